@@ -1,0 +1,31 @@
+# Adds a source folder to the build when it has a CMakeLists.txt of its own.
+function(qvl_add_folder dir)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+        add_subdirectory(${dir})
+    endif()
+endfunction()
+
+# qvl_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
+# One ctest entry per gtest executable; the tests run from the build directory.
+function(qvl_add_test)
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+    target_compile_definitions(${T_NAME} PRIVATE QVL_SHARED_DIR="${QVL_SHARED_DIR}"
+                                                 QVL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    if(T_LABELS)
+        set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+    endif()
+endfunction()
+
+# qvl_add_bench(NAME name SOURCES ... LIBS ...)
+function(qvl_add_bench)
+    cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${B_NAME} ${B_SOURCES})
+    target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+    target_compile_definitions(${B_NAME} PRIVATE QVL_SHARED_DIR="${QVL_SHARED_DIR}"
+                                                 QVL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
