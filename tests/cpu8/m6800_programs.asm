@@ -1,0 +1,4 @@
+        cpu 6801
+        * = $F000
+        code
+start   bra start
