@@ -1,0 +1,78 @@
+// Build policy of the 68000 core. A module's board derives from generic68<Board> (and so from
+// Cpu68BoardBase<Mask>) and hides the members below that differ in its build. Everything here is static:
+// there is one 68000 per module, and a board that needs instance data keeps its own instance pointer.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "M68kState.h"
+
+// How the board's catch-up call generic68::RunInstructions(n) is counted.
+enum class Cpu68CatchUp {
+    Slices,          // Board::CatchUpSlices(n) slices through the opcode table, ending each with NextSlice
+    BudgetFraction,  // through the opcode table until the budget has dropped by n/5 of its value at entry
+};
+
+template <uint32_t Mask>
+struct Cpu68BoardBase {
+    // Every data address and the program counter are masked with this (20, 22, 23 or 24 bits).
+    static constexpr uint32_t kAddressMask = Mask;
+    // Predecoded program window [0, kPredecodeEnd); 0 = no predecode, everything runs through the table.
+    static constexpr uint32_t kPredecodeEnd = 0x100000;
+    // Instructions per budget test in the table loop.
+    static constexpr int kTableUnroll = 3;
+    // Registers the eight MOVE single-form handlers and MOVEQ #0,D0 of the first module family.
+    static constexpr bool kFastMoves = true;
+    static constexpr Cpu68CatchUp kCatchUp = Cpu68CatchUp::Slices;
+
+    // ---- Reads: straight from the image. A word or long that runs past the top of the address space
+    // wraps to address 0 as the address bus does, so no access leaves the image. ----
+    static uint32_t ReadByte(uint32_t a) { return cpu68.memory[a & Mask]; }
+    static uint32_t ReadWord(uint32_t a) {
+        a &= Mask;
+        const uint8_t* m = cpu68.memory;
+        if (a == Mask) [[unlikely]]
+            return (uint32_t{m[a]} << 8) | m[0];
+        return (uint32_t{m[a]} << 8) | m[a + 1];
+    }
+    static uint32_t ReadLong(uint32_t a) {
+        a &= Mask;
+        if (a > Mask - 3) [[unlikely]]
+            return (ReadWord(a) << 16) | ReadWord(a + 2);
+        const uint8_t* m = cpu68.memory + a;
+        return (uint32_t{m[0]} << 24) | (uint32_t{m[1]} << 16) | (uint32_t{m[2]} << 8) | m[3];
+    }
+    // Stores into the image, high byte first, each byte address masked.
+    static void StoreByte(uint32_t a, uint32_t v) { cpu68.memory[a & Mask] = static_cast<uint8_t>(v); }
+    static void StoreWord(uint32_t a, uint32_t v) {
+        StoreByte(a, v >> 8);
+        StoreByte(a + 1, v);
+    }
+    static void StoreLong(uint32_t a, uint32_t v) {
+        StoreWord(a, v >> 16);
+        StoreWord(a + 2, v);
+    }
+
+    // ---- Bus writes: an address in a stored window goes to the image at once; any other goes to
+    // WriteIo first, which returns non-zero when the value may be stored (and read back). ----
+    static bool IsStoredWrite(uint32_t /*address*/) { return true; }
+    static int WriteIo(uint32_t /*address*/, uint32_t /*value*/, int /*size*/) { return 0; }
+
+    // ---- Run loop hooks ----
+    static int NextSlice() { return 1; }              // 1 = end of the frame
+    static bool VblankState() { return false; }       // the RTE rule ends the slice when set at mask 4
+    static bool HasVolatileMemory() { return true; }  // the predecode table is only valid while held
+    static OpcodeHandler* VolatileBlock() { return nullptr; }
+    static int CatchUpSlices(int count) { return count; }
+    static void InstallNativeRoutines(OpcodeHandler* /*preDecode*/) {}
+    static void RegisterExtraOpcodes() {}
+    static void OnReset() {}
+
+    // ---- Reports ----
+    static void Print(const char* text) { std::fputs(text, stdout); }
+    // The bad-opcode stop: the board holds the machine; the text names the address and the opcode.
+    static void HoldBadOpcode(const char* text) { std::fputs(text, stderr); }
+    static void ClearRunning() {}
+    static void PlaySoundCall(uint32_t /*code*/) {}
+};

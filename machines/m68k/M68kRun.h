@@ -1,0 +1,237 @@
+// Construction, predecode, run loops, reset and interrupts of the 68000 core.
+#pragma once
+
+#include <cstdio>
+
+template <class Board>
+generic68<Board>::generic68() {
+    BuildOpcodeTable();
+    BindState();
+}
+
+template <class Board>
+void generic68<Board>::BuildOpcodeTable() {
+    // The table depends only on the build, so every instance of a board shares one, built once.
+    static OpcodeHandler table[0x10000];
+    static bool built = false;
+    cpu68.opcodeTable = table;
+    if (built) return;
+    for (auto& entry : table) entry = &BadOpcode;
+    RegisterAll();
+    built = true;
+}
+
+template <class Board>
+void generic68<Board>::BindState() {
+    BuildOpcodeTable();
+}
+
+template <class Board>
+void generic68<Board>::Predecode() {
+    static_assert(Board::kPredecodeEnd == 0 || Board::kPredecodeEnd - 1 <= Board::kAddressMask,
+                  "the predecoded window must lie inside the address space");
+    Board::Print("\npredecoding...");
+    cpu68.pre_decode = Board::VolatileBlock();
+    if (cpu68.pre_decode == nullptr) {
+        Board::Print("pre_decode == NULL! crash!\n");
+        return;
+    }
+    for (uint32_t a = 0; a < Board::kPredecodeEnd; a += 2) cpu68.pre_decode[a >> 1] = cpu68.opcodeTable[Board::ReadWord(a)];
+    Board::Print("done!");
+    Board::InstallNativeRoutines(cpu68.pre_decode);
+}
+
+// One slice: the predecoded loop while the PC lies in the window, the table loop elsewhere; a jump across
+// the window boundary parks the remaining budget so the other loop goes on with it.
+template <class Board>
+static inline void TableStep68() {
+    const uint32_t op = Board::ReadWord(cpu68.pc);
+    cpu68.pc = (cpu68.pc + 2) & Board::kAddressMask;
+    cpu68.clocks -= 4;
+    cpu68.opcode = op;
+    cpu68.opcodeTable[op]();
+}
+
+template <class Board>
+static void RunSlice68() {
+    Cpu68State& s = cpu68;
+    s.inSlice = 1;
+    for (;;) {
+        s.parkedClocks = -1;
+        if constexpr (Board::kPredecodeEnd > 0) {
+            if (s.pc >= Board::kPredecodeEnd) {
+                s.parkedClocks = s.clocks;
+            } else {
+                const OpcodeHandler* table = s.pre_decode;
+                do {
+                    const uint32_t pc = s.pc;
+                    // A relative branch or a fall-through can leave the window without SetPC.
+                    if (pc >= Board::kPredecodeEnd) [[unlikely]] {
+                        s.parkedClocks = s.clocks;
+                        s.clocks = 0;
+                        break;
+                    }
+                    const OpcodeHandler handler = table[pc >> 1];
+                    s.opcode = Board::ReadWord(pc);
+                    s.pc = pc + 2;
+                    s.clocks -= 4;
+                    handler();
+                } while (s.clocks > 0);
+            }
+        } else {
+            s.parkedClocks = s.clocks;
+        }
+        if (s.parkedClocks > 0) {
+            s.clocks = s.parkedClocks;
+            s.parkedClocks = 0;
+            do {
+                for (int i = 0; i < Board::kTableUnroll; ++i) TableStep68<Board>();
+            } while (s.clocks > 0);
+            if (s.parkedClocks > 0) {
+                s.clocks = s.parkedClocks;
+                continue;
+            }
+        }
+        break;
+    }
+    s.inSlice = 0;
+}
+
+template <class Board>
+void generic68<Board>::RunFrame() {
+    BindState();
+    if constexpr (Board::kPredecodeEnd > 0) {
+        const bool held = Board::HasVolatileMemory();
+        if (!cpu68.predecoded && held) {
+            cpu68.predecoded = 1;
+            Predecode();
+            if (cpu68.pre_decode == nullptr) cpu68.predecoded = 0;
+        }
+        if (cpu68.predecoded && !held) cpu68.predecoded = 0;
+        if (!cpu68.predecoded) return;
+    }
+    for (;;) {
+        RunSlice68<Board>();
+        if (Board::NextSlice()) return;
+    }
+}
+
+template <class Board>
+void generic68<Board>::RunInstructions(int count) {
+    BindState();
+    Cpu68State& s = cpu68;
+    if constexpr (Board::kCatchUp == Cpu68CatchUp::Slices) {
+        int slices = Board::CatchUpSlices(count);
+        while (slices > 0) {
+            s.inSlice = 1;
+            TableStep68<Board>();
+            if (s.clocks < 0) {
+                s.inSlice = 0;
+                Board::NextSlice();
+                --slices;
+            }
+        }
+    } else {
+        const int32_t entry = s.clocks;
+        const int32_t target = entry - static_cast<int32_t>(static_cast<int64_t>(entry) * count / 5);
+        s.inSlice = 1;
+        while (s.clocks > target) TableStep68<Board>();
+    }
+    s.inSlice = 0;
+}
+
+template <class Board>
+int generic68<Board>::Step() {
+    Cpu68State& s = cpu68;
+    const int32_t parked = s.parkedClocks;
+    const int32_t before = s.clocks;
+    s.parkedClocks = -2;  // no path switching outside the run loops
+    s.inSlice = 1;
+    TableStep68<Board>();
+    s.inSlice = 0;
+    s.parkedClocks = parked;
+    return before - s.clocks;
+}
+
+template <class Board>
+void generic68<Board>::SetPC(uint32_t address) {
+    Cpu68State& s = cpu68;
+    s.pc = address & Board::kAddressMask;
+    if constexpr (Board::kPredecodeEnd > 0) {
+        if (s.pc >= Board::kPredecodeEnd) {
+            if (s.parkedClocks == -1) {
+                s.parkedClocks = s.clocks;
+                s.clocks = 0;
+            }
+        } else if (s.parkedClocks == 0) {
+            s.parkedClocks = s.clocks;
+            s.clocks = 0;
+        }
+    }
+}
+
+template <class Board>
+void generic68<Board>::Reset() {
+    Cpu68State& s = cpu68;
+    s.predecoded = 0;
+    BindState();
+    for (auto& reg : s.r) reg = 0;
+    for (auto& p : s.pendingLevel) p = 0;
+    s.clocks = -7;
+    SetPC(Board::ReadLong(4));
+    s.clocks -= 8;
+    A(7) = Board::ReadLong(0);
+    s.sr = 0xFFFF;
+    UnpackFlags();
+    char text[64];
+    std::snprintf(text, sizeof text, "clocks: %08X, MPC: %08X\n", static_cast<uint32_t>(s.clocks), s.pc);
+    Board::Print(text);
+    Board::OnReset();
+}
+
+template <class Board>
+void generic68<Board>::RequestInterrupt(int level) {
+    if (level < 0 || level > 7) return;
+    Interrupt(level, level, false);
+}
+
+template <class Board>
+void generic68<Board>::Interrupt(int level, int slot, bool /*fromCheck*/) {
+    Cpu68State& s = cpu68;
+    if (slot < 0 || slot > 7) return;
+    const int mask = (s.sr >> 8) & 7;
+    if (level <= mask) {
+        s.pendingLevel[slot] = 1;
+        return;
+    }
+    A(7) -= 4;
+    s.clocks -= 46;
+    WriteLongMasked(A(7), s.pc);
+    PackFlags();
+    A(7) -= 2;
+    WriteWordMasked(A(7), s.sr);
+    s.sr = static_cast<uint16_t>((s.sr & ~0x0700) | (level << 8));
+    const uint32_t vector = Read<4>(0x60 + 4 * static_cast<uint32_t>(level));
+    // Between slices the next slice picks its loop from the PC; inside one the jump may switch loops.
+    if (s.inSlice) SetPC(vector);
+    else s.pc = vector & Board::kAddressMask;
+    s.pendingLevel[slot] = 0;
+}
+
+template <class Board>
+void generic68<Board>::CheckInterrupts() {
+    const int mask = (cpu68.sr >> 8) & 7;
+    for (int level = 7; level > mask; --level) {
+        if (cpu68.pendingLevel[level]) {
+            Interrupt(level, level, true);
+            return;
+        }
+    }
+}
+
+template <class Board>
+void generic68<Board>::SetCycleTimer(int32_t cycles, int level) {
+    cpu68.timerClocks = cpu68.clocks;
+    cpu68.clocks = cycles;
+    cpu68.timerLevel = level;
+}
