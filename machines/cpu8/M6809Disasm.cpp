@@ -13,7 +13,7 @@ const char* const kAccB[16] = {"SUBB", "CMPB", "SBCB", "ADDD", "ANDB", "BITB", "
                                "EORB", "ADCB", "ORB",  "ADDB", "LDD",  "STD",  "LDU", "STU"};
 const char* const kBranch[16] = {"BRA", "BRN", "BHI", "BLS", "BCC", "BCS", "BNE", "BEQ",
                                  "BVC", "BVS", "BPL", "BMI", "BGE", "BLT", "BGT", "BLE"};
-const char* const kMisc[64] = {
+const char* const kMisc[32] = {
     // 0x00-0x0F come from kRmw; 0x10-0x1F
     nullptr, nullptr, "NOP", "SYNC", "?", "?", "LBRA", "LBSR", "?", "DAA", "ORCC", "?", "ANDCC", "SEX", "EXG",
     "TFR",
@@ -134,12 +134,12 @@ std::string m6809Disassemble(uint16_t pc, int* length) {
         const uint8_t post = in.Byte();
         out = std::string(kMisc[low]) + " " + kRegister[post >> 4] + "," + kRegister[post & 15];
     } else if (op == 0x1A || op == 0x1C || op == 0x3C || (op >= 0x34 && op <= 0x37)) {
-        std::snprintf(text, sizeof text, "%s #$%02X", kMisc[op < 0x30 ? low : 32 + low], in.Byte());
+        std::snprintf(text, sizeof text, "%s #$%02X", kMisc[op < 0x30 ? low : 16 + low], in.Byte());
         out = text;
     } else if (op >= 0x30 && op <= 0x33) {
-        out = std::string(kMisc[32 + low]) + " " + Indexed(in);
+        out = std::string(kMisc[16 + low]) + " " + Indexed(in);
     } else if (op < 0x40) {
-        out = kMisc[op < 0x30 ? low : 32 + low];
+        out = kMisc[op < 0x30 ? low : 16 + low];
     } else if (op == 0x8D) {
         const int8_t offset = static_cast<int8_t>(in.Byte());
         std::snprintf(text, sizeof text, "BSR $%04X", static_cast<uint16_t>(in.pc + offset));
