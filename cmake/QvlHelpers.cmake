@@ -1,5 +1,10 @@
 # Adds a source folder to the build when it has a CMakeLists.txt of its own.
+# QVL_SKIP_FOLDERS (paths from the top, e.g. "tests/z80;bench") leaves folders out of a local build.
 function(qvl_add_folder dir)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    if(rel IN_LIST QVL_SKIP_FOLDERS)
+        return()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
         add_subdirectory(${dir})
     endif()

@@ -1,0 +1,48 @@
+// The seams between the framework core and the services it drives: sound output, save data, events and
+// dialogs, in-game menus, the game flow screens, archives, the loading icon, the font and wireless play.
+// Each service implements its functions in its own files.
+#pragma once
+
+#include <cstdint>
+
+// Managers (save data, event handler, network manager).
+void fwStartManagers();
+void fwUpdateManagers();
+void fwStopManagers();
+void fwSaveDataInitialize();
+
+// Sound output.
+void fwStartSound();
+void fwUpdateSound();
+void fwStopSound();
+
+// Events and the system message dialog.
+void fwPostEvent(uint32_t code);
+void fwShowMessage(const char *text);
+bool fwMessageDialogShowing();
+void fwEventUpdate();
+bool fwSystemDialogActive(); // a save-data or message dialog draws the screen
+
+// Wireless play.
+void fwNetworkStartSession(int role);
+void fwNetworkTerm();
+int fwWirelessLocalPort();
+bool fwLockstepWaitFlag();        // the lock-step service asks the main loop to wait
+void fwWaitControllerSample();    // waits for the next controller sample
+
+// In-game menus and the game flow screens.
+void fwCreateMenus();
+void fwUpdateMenus(bool lockstep);
+void fwShowLoadingScreen();
+void fwHideLoadingScreen();
+void fwWaitForPressStart();
+
+// Archives, the loading icon and the font.
+bool fwOpenUiArchive();
+void fwSetArchiveAsyncMode(bool keepScreenAlive);
+void fwLoadingIconStart();
+void fwLoadingIconAdvance();
+void fwLoadingIconStop();
+void fwAttachFont();
+bool fwDrawParticles(); // draws the particle manager's particles when it exists and is enabled
+void fwDebugScreenPrint(const char *line1, const char *line2, const char *line3);

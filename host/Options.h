@@ -1,0 +1,41 @@
+// Host options. They are read from environment variables so that a chain of modules, each started by
+// the previous one's hand-over, keeps them:
+//   QVL_DISC_ROOT    directory that stands for "disc0:/PSP_GAME/USRDIR" (default: the generated demo disc)
+//   QVL_HOST_ROOT    directory for "host0:" (default: the disc root)
+//   QVL_MS_ROOT      directory for "ms0:" (default: $XDG_DATA_HOME/qvl/ms0, else ~/.local/share/qvl/ms0)
+//   QVL_HEADLESS     1: no window, virtual clock; unset: windowed when a display is there
+//   QVL_FRAME_LIMIT  headless: end the module after this many vertical blanks (0 = no limit)
+//   QVL_SCRIPT       input script for headless runs
+//   QVL_CAPTURE_DIR  where PNG captures go; QVL_CAPTURE_FRAMES "60,120,..." chooses the vertical blanks
+//   QVL_FRAME_LOG    file that receives one line per vertical blank (frame, swapped, hash)
+//   QVL_LOG          file that receives the console log of every module (appended); default stdout
+//   QVL_BIN_DIR      where the modules' executables are (default: beside this executable)
+//   QVL_DEBUG        1: the framework's debug print writes to the log
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct HostOptions {
+    std::string discRoot;
+    std::string hostRoot;
+    std::string memoryStickRoot;
+    bool headless = false;
+    uint32_t frameLimit = 0;
+    std::string scriptPath;
+    std::string captureDir;
+    std::vector<uint32_t> captureFrames;
+    std::string frameLogPath;
+    std::string moduleName; // the executable's own name (VOSH_FE, QUELLMAW, ...)
+    std::string binDir;     // where the modules' executables are
+};
+
+// Reads the environment once; later calls return the same record. Tests may change it with
+// hostOptionsForTest before the module starts.
+const HostOptions &hostOptions();
+HostOptions &hostOptionsForTest();
+
+} // namespace host

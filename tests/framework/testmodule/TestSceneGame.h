@@ -1,0 +1,36 @@
+// A small Game for the framework's tests: indexed, 16-bit, rotated and strip-drawn layers whose pixels
+// follow the frame number, plus hooks the tests steer through the environment.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "framework/Framework.h"
+
+class TestSceneGame : public Game {
+public:
+    TestSceneGame();
+    void Init() override;
+    void Update() override;
+    void RenderToLayers() override;
+    int IdleFrame() override;
+    const char *GetName() override { return "TESTSCENE"; }
+
+    uint32_t updates = 0;
+    uint32_t renders = 0;
+
+private:
+    void FillIndexed(Layer *layer, int phase);
+    void Fill16(Layer *layer, int phase);
+
+    Layer *indexed = nullptr;
+    Layer *direct = nullptr;
+    Layer *rotated = nullptr;
+    Layer *strips = nullptr;
+    uint64_t chargePerUpdate = 0;
+    uint32_t exitAt = 0;
+    uint32_t launchAt = 0;
+    std::string launchModule;
+    std::string launchKey;
+    std::string statsPath;
+};
