@@ -28,15 +28,15 @@ struct Cpu68BoardBase {
 
     // ---- Reads: straight from the image. A word or long that runs past the top of the address space
     // wraps to address 0 as the address bus does, so no access leaves the image. ----
-    static uint32_t ReadByte(uint32_t a) { return cpu68.memory[a & Mask]; }
-    static uint32_t ReadWord(uint32_t a) {
+    M68K_HOT static uint32_t ReadByte(uint32_t a) { return cpu68.memory[a & Mask]; }
+    M68K_HOT static uint32_t ReadWord(uint32_t a) {
         a &= Mask;
         const uint8_t* m = cpu68.memory;
         if (a == Mask) [[unlikely]]
             return (uint32_t{m[a]} << 8) | m[0];
         return (uint32_t{m[a]} << 8) | m[a + 1];
     }
-    static uint32_t ReadLong(uint32_t a) {
+    M68K_HOT static uint32_t ReadLong(uint32_t a) {
         a &= Mask;
         if (a > Mask - 3) [[unlikely]]
             return (ReadWord(a) << 16) | ReadWord(a + 2);
@@ -44,12 +44,12 @@ struct Cpu68BoardBase {
         return (uint32_t{m[0]} << 24) | (uint32_t{m[1]} << 16) | (uint32_t{m[2]} << 8) | m[3];
     }
     // Stores into the image, high byte first, each byte address masked.
-    static void StoreByte(uint32_t a, uint32_t v) { cpu68.memory[a & Mask] = static_cast<uint8_t>(v); }
-    static void StoreWord(uint32_t a, uint32_t v) {
+    M68K_HOT static void StoreByte(uint32_t a, uint32_t v) { cpu68.memory[a & Mask] = static_cast<uint8_t>(v); }
+    M68K_HOT static void StoreWord(uint32_t a, uint32_t v) {
         StoreByte(a, v >> 8);
         StoreByte(a + 1, v);
     }
-    static void StoreLong(uint32_t a, uint32_t v) {
+    M68K_HOT static void StoreLong(uint32_t a, uint32_t v) {
         StoreWord(a, v >> 16);
         StoreWord(a + 2, v);
     }

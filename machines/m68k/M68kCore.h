@@ -43,19 +43,19 @@ public:
     static void RaiseError(const char* message);
 
     // ---- M68kBus.h: bus writes, extension words, operand readers, effective addresses ----
-    static void WriteByte(uint32_t address, uint32_t value);
-    static void WriteWord(uint32_t address, uint32_t value);
-    static void WriteLong(uint32_t address, uint32_t value);
+    M68K_HOT static void WriteByte(uint32_t address, uint32_t value);
+    M68K_HOT static void WriteWord(uint32_t address, uint32_t value);
+    M68K_HOT static void WriteLong(uint32_t address, uint32_t value);
     static void WriteByteMasked(uint32_t address, uint32_t value) { WriteByte(address, value); }
     static void WriteWordMasked(uint32_t address, uint32_t value) { WriteWord(address, value); }
     static void WriteLongMasked(uint32_t address, uint32_t value) { WriteLong(address, value); }
     template <int B>
-    static void Write(uint32_t address, uint32_t value);
+    M68K_HOT static void Write(uint32_t address, uint32_t value);
     template <int B>
-    static uint32_t Read(uint32_t address);  // image read at the masked address, charging 4 or 8
-    static uint32_t FetchWord();             // one extension word, 4 cycles
-    static uint32_t FetchLong();             // two extension words, 8 cycles
-    static uint32_t IndexedAddress(uint32_t base);  // brief extension word; no charge
+    M68K_HOT static uint32_t Read(uint32_t address);  // image read at the masked address, charging 4 or 8
+    M68K_HOT static uint32_t FetchWord();             // one extension word, 4 cycles
+    M68K_HOT static uint32_t FetchLong();             // two extension words, 8 cycles
+    M68K_HOT static uint32_t IndexedAddress(uint32_t base);  // brief extension word; no charge
     template <int B>
     static uint32_t ReadOperand(uint32_t mode, uint32_t reg);
     static uint32_t ReadOperandByte(uint32_t mode, uint32_t reg) { return ReadOperand<1>(mode, reg); }
@@ -66,9 +66,9 @@ public:
     static uint32_t EffectiveAddressWord(uint32_t mode, uint32_t reg) { return EffectiveAddress(mode, reg, 2); }
     static uint32_t EffectiveAddressLong(uint32_t mode, uint32_t reg) { return EffectiveAddress(mode, reg, 4); }
     template <int B>
-    static uint32_t DestinationAddress();  // from opcode bits 5-0, masked, kept in operandAddress
-    static void Push32(uint32_t value);
-    static uint32_t Pop32();
+    M68K_HOT static uint32_t DestinationAddress();  // from opcode bits 5-0, masked, kept in operandAddress
+    M68K_HOT static void Push32(uint32_t value);
+    M68K_HOT static uint32_t Pop32();
 
     // ---- M68kMove.h: MOVE, MOVEA, MOVEQ, LEA ----
     template <int B> static void OpMoveToMemory();

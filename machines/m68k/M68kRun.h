@@ -52,6 +52,25 @@ static inline void TableStep68() {
     cpu68.opcodeTable[op]();
 }
 
+// One instruction of the predecoded loop; false when the PC has left the window (a relative branch or a
+// fall-through can leave it without SetPC), which parks the budget for the table loop.
+template <class Board>
+M68K_HOT bool PredecodedStep68(const OpcodeHandler* table) {
+    Cpu68State& s = cpu68;
+    const uint32_t pc = s.pc;
+    if (pc >= Board::kPredecodeEnd) [[unlikely]] {
+        s.parkedClocks = s.clocks;
+        s.clocks = 0;
+        return false;
+    }
+    const OpcodeHandler handler = table[pc >> 1];
+    s.opcode = Board::ReadWord(pc);
+    s.pc = pc + 2;
+    s.clocks -= 4;
+    handler();
+    return true;
+}
+
 template <class Board>
 static void RunSlice68() {
     Cpu68State& s = cpu68;
@@ -62,21 +81,19 @@ static void RunSlice68() {
             if (s.pc >= Board::kPredecodeEnd) {
                 s.parkedClocks = s.clocks;
             } else {
+                // The budget is tested after every instruction; the body is repeated so that each copy
+                // has its own indirect call, which the host predicts better than one shared call.
                 const OpcodeHandler* table = s.pre_decode;
-                do {
-                    const uint32_t pc = s.pc;
-                    // A relative branch or a fall-through can leave the window without SetPC.
-                    if (pc >= Board::kPredecodeEnd) [[unlikely]] {
-                        s.parkedClocks = s.clocks;
-                        s.clocks = 0;
-                        break;
-                    }
-                    const OpcodeHandler handler = table[pc >> 1];
-                    s.opcode = Board::ReadWord(pc);
-                    s.pc = pc + 2;
-                    s.clocks -= 4;
-                    handler();
-                } while (s.clocks > 0);
+                for (;;) {
+                    if (!PredecodedStep68<Board>(table)) [[unlikely]] break;
+                    if (s.clocks <= 0) break;
+                    if (!PredecodedStep68<Board>(table)) [[unlikely]] break;
+                    if (s.clocks <= 0) break;
+                    if (!PredecodedStep68<Board>(table)) [[unlikely]] break;
+                    if (s.clocks <= 0) break;
+                    if (!PredecodedStep68<Board>(table)) [[unlikely]] break;
+                    if (s.clocks <= 0) break;
+                }
             }
         } else {
             s.parkedClocks = s.clocks;

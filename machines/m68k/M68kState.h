@@ -6,6 +6,14 @@
 
 using OpcodeHandler = void (*)();
 
+// Small bus and fetch helpers sit on the path of every instruction; the compiler must not leave them as
+// calls.
+#if defined(__GNUC__)
+#define M68K_HOT inline __attribute__((always_inline))
+#else
+#define M68K_HOT inline
+#endif
+
 struct Cpu68State {
     // Condition flags as separate words holding exactly 0 or 1, so an arithmetic handler stores each with
     // one store and a condition test needs no unpacking of SR.
