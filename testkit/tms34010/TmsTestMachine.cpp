@@ -137,11 +137,11 @@ void TmsTestMachine::SetVector(int trap, uint32_t addr) {
     for (int i = 0; i < 4; ++i) image_[offset + i] = uint8_t(addr >> (8 * i));
 }
 
-void TmsTestMachine::Start(int32_t cyclesPerScanline, uint32_t programTop) {
+void TmsTestMachine::Start(int32_t cyclesPerScanline, uint32_t programTop, uint32_t programEnd) {
     uint8_t* const* pages = readPages_.data();
     for (uint32_t i = 0; i < kImageBytes / kTmsPageBytes; ++i)
         std::memcpy(pages[PageOf(kProgramStart) + i], image_.data() + i * kTmsPageBytes, kTmsPageBytes);
-    em_config = EmConfig{kProgramStart, 0, programTop, cyclesPerScanline};
+    em_config = EmConfig{kProgramStart, programEnd, programTop, cyclesPerScanline};
     ticks = 0;
     gLine = 0;
     em_predecode_program();

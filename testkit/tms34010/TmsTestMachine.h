@@ -30,8 +30,9 @@ public:
     void Place(const tms::TmsAssembler& code);      // copies the words at their origin
     void SetVector(int trap, uint32_t addr);       // trap 0 is the reset vector
 
-    // Copies the image into program memory, pre-decodes it and resets the processor.
-    void Start(int32_t cyclesPerScanline = 361, uint32_t programTop = 0);
+    // Copies the image into program memory, pre-decodes it and resets the processor. A programEnd other
+    // than 0 shortens the pre-decoded range (the vectors then lie outside it).
+    void Start(int32_t cyclesPerScanline = 361, uint32_t programTop = 0, uint32_t programEnd = 0);
 
     // One instruction outside the run loop; returns the cycles it costs, the loop's own included.
     int64_t Step();
