@@ -3,10 +3,6 @@
 list(APPEND QVL_FRAMEWORK_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/minimal/SoundMinimal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/minimal/ManagersMinimal.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/minimal/EventsMinimal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/minimal/GameFlowMinimal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/minimal/ResourcesMinimal.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/minimal/ControllerMinimal.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/minimal/ProfilingMinimal.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/minimal/TextMinimal.cpp
 )

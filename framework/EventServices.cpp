@@ -1,0 +1,29 @@
+// The framework's seams to the event hub and the message dialog.
+#include "framework/EventHandler.h"
+#include "framework/Framework.h"
+#include "framework/Services.h"
+
+void fwPostEvent(uint32_t code) {
+    if (!gEventHandler)
+        return;
+    sEventMessage cleared;
+    gEventHandler->PostEvent(code, cleared);
+}
+
+void fwShowMessage(const char *text) {
+    if (!gEventHandler)
+        return;
+    sEventMessage message;
+    SetEventMessageText(&message, text);
+    gEventHandler->ShowMessage(message);
+}
+
+bool fwMessageDialogShowing() { return gFramework && gFramework->dialogShowing; }
+
+void fwEventUpdate() {
+    if (gEventHandler)
+        gEventHandler->Update();
+}
+
+// The save-data dialog joins this answer when save data lands.
+bool fwSystemDialogActive() { return gEventHandler && gEventHandler->IsDialogActive(); }
