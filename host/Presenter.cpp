@@ -1,0 +1,127 @@
+// Presentation at each vertical blank: the frame log and PNG captures (headless or not), and the window
+// when one is open.
+#include "host/Presenter.h"
+
+#include "host/GraphicsEngine.h"
+#include "host/Log.h"
+#include "host/PresenterWindow.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+struct Presenter {
+    PresenterOptions options;
+    bool started = false;
+    bool window = false;
+    FILE *log = nullptr;
+    std::vector<uint32_t> picture = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
+    void (*sink)(const void *) = nullptr;
+};
+
+Presenter &state() {
+    static Presenter p;
+    return p;
+}
+
+bool wantCapture(const PresenterOptions &o, uint32_t vblank) {
+    if (o.captureDir.empty())
+        return false;
+    if (o.captureFrames.empty())
+        return vblank > 0 && vblank % 60 == 0;
+    return std::find(o.captureFrames.begin(), o.captureFrames.end(), vblank) != o.captureFrames.end();
+}
+
+} // namespace
+
+uint64_t hashPicture(const uint32_t *rgba, std::size_t pixels) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const uint32_t p = rgba[i];
+        for (int k = 0; k < 4; ++k) {
+            h ^= (p >> (8 * k)) & 0xFF;
+            h *= 0x100000001b3ull;
+        }
+    }
+    return h;
+}
+
+uint64_t presenterHashDisplay() {
+    std::vector<uint32_t> picture(kScreenWidth * kScreenHeight);
+    geReadDisplay(picture.data());
+    return hashPicture(picture.data(), picture.size());
+}
+
+bool presenterStart(const PresenterOptions &options) {
+    presenterStop();
+    Presenter &p = state();
+    p.options = options;
+    p.started = true;
+    if (!options.frameLogPath.empty()) {
+        p.log = std::fopen(options.frameLogPath.c_str(), options.appendFrameLog ? "a" : "w");
+        if (!p.log)
+            hostLog("presenter: frame log %s: cannot open (%s)\n", options.frameLogPath.c_str(),
+                    std::strerror(errno));
+    }
+    if (options.headless)
+        return true;
+    const std::string title = options.captureTag.empty() ? "qvl" : options.captureTag;
+    p.window = presenter::windowOpen(title, options.scale);
+    return p.window;
+}
+
+void presenterVblank(uint32_t vblank, bool swapped) {
+    Presenter &p = state();
+    if (!p.started)
+        return;
+    const bool capture = wantCapture(p.options, vblank);
+    if (!p.log && !capture && !p.window)
+        return;
+    geReadDisplay(p.picture.data());
+    if (p.log) {
+        // Written at once: a hand-over replaces the process without running our exit paths.
+        std::fprintf(p.log, "%" PRIu32 " %d %016" PRIx64 "\n", vblank, swapped ? 1 : 0,
+                     hashPicture(p.picture.data(), p.picture.size()));
+        std::fflush(p.log);
+    }
+    if (capture) {
+        char name[32];
+        std::snprintf(name, sizeof name, "-%06" PRIu32 ".png", vblank);
+        const std::string tag = p.options.captureTag.empty() ? "frame" : p.options.captureTag;
+        writePng(p.options.captureDir + "/" + tag + name, p.picture.data(), kScreenWidth, kScreenHeight);
+    }
+    if (p.window)
+        presenter::windowShow(p.picture.data());
+}
+
+bool presenterPumpEvents() {
+    Presenter &p = state();
+    if (!p.window)
+        return true;
+    return presenter::windowPump(p.sink);
+}
+
+void presenterSetEventSink(void (*sink)(const void *sdlEvent)) { state().sink = sink; }
+
+bool presenterReadWindow(std::vector<uint32_t> &rgba, int &width, int &height) {
+    return state().window && presenter::windowRead(rgba, width, height);
+}
+
+void presenterStop() {
+    Presenter &p = state();
+    if (p.log)
+        std::fclose(p.log);
+    p.log = nullptr;
+    if (p.window)
+        presenter::windowClose();
+    p.window = false;
+    p.started = false;
+}
+
+} // namespace host

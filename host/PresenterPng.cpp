@@ -1,0 +1,63 @@
+// PNG captures through libpng: 8-bit RGBA, rows top to bottom.
+#include "host/Presenter.h"
+
+#include "host/Log.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+// libpng reports errors by longjmp; nothing here is changed between setjmp and the jump.
+bool writeRows(png_structp png, png_infop info, FILE *file, png_bytep *rows, int width, int height) {
+    if (setjmp(png_jmpbuf(png)) != 0)
+        return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+bool writePng(const std::string &path, const uint32_t *rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0) {
+        hostLog("writePng: %s: no picture (%d x %d)\n", path.c_str(), width, height);
+        return false;
+    }
+    FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        hostLog("writePng: %s: cannot create (%s)\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    // Pixels as bytes red, green, blue, alpha, whatever the host's byte order.
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t i = 0; i < bytes.size() / 4; ++i)
+        for (int k = 0; k < 4; ++k)
+            bytes[4 * i + k] = static_cast<uint8_t>(rgba[i] >> (8 * k));
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[y] = bytes.data() + static_cast<std::size_t>(y) * width * 4;
+    bool ok = png && info && writeRows(png, info, file, rows.data(), width, height);
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    if (std::fclose(file) != 0)
+        ok = false;
+    if (!ok) {
+        hostLog("writePng: %s: writing failed\n", path.c_str());
+        std::remove(path.c_str());
+    }
+    return ok;
+}
+
+} // namespace host
