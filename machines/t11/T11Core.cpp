@@ -1,6 +1,9 @@
 // Run loops, interrupts and the processor reset.
 #include "T11Core.h"
 
+uint16_t t11ReadWordMemoryOutOfLine(T11State& s, unsigned spec) { return t11ReadWordMemory(s, spec); }
+uint16_t t11ReadByteMemoryOutOfLine(T11State& s, unsigned spec) { return t11ReadByteMemory(s, spec); }
+
 void t11AttachTable(T11State& s, const T11OpcodeTable& table) { s.t11OpcodeTable = &table; }
 
 void t11RunBudget(T11State& s) {

@@ -1,18 +1,15 @@
 // Text of one instruction, for failure messages and traces. Numbers are hexadecimal; relative operands
 // and branch targets are shown as the absolute address they reach.
+#include <cstdarg>
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
 
 #include "T11Core.h"
 
 namespace {
 
 const char* const kRegNames[8] = {"R0", "R1", "R2", "R3", "R4", "R5", "SP", "PC"};
-
-std::string Hex(unsigned v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", v & 0xFFFF);
-    return buf;
-}
 
 struct Reader {
     const uint16_t* words;
@@ -27,33 +24,53 @@ struct Reader {
     }
 };
 
+std::string Fmt(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* fmt, ...) {
+    char buf[48];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, args);
+    va_end(args);
+    return buf;
+}
+
+std::string Hex(unsigned v) { return Fmt("0x%X", v & 0xFFFF); }
+
+// Concatenation through append: operator+ on temporaries trips a false -Wrestrict in GCC 12 at -O3.
+std::string Cat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view p : parts)
+        out.append(p);
+    return out;
+}
+
 std::string Operand(Reader& rd, unsigned spec) {
     unsigned mode = (spec >> 3) & 7, r = spec & 7;
-    std::string reg = kRegNames[r];
+    const char* reg = kRegNames[r];
     if (r == 7) {
         switch (mode) {
-        case 2: return "#" + Hex(rd.Next());
-        case 3: return "@#" + Hex(rd.Next());
+        case 2: return Fmt("#0x%X", rd.Next());
+        case 3: return Fmt("@#0x%X", rd.Next());
         case 6: {
             uint16_t x = rd.Next();
-            return Hex(static_cast<uint16_t>(rd.pc + x));
+            return Fmt("0x%X", (rd.pc + x) & 0xFFFFu);
         }
         case 7: {
             uint16_t x = rd.Next();
-            return "@" + Hex(static_cast<uint16_t>(rd.pc + x));
+            return Fmt("@0x%X", (rd.pc + x) & 0xFFFFu);
         }
         default: break;
         }
     }
     switch (mode) {
-    case 0: return reg;
-    case 1: return "(" + reg + ")";
-    case 2: return "(" + reg + ")+";
-    case 3: return "@(" + reg + ")+";
-    case 4: return "-(" + reg + ")";
-    case 5: return "@-(" + reg + ")";
-    case 6: return Hex(rd.Next()) + "(" + reg + ")";
-    default: return "@" + Hex(rd.Next()) + "(" + reg + ")";
+    case 0: return Fmt("%s", reg);
+    case 1: return Fmt("(%s)", reg);
+    case 2: return Fmt("(%s)+", reg);
+    case 3: return Fmt("@(%s)+", reg);
+    case 4: return Fmt("-(%s)", reg);
+    case 5: return Fmt("@-(%s)", reg);
+    case 6: return Fmt("0x%X(%s)", rd.Next(), reg);
+    default: return Fmt("@0x%X(%s)", rd.Next(), reg);
     }
 }
 
@@ -62,56 +79,60 @@ std::string Decode(Reader& rd) {
     unsigned top = w >> 12, byte = w >> 15;
     static const char* const kTwo[8] = {nullptr, "MOV", "CMP", "BIT", "BIC", "BIS", "ADD", nullptr};
     if ((top & 7) >= 1 && (top & 7) <= 6) {
-        std::string name = (top == 0xE) ? "SUB" : (top == 6) ? "ADD" : std::string(kTwo[top & 7]) + (byte ? "B" : "");
+        std::string name = (top == 0xE) ? "SUB" : (top == 6) ? "ADD" : Cat({kTwo[top & 7], byte ? "B" : ""});
         if (top == 0xE || top == 6 || kTwo[top & 7]) {
             std::string src = Operand(rd, (w >> 6) & 63);
-            return name + " " + src + ", " + Operand(rd, w & 63);
+            return Cat({name, " ", src, ", ", Operand(rd, w & 63)});
         }
     }
     unsigned reg6 = (w >> 6) & 7;
     if ((w & 0xFE00) == 0x7800)
-        return std::string("XOR ") + kRegNames[reg6] + ", " + Operand(rd, w & 63);
+        return Cat({"XOR ", kRegNames[reg6], ", ", Operand(rd, w & 63)});
     if ((w & 0xFE00) == 0x7E00)
-        return std::string("SOB ") + kRegNames[reg6] + ", " + Hex(static_cast<uint16_t>(rd.pc - 2 * (w & 63)));
+        return Cat({"SOB ", kRegNames[reg6], ", ", Hex(static_cast<uint16_t>(rd.pc - 2 * (w & 63)))});
     if ((w & 0xFE00) == 0x0800)
-        return std::string("JSR ") + kRegNames[reg6] + ", " + Operand(rd, w & 63);
+        return Cat({"JSR ", kRegNames[reg6], ", ", Operand(rd, w & 63)});
     static const char* const kBranch[16] = {nullptr, "BR",  "BNE", "BEQ", "BGE",  "BLT", "BGT", "BLE",
                                             "BPL",   "BMI", "BHI", "BLOS", "BVC", "BVS", "BCC", "BCS"};
     unsigned bi = ((w >> 8) & 7) + (byte ? 8 : 0);
     if ((w & 0x7800) == 0 && kBranch[bi] && (byte || bi != 0))
-        return std::string(kBranch[bi]) + " " + Hex(static_cast<uint16_t>(rd.pc + 2 * static_cast<int8_t>(w & 0xFF)));
+        return Cat({kBranch[bi], " ", Hex(static_cast<uint16_t>(rd.pc + 2 * static_cast<int8_t>(w & 0xFF)))});
     static const char* const kOne[16] = {"CLR", "COM", "INC", "DEC", "NEG", "ADC", "SBC", "TST",
                                          "ROR", "ROL", "ASR", "ASL", nullptr, nullptr, nullptr, nullptr};
     unsigned fam = (w >> 6) & 0x3F;
     if ((w & 0x7000) == 0 && fam >= 0x28 && fam < 0x34)
-        return std::string(kOne[fam - 0x28]) + (byte ? "B " : " ") + Operand(rd, w & 63);
+        return Cat({kOne[fam - 0x28], byte ? "B " : " ", Operand(rd, w & 63)});
     switch (w & 0xFFC0) {
-    case 0x00C0: return "SWAB " + Operand(rd, w & 63);
-    case 0x0DC0: return "SXT " + Operand(rd, w & 63);
-    case 0x8DC0: return "MFPS " + Operand(rd, w & 63);
-    case 0x8D00: return "MTPS " + Operand(rd, w & 63);
-    case 0x0040: return "JMP " + Operand(rd, w & 63);
-    case 0x8800: return "EMT " + Hex(w & 0xFF);
-    case 0x8900: return "TRAP " + Hex(w & 0xFF);
+    case 0x00C0: return Cat({"SWAB ", Operand(rd, w & 63)});
+    case 0x0DC0: return Cat({"SXT ", Operand(rd, w & 63)});
+    case 0x8DC0: return Cat({"MFPS ", Operand(rd, w & 63)});
+    case 0x8D00: return Cat({"MTPS ", Operand(rd, w & 63)});
+    case 0x0040: return Cat({"JMP ", Operand(rd, w & 63)});
+    case 0x8800: return Cat({"EMT ", Hex(w & 0xFF)});
+    case 0x8900: return Cat({"TRAP ", Hex(w & 0xFF)});
     default: break;
     }
     if ((w & 0xFFF8) == 0x0080)
-        return std::string("RTS ") + kRegNames[w & 7];
+        return Cat({"RTS ", kRegNames[w & 7]});
     if ((w & 0xFFE0) == 0x00A0) {
         if (w == 0x00A0)
             return "NOP";
         static const char* const kFlag = "CVZN";
-        std::string name = (w & 0x10) ? "SE" : "CL";
         std::string out;
-        for (int i = 0; i < 4; ++i)
-            if (w & (1 << i))
-                out += (out.empty() ? "" : "|") + name + kFlag[i];
+        for (int i = 0; i < 4; ++i) {
+            if (!(w & (1 << i)))
+                continue;
+            if (!out.empty())
+                out += '|';
+            out += (w & 0x10) ? "SE" : "CL";
+            out += kFlag[i];
+        }
         return out;
     }
     static const char* const kSingle[7] = {"HALT", "WAIT", "RTI", "BPT", "IOT", "RESET", "RTT"};
     if (w <= 6)
         return kSingle[w];
-    return ".WORD " + Hex(w);
+    return Cat({".WORD ", Hex(w)});
 }
 
 } // namespace

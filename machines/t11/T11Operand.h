@@ -28,7 +28,8 @@ inline uint16_t t11PreStep(T11State& s, unsigned r, unsigned step) {
     return s.r[r];
 }
 
-inline uint16_t t11ReadWordOperand(T11State& s, unsigned spec) {
+// Memory operands; the register case is handled inline by the callers below.
+inline uint16_t t11ReadWordMemory(T11State& s, unsigned spec) {
     unsigned r = spec & 7;
     switch ((spec >> 3) & 7) {
     case 0:
@@ -56,7 +57,7 @@ inline uint16_t t11ReadWordOperand(T11State& s, unsigned spec) {
 
 // A byte fetch yields a zero-extended byte, except that #n yields the whole immediate word and R6 in
 // modes 0, 1, 2 and 4 yields the whole word; byte stores into the I/O window pass that value on.
-inline uint16_t t11ReadByteOperand(T11State& s, unsigned spec) {
+inline uint16_t t11ReadByteMemory(T11State& s, unsigned spec) {
     unsigned r = spec & 7;
     switch ((spec >> 3) & 7) {
     case 0:
@@ -86,6 +87,19 @@ inline uint16_t t11ReadByteOperand(T11State& s, unsigned spec) {
         return t11PeekByte(s, t11PeekWord(s, t11Add16(s.r[r], x)));
     }
     }
+}
+
+// Register operands are the common case: kept inline, the memory modes out of line.
+uint16_t t11ReadWordMemoryOutOfLine(T11State& s, unsigned spec);
+uint16_t t11ReadByteMemoryOutOfLine(T11State& s, unsigned spec);
+
+inline uint16_t t11ReadWordOperand(T11State& s, unsigned spec) {
+    return spec < 8 ? s.r[spec] : t11ReadWordMemoryOutOfLine(s, spec);
+}
+inline uint16_t t11ReadByteOperand(T11State& s, unsigned spec) {
+    if (spec < 8)
+        return spec == 6 ? s.r[6] : static_cast<uint16_t>(s.r[spec] & 0xFF);
+    return t11ReadByteMemoryOutOfLine(s, spec);
 }
 
 // Address forms; side effects applied, the address not made even. Mode 0 gives the register's value.
