@@ -182,15 +182,24 @@ RowFetch selectRowFetch(bool bilinear, bool rowConstant, TexView &view);
 std::size_t textureSpan(const Texture &tex);
 void decodeClut(Clut &clut);
 
-// 5-5-5-1 (red lowest) to 8-8-8-8 and back; the alpha bit reads as 0 or 255 and is written from the
-// top bit of alpha.
-inline uint32_t expand5551(uint32_t p) {
-    uint32_t r = p & 31, g = (p >> 5) & 31, b = (p >> 10) & 31;
-    r = (r << 3) | (r >> 2);
-    g = (g << 3) | (g >> 2);
-    b = (b << 3) | (b >> 2);
-    return r | (g << 8) | (b << 16) | ((p & 0x8000) ? 0xFF000000u : 0u);
+// 5-5-5-1 (red lowest) to 8-8-8-8 and back; channels widen as (c << 3) | (c >> 2), the alpha bit reads as
+// 0 or 255 and is written from the top bit of alpha. Widening is an OR of one part per byte of the pixel
+// (green straddles the bytes, but its bits land apart), so two 256-entry tables do it.
+struct Expand5551Table {
+    uint32_t low[256];
+    uint32_t high[256];
+};
+constexpr Expand5551Table makeExpand5551Table() {
+    Expand5551Table t{};
+    for (uint32_t x = 0; x < 256; ++x) {
+        const uint32_t r = x & 31, gLow = x >> 5, gHigh = x & 3, b = (x >> 2) & 31;
+        t.low[x] = ((r << 3) | (r >> 2)) | (((gLow << 3) | (gLow >> 2)) << 8);
+        t.high[x] = (((gHigh << 6) | (gHigh << 1)) << 8) | (((b << 3) | (b >> 2)) << 16) | ((x & 0x80) ? 0xFF000000u : 0u);
+    }
+    return t;
 }
+inline constexpr Expand5551Table kExpand5551 = makeExpand5551Table();
+inline uint32_t expand5551(uint32_t p) { return kExpand5551.low[p & 0xFF] | kExpand5551.high[(p >> 8) & 0xFF]; }
 inline uint16_t pack5551(uint32_t c) {
     return static_cast<uint16_t>(((c >> 3) & 0x1F) | ((c >> 6) & 0x3E0) | ((c >> 9) & 0x7C00) |
                                  ((c >> 16) & 0x8000));

@@ -64,32 +64,35 @@ inline uint32_t blendPixel(uint32_t s, uint32_t d, uint32_t a) {
     return rb | (g << 8) | (a << 24);
 }
 
-inline uint32_t mixFragment(uint32_t s, uint32_t d) {
-    const uint32_t a = s >> 24;
-    if (a == 255)
-        return s;
-    if (a == 0)
-        return d & 0x00FFFFFF;
-    return blendPixel(s, d, a);
-}
-
 using RowWrite = void (*)(uint8_t *dst, const uint32_t *src, int n, uint32_t reference);
 
+// Opaque fragments (the bulk of any layer) are stored without reading the destination; alpha 0 keeps
+// the destination's colour, as the formula gives.
 template <bool Blend, bool AlphaTest> void write8888(uint8_t *dst, const uint32_t *src, int n, uint32_t reference) {
     for (int i = 0; i < n; ++i, dst += 4) {
-        const uint32_t s = src[i];
-        if (AlphaTest && (s >> 24) <= reference)
+        const uint32_t s = src[i], a = s >> 24;
+        if (AlphaTest && a <= reference)
             continue;
-        store32(dst, Blend ? mixFragment(s, load32(dst)) : s);
+        if (!Blend || a == 255)
+            store32(dst, s);
+        else if (a == 0)
+            store32(dst, load32(dst) & 0x00FFFFFF);
+        else
+            store32(dst, blendPixel(s, load32(dst), a));
     }
 }
 
 template <bool Blend, bool AlphaTest> void write5551(uint8_t *dst, const uint32_t *src, int n, uint32_t reference) {
     for (int i = 0; i < n; ++i, dst += 2) {
-        const uint32_t s = src[i];
-        if (AlphaTest && (s >> 24) <= reference)
+        const uint32_t s = src[i], a = s >> 24;
+        if (AlphaTest && a <= reference)
             continue;
-        store16(dst, pack5551(Blend ? mixFragment(s, expand5551(load16(dst))) : s));
+        if (!Blend || a == 255)
+            store16(dst, pack5551(s));
+        else if (a == 0)
+            store16(dst, load16(dst) & 0x7FFF);
+        else
+            store16(dst, pack5551(blendPixel(s, expand5551(load16(dst)), a)));
     }
 }
 

@@ -68,7 +68,14 @@ void nearestRowConstant(const TexView &t, uint32_t *out, int n, uint32_t u, uint
         const uint32_t *clut = t.clut;
         const int shift = t.clutShift;
         const uint32_t mask = t.clutMask;
-        if (shift == 0 && mask == 0xFF) {
+        const uint32_t first = (u >> 16) & wm;
+        if (du == 0x10000 && (u & 0xFFFF) == 0x8000 && first + static_cast<uint32_t>(n) <= wm + 1 && shift == 0 &&
+            mask == 0xFF) {
+            // 1:1 without wrapping inside the row: a plain walk through the texels (a layer at its size).
+            src += first;
+            for (int i = 0; i < n; ++i)
+                out[i] = clut[src[i]];
+        } else if (shift == 0 && mask == 0xFF) {
             for (int i = 0; i < n; ++i, u += du)
                 out[i] = clut[src[(u >> 16) & wm]];
         } else {
