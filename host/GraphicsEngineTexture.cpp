@@ -131,10 +131,37 @@ void bilinear(const TexView &t, uint32_t *out, int n, uint32_t u, uint32_t v, ui
     }
 }
 
+// Offset of a texel inside its row, and of a row's first byte, for either layout.
+template <GePixelFormat F, bool Swizzled> inline std::size_t columnOffset(uint32_t col) {
+    const std::size_t bx = F == kGeFormatT4 ? col >> 1 : std::size_t{col} * kTexelBytes<F>;
+    return Swizzled ? (bx >> 4) * 128 + (bx & 15) : bx;
+}
+template <bool Swizzled> inline std::size_t rowOffset(const TexView &t, uint32_t row) {
+    return Swizzled ? std::size_t{row >> 3} * t.pitch * 8 + (row & 7) * 16 : std::size_t{row} * t.pitch;
+}
+
+// Bilinear along an unturned row: both texture rows and the v weight are fixed for the whole row.
+// Gives exactly what bilinear() gives.
+template <GePixelFormat F, bool Swizzled, bool Checked>
+void bilinearRowConstant(const TexView &t, uint32_t *out, int n, uint32_t u, uint32_t v, uint32_t du, uint32_t) {
+    const uint32_t sv = v - 0x8000;
+    const uint32_t r0 = (sv >> 16) & t.heightMask, r1 = (r0 + 1) & t.heightMask, fv = (sv >> 8) & 0xFF;
+    const std::size_t row0 = rowOffset<Swizzled>(t, r0), row1 = rowOffset<Swizzled>(t, r1);
+    for (int i = 0; i < n; ++i, u += du) {
+        const uint32_t su = u - 0x8000;
+        const uint32_t c0 = (su >> 16) & t.widthMask, c1 = (c0 + 1) & t.widthMask, fu = (su >> 8) & 0xFF;
+        const std::size_t o0 = columnOffset<F, Swizzled>(c0), o1 = columnOffset<F, Swizzled>(c1);
+        const uint32_t top = lerp(texelAt<F, Checked>(t, row0 + o0, c0), texelAt<F, Checked>(t, row0 + o1, c1), fu);
+        const uint32_t bottom =
+            lerp(texelAt<F, Checked>(t, row1 + o0, c0), texelAt<F, Checked>(t, row1 + o1, c1), fu);
+        out[i] = lerp(top, bottom, fv);
+    }
+}
+
 template <GePixelFormat F, bool Swizzled, bool Checked>
 RowFetch pick(bool bilinearFilter, bool rowConstant) {
     if (bilinearFilter)
-        return bilinear<F, Swizzled, Checked>;
+        return rowConstant ? bilinearRowConstant<F, Swizzled, Checked> : bilinear<F, Swizzled, Checked>;
     if (rowConstant)
         return nearestRowConstant<F, Swizzled, Checked>;
     return nearestGeneral<F, Swizzled, Checked>;
