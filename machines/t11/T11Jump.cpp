@@ -65,12 +65,12 @@ void t11BgtIdle(T11State& s, uint16_t w) {
         s.budget = 1;
 }
 
-void t11Jmp(T11State& s, uint16_t) { s.r[7] = t11DstWordAddress(s); }
+void t11Jmp(T11State& s, uint16_t w) { s.r[7] = t11DstWordAddress(s, w); }
 
 // The destination (with its extension word) comes first, so the pushed link points past it.
 // A register destination jumps to the register's value.
 void t11Jsr(T11State& s, uint16_t w) {
-    uint16_t target = t11DstWordAddress(s);
+    uint16_t target = t11DstWordAddress(s, w);
     unsigned link = (w >> 6) & 7;
     s.r[6] = static_cast<uint16_t>(s.r[6] - 2); // JSR SP, ... links the lowered SP
     t11PokeWord(s, s.r[6], s.r[link]);

@@ -14,7 +14,7 @@ uint32_t Swab(T11State& s, uint32_t d) { return t11AluSwab(s, d); }
 // XOR takes its source from the register field (bits 6-8), not from a source operand.
 void XorMem(T11State& s, uint16_t w) {
     uint32_t src = s.r[(w >> 6) & 7];
-    uint8_t* p = t11HostWord(s, t11DstWordAddress(s));
+    uint8_t* p = t11HostWord(s, t11DstWordAddress(s, w));
     t11StoreWord(p, static_cast<uint16_t>(t11AluLogic<16>(s, t11LoadWord(p) ^ src)));
 }
 void XorReg(T11State& s, uint16_t w) {

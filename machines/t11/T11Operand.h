@@ -134,15 +134,24 @@ inline uint16_t t11OperandAddress(T11State& s, unsigned spec, unsigned byteStep)
 inline uint16_t t11WordOperandAddress(T11State& s, unsigned spec) { return t11OperandAddress(s, spec, 2); }
 inline uint16_t t11ByteOperandAddress(T11State& s, unsigned spec) { return t11OperandAddress(s, spec, 1); }
 
-inline unsigned t11SrcSpec(const T11State& s) { return (s.opcode >> 6) & 63; }
-inline unsigned t11DstSpec(const T11State& s) { return s.opcode & 63; }
+// The forms without a word take their fields from `opcode`; handlers pass the word they were called
+// with (the same value), which saves reloading it.
+inline unsigned t11SrcField(uint32_t word) { return (word >> 6) & 63; }
+inline unsigned t11DstField(uint32_t word) { return word & 63; }
 
-inline uint16_t t11ReadSrcWord(T11State& s) { return t11ReadWordOperand(s, t11SrcSpec(s)); }
-inline uint16_t t11ReadSrcByte(T11State& s) { return t11ReadByteOperand(s, t11SrcSpec(s)); }
-inline uint16_t t11ReadDstWord(T11State& s) { return t11ReadWordOperand(s, t11DstSpec(s)); }
-inline uint16_t t11ReadDstByte(T11State& s) { return t11ReadByteOperand(s, t11DstSpec(s)); }
-inline uint16_t t11DstWordAddress(T11State& s) { return t11WordOperandAddress(s, t11DstSpec(s)) & 0xFFFE; }
-inline uint16_t t11DstByteAddress(T11State& s) { return t11ByteOperandAddress(s, t11DstSpec(s)); }
+inline uint16_t t11ReadSrcWord(T11State& s, uint32_t w) { return t11ReadWordOperand(s, t11SrcField(w)); }
+inline uint16_t t11ReadSrcByte(T11State& s, uint32_t w) { return t11ReadByteOperand(s, t11SrcField(w)); }
+inline uint16_t t11ReadDstWord(T11State& s, uint32_t w) { return t11ReadWordOperand(s, t11DstField(w)); }
+inline uint16_t t11ReadDstByte(T11State& s, uint32_t w) { return t11ReadByteOperand(s, t11DstField(w)); }
+inline uint16_t t11DstWordAddress(T11State& s, uint32_t w) { return t11WordOperandAddress(s, t11DstField(w)) & 0xFFFE; }
+inline uint16_t t11DstByteAddress(T11State& s, uint32_t w) { return t11ByteOperandAddress(s, t11DstField(w)); }
+
+inline uint16_t t11ReadSrcWord(T11State& s) { return t11ReadSrcWord(s, s.opcode); }
+inline uint16_t t11ReadSrcByte(T11State& s) { return t11ReadSrcByte(s, s.opcode); }
+inline uint16_t t11ReadDstWord(T11State& s) { return t11ReadDstWord(s, s.opcode); }
+inline uint16_t t11ReadDstByte(T11State& s) { return t11ReadDstByte(s, s.opcode); }
+inline uint16_t t11DstWordAddress(T11State& s) { return t11DstWordAddress(s, s.opcode); }
+inline uint16_t t11DstByteAddress(T11State& s) { return t11DstByteAddress(s, s.opcode); }
 
 // The write map: work RAM below the I/O window, the board's registers in 0x1400-0x1FFF (RAM keeps the
 // value unless a register consumed it), the video RAM bank of page 1, and nothing from 0x4000 on.
