@@ -90,6 +90,11 @@ void M6809Encoder::Ext(const m6809asm::Op& op, uint16_t address) {
     Word(address);
 }
 
+void M6809Encoder::Ext(const m6809asm::Op& op, Label target) {
+    Opcode(op.ext);
+    WordOf(target);
+}
+
 void M6809Encoder::Idx(const m6809asm::Op& op, const m6809asm::Indexed& operand) {
     Opcode(op.idx);
     bytes_.insert(bytes_.end(), operand.bytes.begin(), operand.bytes.end());

@@ -111,6 +111,7 @@ public:
     void Imm(const m6809asm::Op& op, uint16_t value);
     void Dir(const m6809asm::Op& op, uint8_t address);
     void Ext(const m6809asm::Op& op, uint16_t address);
+    void Ext(const m6809asm::Op& op, Label target); // absolute form at a label's address
     void Idx(const m6809asm::Op& op, const m6809asm::Indexed& operand);
     void Inh(int32_t opcode);
     void Post(int32_t opcode, uint8_t postbyte); // TFR, EXG, PSH, PUL, ANDCC, ORCC, CWAI
