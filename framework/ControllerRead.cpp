@@ -143,3 +143,8 @@ int PSPFramework::ReadPadsLockstep() {
     awake = wasAwake;
     return result;
 }
+
+void fwWaitControllerSample() {
+    host::PadSample ignored;
+    host::hostPadReadBlocking(&ignored);
+}

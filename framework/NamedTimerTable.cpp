@@ -36,6 +36,7 @@ void NamedTimerTable::Register(const char *name, const char *description) {
     if (count >= capacity) {
         host::hostLog("Array overrun detected.\n");
         host::hostLogFlush();
+        std::fputs("Array overrun detected.\n", stderr);
         std::abort();
     }
     sNamedTimer &t = timers[count];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 
 #include "host/Log.h"
@@ -10,6 +11,8 @@
 [[noreturn]] inline void SwapArrayBoundsViolation() {
     host::hostLog("Bounds Violation Attempted in SwapArray.\n");
     host::hostLogFlush();
+    // The program stops here: say why where a crash report looks too.
+    std::fputs("Bounds Violation Attempted in SwapArray.\n", stderr);
     std::abort();
 }
 

@@ -338,6 +338,12 @@ size_t hostScriptPending() {
     return q.events.size();
 }
 
+std::vector<ScriptEvent> hostScriptPendingEvents() {
+    ScriptQueue &q = queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    return std::vector<ScriptEvent>(q.events.begin(), q.events.end());
+}
+
 void hostScriptDispatch(uint32_t vblank) {
     ScriptQueue &q = queue();
     for (;;) {

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/Scheduler.h"
 
@@ -76,6 +77,7 @@ void hostScriptLoadFromOptions();
 void hostScriptQueue(const ScriptEvent &event); // kept in time order, stable for equal times
 void hostScriptClear();
 size_t hostScriptPending();
+std::vector<ScriptEvent> hostScriptPendingEvents(); // a copy, in the order they will run
 // Runs every queued event due at or before `vblank`. Called by the controller sampler at each vertical
 // blank, before it samples.
 void hostScriptDispatch(uint32_t vblank);

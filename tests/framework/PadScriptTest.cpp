@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InputFixture.h"
+#include "SchedulerRun.h"
+#include "host/Pad.h"
+#include "host/Script.h"
+
+namespace {
+
+using host::ScriptCommand;
+
+struct Expected {
+    uint32_t vblank;
+    ScriptCommand command;
+    uint32_t buttons;
+};
+
+TEST(InputScript, ParsesLinesSectionsAndRuns) {
+    struct Case {
+        const char *name;
+        const char *text;
+        const char *module;
+        int run;
+        int errors;
+        std::vector<Expected> events;
+    } cases[] = {
+        {"press, relative time, release",
+         "# comment\n\n10 press CROSS start\n+5 release cross   # trailing comment\n",
+         "VOSH_FE",
+         1,
+         0,
+         {{10, ScriptCommand::Press, host::kPadCross | host::kPadStart}, {15, ScriptCommand::Release, host::kPadCross}}},
+        {"tap with a length", "5 tap UP 3\n7 tap L R\n", "X", 1, 0,
+         {{5, ScriptCommand::Press, host::kPadUp},
+          {7, ScriptCommand::Press, host::kPadL | host::kPadR},
+          {8, ScriptCommand::Release, host::kPadUp},
+          {13, ScriptCommand::Release, host::kPadL | host::kPadR}}},
+        {"sections by module",
+         "1 plug\n[VOSH_FE]\n1 home\n[TALMOR]\n2 suspend\n[*]\n3 resume\n",
+         "TALMOR",
+         1,
+         0,
+         {{1, ScriptCommand::Plug, 0}, {2, ScriptCommand::Suspend, 0}, {3, ScriptCommand::Resume, 0}}},
+        {"section for a later run only", "[VOSH_FE#2]\n4 disc-out\n[VOSH_FE]\n6 disc-in\n", "VOSH_FE", 1, 0,
+         {{6, ScriptCommand::DiscIn, 0}}},
+        {"the later run", "[VOSH_FE#2]\n4 disc-out\n[VOSH_FE]\n6 disc-in\n", "VOSH_FE", 2, 0,
+         {{4, ScriptCommand::DiscOut, 0}, {6, ScriptCommand::DiscIn, 0}}},
+        {"malformed lines are skipped",
+         "x press CROSS\n5 press FOO\n5 stick 300 1\n5 dialog maybe\n5 jump\n7 release ALL\n[\n[#3]\n5 home now\n6 press\n"
+         "99999999999 home\n",
+         "M",
+         1,
+         10,
+         {{7, ScriptCommand::Release, 0xFFFFFFFFu}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        host::hostScriptClear();
+        EXPECT_EQ(host::hostScriptLoadText(c.text, c.module, c.run), c.errors);
+        std::vector<host::ScriptEvent> got = host::hostScriptPendingEvents();
+        ASSERT_EQ(got.size(), c.events.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].vblank, c.events[i].vblank) << i;
+            EXPECT_EQ(got[i].command, c.events[i].command) << i;
+            EXPECT_EQ(got[i].buttons, c.events[i].buttons) << i;
+        }
+    }
+    host::hostScriptClear();
+}
+
+TEST(InputScript, StickAndDialogArguments) {
+    host::hostScriptClear();
+    EXPECT_EQ(host::hostScriptLoadText("3 stick 0 255\n4 dialog no\n", "M", 1), 0);
+    std::vector<host::ScriptEvent> got = host::hostScriptPendingEvents();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].x, 0);
+    EXPECT_EQ(got[0].y, 255);
+    EXPECT_EQ(got[1].answer, host::DialogAnswer::No);
+    host::hostScriptClear();
+}
+
+// The ordinary read path, paced by the sample taken at each vertical blank, with scripted input.
+TEST(PadSampling, ScriptedSamplesReachThePadRecords) {
+    struct Frame {
+        bool complete;
+        uint32_t raw;
+        int y;
+    };
+    std::vector<Frame> frames;
+    RunOnUserMain([&] {
+        ScriptedGame game;
+        PSPFramework fw;
+        gFramework = &fw;
+        gGame = &game;
+        host::hostPadResetForTest();
+        host::hostPadSetSamplingMode(host::kPadModeAnalog);
+        uint32_t base = host::hostVblankCount();
+        auto at = [&](uint32_t v, ScriptCommand c, uint32_t buttons = 0, int x = 128, int y = 128) {
+            host::ScriptEvent e;
+            e.vblank = base + v;
+            e.command = c;
+            e.buttons = buttons;
+            e.x = x;
+            e.y = y;
+            host::hostScriptQueue(e);
+        };
+        at(2, ScriptCommand::Press, host::kPadCross);
+        at(3, ScriptCommand::Stick, 0, 128, 60);
+        at(4, ScriptCommand::Release, host::kPadCross);
+        at(5, ScriptCommand::Unplug);
+        at(7, ScriptCommand::Plug);
+        for (int i = 0; i < 7; ++i) {
+            bool complete = fw.GetPadStates();
+            frames.push_back({complete, fw.input.current[0].rawButtons, fw.input.current[0].stick[0].y});
+        }
+        EXPECT_EQ(host::hostVblankCount(), base + 7);
+        EXPECT_EQ(fw.input.current[0].stick[0].analog, 1);
+        gFramework = nullptr;
+        gGame = nullptr;
+        host::hostPadResetForTest();
+    });
+    std::vector<Frame> expected = {
+        {true, 0, 128},
+        {true, kButtonCross, 128},
+        {true, kButtonCross | kStickUp, 60},
+        {true, kStickUp, 60},
+        {false, kStickUp, 60}, // unplugged: no sample, the records stay
+        {false, kStickUp, 60},
+        {true, kStickUp, 60},
+    };
+    ASSERT_EQ(frames.size(), expected.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].complete, expected[i].complete) << "frame " << i;
+        EXPECT_EQ(frames[i].raw, expected[i].raw) << "frame " << i;
+        EXPECT_EQ(frames[i].y, expected[i].y) << "frame " << i;
+    }
+}
+
+// Suspended: the framework is not awake and the read gives neutral input and no complete frame.
+TEST(PadSampling, NotAwakeGivesNeutralInput) {
+    std::vector<bool> complete;
+    RunOnUserMain([&] {
+        PSPFramework fw;
+        gFramework = &fw;
+        host::hostPadResetForTest();
+        host::hostPadPress(host::PadSource::Script, host::kPadCross);
+        complete.push_back(fw.GetPadStates());
+        fw.awake = 0;
+        complete.push_back(fw.GetPadStates());
+        EXPECT_EQ(fw.input.current[0].rawButtons, kButtonCross); // the incomplete frame keeps the records
+        fw.awake = 1;
+        complete.push_back(fw.GetPadStates());
+        gFramework = nullptr;
+        host::hostPadResetForTest();
+    });
+    EXPECT_EQ(complete, (std::vector<bool>{true, false, true}));
+}
+
+} // namespace
