@@ -35,6 +35,13 @@ std::string Hex(unsigned v, int digits) {
     return std::string(buf) + "h";
 }
 
+// "(nnnnh)"
+std::string Indirect(unsigned address) {
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "(%04Xh)", address);
+    return buf;
+}
+
 std::string Disp(const char* idx, int8_t d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "(%s%c%02Xh)", idx, d < 0 ? '-' : '+', d < 0 ? -d : d);
@@ -70,7 +77,7 @@ std::string Ed(Reader& rd, const char* idx) {
         case 1: if (y != 6) return "OUT (C)," + r8(y); break;
         case 2: return std::string(q ? "ADC " : "SBC ") + rp(2) + "," + rp(p);
         case 3: {
-            std::string nn = "(" + Hex(rd.Word(), 4) + ")";
+            std::string nn = Indirect(rd.Word());
             return q ? "LD " + rp(p) + "," + nn : "LD " + nn + "," + rp(p);
         }
         default: break;
@@ -135,7 +142,7 @@ std::string Main(Reader& rd, const char* idx) {
         case 2: {
             static const char* const kInd[4] = {"(BC)", "(DE)", nullptr, nullptr};
             if (p < 2) return q ? std::string("LD A,") + kInd[p] : std::string("LD ") + kInd[p] + ",A";
-            std::string nn = "(" + Hex(rd.Word(), 4) + ")";
+            std::string nn = Indirect(rd.Word());
             if (p == 2) return q ? "LD " + hl + "," + nn : "LD " + nn + "," + hl;
             return q ? "LD A," + nn : "LD " + nn + ",A";
         }
