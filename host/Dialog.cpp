@@ -20,6 +20,7 @@ struct DialogState {
     int result = kDialogResultNone;
     uint32_t visibleSince = 0;
     uint32_t lastVblank = 0;
+    bool shutdownRequested = false;
     std::deque<DialogAnswer> answers; // scripted answers waiting for a dialog
     uint32_t previousPad = ~0u;       // windowed: pad buttons at the last update step (edges only)
 };
@@ -73,6 +74,7 @@ int hostMsgDialogInitStart(const MsgDialogParams &params) {
     d.params = params;
     d.params.message[sizeof d.params.message - 1] = 0;
     d.status = kDialogInit;
+    d.shutdownRequested = false;
     d.result = kDialogResultNone;
     d.previousPad = ~0u;
     if (params.mode == kDialogModeErrorNumber)
@@ -113,9 +115,9 @@ int hostMsgDialogUpdate(int /*steps*/) {
 int hostMsgDialogShutdownStart() {
     DialogState &d = state();
     std::lock_guard<std::mutex> lock(d.mutex);
-    if (d.status != kDialogQuit)
+    if (d.status != kDialogQuit || d.shutdownRequested)
         return kDialogErrorBadState;
-    d.status = kDialogFinished;
+    d.shutdownRequested = true;
     return 0;
 }
 
@@ -149,6 +151,10 @@ void hostDialogVblank(uint32_t vblank) {
             answer(d, kDialogResultYes, "no scripted answer");
         }
         break;
+    case kDialogQuit:
+        if (d.shutdownRequested)
+            d.status = kDialogFinished;
+        break;
     case kDialogFinished:
         d.status = kDialogNone;
         break;
@@ -161,6 +167,7 @@ void hostDialogResetForTest() {
     DialogState &d = state();
     std::lock_guard<std::mutex> lock(d.mutex);
     d.status = kDialogNone;
+    d.shutdownRequested = false;
     d.result = kDialogResultNone;
     d.answers.clear();
     d.previousPad = ~0u;

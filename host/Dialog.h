@@ -3,7 +3,8 @@
 // The caller polls the status sequence the console's dialog utility reports:
 //     none (0) -> init (1) -> visible (2) -> quit (3, answered) -> finished (4, after the shutdown
 //     request) -> none (0)
-// Init becomes visible at the next vertical blank; finished becomes none at the next vertical blank.
+// Init becomes visible at the next vertical blank; after the shutdown request, quit becomes finished at
+// the next vertical blank and finished becomes none at the one after.
 //
 // Windowed mode: each update step draws the box into the draw buffer (over the picture the caller drew)
 // and reads the pad: cross answers yes / ok, circle answers no / back (exchanged when the button-swap
