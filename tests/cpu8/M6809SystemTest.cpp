@@ -60,6 +60,31 @@ TEST_F(M6809System, TransfersAndExchanges) {
     }
 }
 
+// Every CC value survives being split into the flag words and rebuilt (TFR A,CC then TFR CC,B); the
+// same for the 6800 with TAP and TPA.
+TEST_F(M6809System, ConditionCodesRoundTripThroughTheFlagWords) {
+    for (int cc = 0; cc < 256; ++cc) {
+        board_.Mem(kStart) = 0x1F;
+        board_.Mem(kStart + 1) = 0x8A;
+        board_.Mem(kStart + 2) = 0x1F;
+        board_.Mem(kStart + 3) = 0xA9;
+        m6809State.pc = kStart;
+        m6809State.d = static_cast<uint16_t>(cc << 8);
+        board_.Step();
+        board_.Step();
+        EXPECT_EQ(m6809State.d & 0xFF, cc);
+
+        M6800Prepare(kStart);
+        m6800Image[kStart] = 0x06;     // TAP
+        m6800Image[kStart + 1] = 0x07; // TPA
+        m6800State.d = static_cast<uint16_t>(cc << 8);
+        M6800Step();
+        m6800State.d = 0;
+        M6800Step();
+        EXPECT_EQ(m6800State.d >> 8, cc);
+    }
+}
+
 TEST_F(M6809System, PushAndPullOrder) {
     M6809Encoder e(kStart);
     e.Post(PSHS, 0xFF);
