@@ -78,6 +78,37 @@ void T11MixedProgram(benchmark::State& state) {
 }
 BENCHMARK(T11MixedProgram)->Unit(benchmark::kMillisecond);
 
+// Register-only code: the cost of dispatch alone, for comparison with the mixed program.
+void T11RegisterLoop(benchmark::State& state) {
+    BenchMachine m;
+    T11Assembler a(0x9000);
+    a.Label("top");
+    a.Mov(Imm(100), R4);
+    a.Label("loop");
+    a.Add(R1, R2);
+    a.Adc(R3);
+    a.Mov(R2, R1);
+    a.Asl(R2);
+    a.Xor(R3, R2);
+    a.Bic(R4, R1);
+    a.Sob(R4, "loop");
+    a.Br("top");
+    std::vector<uint16_t> words = a.Finish();
+    for (size_t i = 0; i < words.size(); ++i)
+        t11PokeWord(m.s, static_cast<uint16_t>(0x9000 + 2 * i), words[i]);
+    m.s.r[7] = 0x9000;
+    constexpr int32_t kPerRun = 1'000'000;
+    for (auto _ : state) {
+        m.s.budget = kPerRun;
+        t11RunBudget(m.s);
+        benchmark::DoNotOptimize(m.s.r);
+    }
+    state.SetItemsProcessed(state.iterations() * kPerRun);
+    state.counters["Minstr/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kPerRun / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(T11RegisterLoop)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

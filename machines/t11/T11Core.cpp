@@ -6,9 +6,15 @@ uint16_t t11ReadByteMemoryOutOfLine(T11State& s, unsigned spec) { return t11Read
 
 void t11AttachTable(T11State& s, const T11OpcodeTable& table) { s.t11OpcodeTable = &table; }
 
+// The table is fixed while a state runs; the page table is not (bank writes), nor is the budget
+// (idle-loop shortcuts), so only the table is held in a local.
 void t11RunBudget(T11State& s) {
+    const T11Handler* table = s.t11OpcodeTable->entry.data();
     while (s.budget > 0) {
-        t11Execute(s);
+        uint16_t word = t11PeekWord(s, s.r[7]);
+        s.r[7] = static_cast<uint16_t>(s.r[7] + 2);
+        s.opcode = word;
+        table[word](s, word);
         --s.budget;
     }
 }
