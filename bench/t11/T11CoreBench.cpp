@@ -64,7 +64,7 @@ struct BenchMachine {
     }
 };
 
-void T11MixedProgram(benchmark::State& state) {
+void T11MixedProgram(benchmark::State &state) {
     BenchMachine m;
     constexpr int32_t kPerRun = 1'000'000;
     for (auto _ : state) {
@@ -73,13 +73,13 @@ void T11MixedProgram(benchmark::State& state) {
         benchmark::DoNotOptimize(m.s.r);
     }
     state.SetItemsProcessed(state.iterations() * kPerRun);
-    state.counters["Minstr/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kPerRun / 1e6, benchmark::Counter::kIsRate);
+    state.counters["Minstr/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPerRun / 1e6,
+                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(T11MixedProgram)->Unit(benchmark::kMillisecond);
 
 // Register-only code: the cost of dispatch alone, for comparison with the mixed program.
-void T11RegisterLoop(benchmark::State& state) {
+void T11RegisterLoop(benchmark::State &state) {
     BenchMachine m;
     T11Assembler a(0x9000);
     a.Label("top");
@@ -104,8 +104,8 @@ void T11RegisterLoop(benchmark::State& state) {
         benchmark::DoNotOptimize(m.s.r);
     }
     state.SetItemsProcessed(state.iterations() * kPerRun);
-    state.counters["Minstr/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kPerRun / 1e6, benchmark::Counter::kIsRate);
+    state.counters["Minstr/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPerRun / 1e6,
+                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(T11RegisterLoop)->Unit(benchmark::kMillisecond);
 

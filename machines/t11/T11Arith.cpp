@@ -5,20 +5,42 @@
 
 namespace {
 
-template <int W> uint32_t Add(T11State& s, uint32_t d, uint32_t src) { return t11AluAdd<W>(s, d, src); }
-template <int W> uint32_t Sub(T11State& s, uint32_t d, uint32_t src) { return t11AluSub<W>(s, d, src); }
+template <int W> uint32_t Add(T11State &s, uint32_t d, uint32_t src) {
+    return t11AluAdd<W>(s, d, src);
+}
+template <int W> uint32_t Sub(T11State &s, uint32_t d, uint32_t src) {
+    return t11AluSub<W>(s, d, src);
+}
 // CMP subtracts the other way round: src - dst.
-template <int W> uint32_t Cmp(T11State& s, uint32_t d, uint32_t src) { return t11AluSub<W>(s, src, d); }
+template <int W> uint32_t Cmp(T11State &s, uint32_t d, uint32_t src) {
+    return t11AluSub<W>(s, src, d);
+}
 
-template <int W> uint32_t Inc(T11State& s, uint32_t d) { return t11AluInc<W>(s, d); }
-template <int W> uint32_t Dec(T11State& s, uint32_t d) { return t11AluDec<W>(s, d); }
-template <int W> uint32_t Neg(T11State& s, uint32_t d) { return t11AluNeg<W>(s, d); }
-template <int W> uint32_t Adc(T11State& s, uint32_t d) { return t11AluAdc<W>(s, d); }
-template <int W> uint32_t Sbc(T11State& s, uint32_t d) { return t11AluSbc<W>(s, d); }
-template <int W> uint32_t Tst(T11State& s, uint32_t d) { return t11AluTst<W>(s, d); }
+template <int W> uint32_t Inc(T11State &s, uint32_t d) {
+    return t11AluInc<W>(s, d);
+}
+template <int W> uint32_t Dec(T11State &s, uint32_t d) {
+    return t11AluDec<W>(s, d);
+}
+template <int W> uint32_t Neg(T11State &s, uint32_t d) {
+    return t11AluNeg<W>(s, d);
+}
+template <int W> uint32_t Adc(T11State &s, uint32_t d) {
+    return t11AluAdc<W>(s, d);
+}
+template <int W> uint32_t Sbc(T11State &s, uint32_t d) {
+    return t11AluSbc<W>(s, d);
+}
+template <int W> uint32_t Tst(T11State &s, uint32_t d) {
+    return t11AluTst<W>(s, d);
+}
 
-void TstWordReg(T11State& s, uint16_t w) { t11AluTst<16>(s, s.r[t11DstReg(w)]); }
-void TstByteReg(T11State& s, uint16_t w) { t11AluTst<8>(s, s.r[t11DstReg(w)] & 0xFF); }
+void TstWordReg(T11State &s, uint16_t w) {
+    t11AluTst<16>(s, s.r[t11DstReg(w)]);
+}
+void TstByteReg(T11State &s, uint16_t w) {
+    t11AluTst<8>(s, s.r[t11DstReg(w)] & 0xFF);
+}
 
 } // namespace
 
@@ -40,7 +62,7 @@ const T11Family t11Tst{t11ProbeWord<Tst<16>>, TstWordReg};
 const T11Family t11Tstb{t11ProbeByte<Tst<8>>, TstByteReg};
 
 // DELVIK's program reaches a SUB #n, R3 at one address with R3 below 2 and expects at least 2 there.
-void t11SubPatch(T11State& s, uint16_t w) {
+void t11SubPatch(T11State &s, uint16_t w) {
     if (s.r[7] == s.t11OpcodeTable->build.subPatchPc && s.r[3] < 2)
         s.r[3] = 2;
     t11ModifyWordReg<Sub<16>>(s, w);

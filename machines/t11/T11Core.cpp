@@ -1,15 +1,21 @@
 // Run loops, interrupts and the processor reset.
 #include "T11Core.h"
 
-uint16_t t11ReadWordMemoryOutOfLine(T11State& s, unsigned spec) { return t11ReadWordMemory(s, spec); }
-uint16_t t11ReadByteMemoryOutOfLine(T11State& s, unsigned spec) { return t11ReadByteMemory(s, spec); }
+uint16_t t11ReadWordMemoryOutOfLine(T11State &s, unsigned spec) {
+    return t11ReadWordMemory(s, spec);
+}
+uint16_t t11ReadByteMemoryOutOfLine(T11State &s, unsigned spec) {
+    return t11ReadByteMemory(s, spec);
+}
 
-void t11AttachTable(T11State& s, const T11OpcodeTable& table) { s.t11OpcodeTable = &table; }
+void t11AttachTable(T11State &s, const T11OpcodeTable &table) {
+    s.t11OpcodeTable = &table;
+}
 
 // The table is fixed while a state runs; the page table is not (bank writes), nor is the budget
 // (idle-loop shortcuts), so only the table is held in a local.
-void t11RunBudget(T11State& s) {
-    const T11Handler* table = s.t11OpcodeTable->entry.data();
+void t11RunBudget(T11State &s) {
+    const T11Handler *table = s.t11OpcodeTable->entry.data();
     while (s.budget > 0) {
         uint16_t word = t11PeekWord(s, s.r[7]);
         s.r[7] = static_cast<uint16_t>(s.r[7] + 2);
@@ -22,7 +28,7 @@ void t11RunBudget(T11State& s) {
 // An idle-loop shortcut sets the budget to 1, which ends the slice after its own instruction. A slice
 // left at or below 0 (a shortcut taken during a fraction) ends on entry instead of running on through
 // the whole range of the counter.
-void t11RunFrame(T11State& s) {
+void t11RunFrame(T11State &s) {
     for (;;) {
         t11RunBudget(s);
         if (!s.board) {
@@ -34,7 +40,7 @@ void t11RunFrame(T11State& s) {
     }
 }
 
-void t11RunFraction(T11State& s, int fifths) {
+void t11RunFraction(T11State &s, int fifths) {
     int32_t b = s.budget;
     if (b <= 0 || fifths <= 0)
         return;
@@ -51,7 +57,7 @@ void t11RunFraction(T11State& s, int fifths) {
 // ignored. The pending flag of the level taken is cleared before the re-check, so a vector whose new
 // priority stays below the level cannot take the same level again and again without end; every nested
 // entry clears one flag, so nesting is at most eight deep.
-void t11Interrupt(T11State& s, int level) {
+void t11Interrupt(T11State &s, int level) {
     if (level < 0 || level > 3)
         return;
     if (((s.psw >> 5) & 7) >= level) {
@@ -72,7 +78,7 @@ void t11Interrupt(T11State& s, int level) {
 
 // Pending levels are looked at only when the priority may have dropped (MTPS, RTI, interrupt entry,
 // reset), never per instruction.
-void t11CheckInterrupts(T11State& s) {
+void t11CheckInterrupts(T11State &s) {
     int p = (s.psw >> 5) & 7;
     for (int level = 7; level > p; --level) {
         if (s.pending[level]) {
@@ -82,7 +88,7 @@ void t11CheckInterrupts(T11State& s) {
     }
 }
 
-void t11ResetCore(T11State& s) {
+void t11ResetCore(T11State &s) {
     s.r.fill(0);
     s.pending.fill(0);
     s.r[7] = 0x8000;

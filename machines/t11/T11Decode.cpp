@@ -7,11 +7,13 @@
 #include "T11Core.h"
 #include "T11Handlers.h"
 
-void t11NullOpcode(T11State&, uint16_t) {}
+void t11NullOpcode(T11State &, uint16_t) {}
 
-void t11SetOpcode(T11OpcodeTable& table, T11Handler handler, uint16_t word) { table.entry[word] = handler; }
+void t11SetOpcode(T11OpcodeTable &table, T11Handler handler, uint16_t word) {
+    table.entry[word] = handler;
+}
 
-void t11SetOpcodeMask(T11OpcodeTable& table, T11Handler handler, uint16_t pattern, uint16_t mask) {
+void t11SetOpcodeMask(T11OpcodeTable &table, T11Handler handler, uint16_t pattern, uint16_t mask) {
     for (uint32_t w = 0; w < 0x10000; ++w)
         if ((w & mask) == pattern)
             table.entry[w] = handler;
@@ -20,19 +22,19 @@ void t11SetOpcodeMask(T11OpcodeTable& table, T11Handler handler, uint16_t patter
 namespace {
 
 // Two-operand families: all destinations, then the register form.
-void TwoOperand(T11OpcodeTable& t, const T11Family& f, uint16_t pattern) {
+void TwoOperand(T11OpcodeTable &t, const T11Family &f, uint16_t pattern) {
     t11SetOpcodeMask(t, f.general, pattern, 0xF000);
     t11SetOpcodeMask(t, f.reg, pattern, 0xF038);
 }
 
-void OneOperand(T11OpcodeTable& t, const T11Family& f, uint16_t pattern) {
+void OneOperand(T11OpcodeTable &t, const T11Family &f, uint16_t pattern) {
     t11SetOpcodeMask(t, f.general, pattern, 0xFFC0);
     t11SetOpcodeMask(t, f.reg, pattern, 0xFFF8);
 }
 
 } // namespace
 
-void t11BuildOpcodeTable(T11OpcodeTable& t, const T11BuildConfig& build) {
+void t11BuildOpcodeTable(T11OpcodeTable &t, const T11BuildConfig &build) {
     t.build = build;
     t.entry.fill(t11NullOpcode);
 
@@ -122,10 +124,10 @@ void t11BuildOpcodeTable(T11OpcodeTable& t, const T11BuildConfig& build) {
         t11SetOpcode(t, t11SubPatch, 0xE5C3);
 }
 
-const T11OpcodeTable& t11OpcodeTableFor(const T11BuildConfig& build) {
+const T11OpcodeTable &t11OpcodeTableFor(const T11BuildConfig &build) {
     // Main thread only, like everything in the core; one table per distinct build, never freed.
     static std::vector<std::unique_ptr<T11OpcodeTable>> tables;
-    for (const auto& t : tables)
+    for (const auto &t : tables)
         if (t->build.idleBranchPc == build.idleBranchPc && t->build.idleBgtPc == build.idleBgtPc &&
             t->build.subPatchPc == build.subPatchPc)
             return *t;

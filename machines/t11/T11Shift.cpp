@@ -5,10 +5,18 @@
 
 namespace {
 
-template <int W> uint32_t Ror(T11State& s, uint32_t d) { return t11AluRor<W>(s, d); }
-template <int W> uint32_t Rol(T11State& s, uint32_t d) { return t11AluRol<W>(s, d); }
-template <int W> uint32_t Asr(T11State& s, uint32_t d) { return t11AluAsr<W>(s, d); }
-template <int W> uint32_t Asl(T11State& s, uint32_t d) { return t11AluAsl<W>(s, d); }
+template <int W> uint32_t Ror(T11State &s, uint32_t d) {
+    return t11AluRor<W>(s, d);
+}
+template <int W> uint32_t Rol(T11State &s, uint32_t d) {
+    return t11AluRol<W>(s, d);
+}
+template <int W> uint32_t Asr(T11State &s, uint32_t d) {
+    return t11AluAsr<W>(s, d);
+}
+template <int W> uint32_t Asl(T11State &s, uint32_t d) {
+    return t11AluAsl<W>(s, d);
+}
 
 } // namespace
 

@@ -7,7 +7,7 @@
 struct T11State;
 
 // A handler takes the whole instruction word; it finds its register and mode fields in it.
-using T11Handler = void (*)(T11State& s, uint16_t word);
+using T11Handler = void (*)(T11State &s, uint16_t word);
 
 // The few table entries that differ between the three builds of the board. A zero address switches the
 // entry off; the addresses are R7 as a handler sees it, i.e. the word after the instruction.
@@ -58,29 +58,43 @@ struct T11State {
 
     // Unbiased page bases: the host byte of emulated address a is t11PageTable[a >> 13][a & 0x1FFF].
     // Every entry must point at 8 KB the owner keeps alive; an unmapped page reads the blank page.
-    std::array<uint8_t*, 8> t11PageTable{};
-    const T11OpcodeTable* t11OpcodeTable = nullptr;
-    T11BoardPort* board = nullptr;
+    std::array<uint8_t *, 8> t11PageTable{};
+    const T11OpcodeTable *t11OpcodeTable = nullptr;
+    T11BoardPort *board = nullptr;
 
     // A page nothing else owns, so that a state is safe before its owner maps real memory.
     std::array<uint8_t, t11PageSize> blankPage{};
 
     T11State() { t11PageTable.fill(blankPage.data()); }
-    T11State(const T11State&) = delete;
-    T11State& operator=(const T11State&) = delete;
+    T11State(const T11State &) = delete;
+    T11State &operator=(const T11State &) = delete;
 };
 
 // Memory through the page table. Emulated words are little-endian at even addresses, so a word access
 // drops bit 0 and a byte access at a shares storage with the low byte of the word at a & 0xFFFE.
-inline uint8_t* t11HostByte(const T11State& s, uint16_t a) { return s.t11PageTable[a >> 13] + (a & 0x1FFF); }
-inline uint8_t* t11HostWord(const T11State& s, uint16_t a) { return s.t11PageTable[a >> 13] + (a & 0x1FFE); }
-inline uint16_t t11LoadWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-inline void t11StoreWord(uint8_t* p, uint16_t v) {
+inline uint8_t *t11HostByte(const T11State &s, uint16_t a) {
+    return s.t11PageTable[a >> 13] + (a & 0x1FFF);
+}
+inline uint8_t *t11HostWord(const T11State &s, uint16_t a) {
+    return s.t11PageTable[a >> 13] + (a & 0x1FFE);
+}
+inline uint16_t t11LoadWord(const uint8_t *p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+inline void t11StoreWord(uint8_t *p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
 }
-inline uint16_t t11PeekWord(const T11State& s, uint16_t a) { return t11LoadWord(t11HostWord(s, a)); }
-inline uint8_t t11PeekByte(const T11State& s, uint16_t a) { return *t11HostByte(s, a); }
+inline uint16_t t11PeekWord(const T11State &s, uint16_t a) {
+    return t11LoadWord(t11HostWord(s, a));
+}
+inline uint8_t t11PeekByte(const T11State &s, uint16_t a) {
+    return *t11HostByte(s, a);
+}
 // Plain stores into page memory: the read-modify-write path and the stack, which no board register sees.
-inline void t11PokeWord(T11State& s, uint16_t a, uint16_t v) { t11StoreWord(t11HostWord(s, a), v); }
-inline void t11PokeByte(T11State& s, uint16_t a, uint8_t v) { *t11HostByte(s, a) = v; }
+inline void t11PokeWord(T11State &s, uint16_t a, uint16_t v) {
+    t11StoreWord(t11HostWord(s, a), v);
+}
+inline void t11PokeByte(T11State &s, uint16_t a, uint8_t v) {
+    *t11HostByte(s, a) = v;
+}

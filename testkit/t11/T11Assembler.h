@@ -30,22 +30,22 @@ struct T11Arg {
     unsigned Spec() const { return (mode & 7u) << 3 | (reg & 7u); }
 };
 
-T11Arg Ind(T11Reg r);                 // (Rn)
-T11Arg PostInc(T11Reg r);             // (Rn)+
-T11Arg PostIncDef(T11Reg r);          // @(Rn)+
-T11Arg PreDec(T11Reg r);              // -(Rn)
-T11Arg PreDecDef(T11Reg r);           // @-(Rn)
-T11Arg Idx(int x, T11Reg r);          // X(Rn)
-T11Arg Idx(const std::string& label, T11Reg r);
+T11Arg Ind(T11Reg r);        // (Rn)
+T11Arg PostInc(T11Reg r);    // (Rn)+
+T11Arg PostIncDef(T11Reg r); // @(Rn)+
+T11Arg PreDec(T11Reg r);     // -(Rn)
+T11Arg PreDecDef(T11Reg r);  // @-(Rn)
+T11Arg Idx(int x, T11Reg r); // X(Rn)
+T11Arg Idx(const std::string &label, T11Reg r);
 T11Arg IdxDef(int x, T11Reg r);       // @X(Rn)
 T11Arg Imm(int value);                // #n
-T11Arg Imm(const std::string& label); // #label
+T11Arg Imm(const std::string &label); // #label
 T11Arg Abs(int address);              // @#a
-T11Arg Abs(const std::string& label);
-T11Arg Rel(int address);              // a, as X(PC)
-T11Arg Rel(const std::string& label);
-T11Arg RelDef(int address);           // @a, as @X(PC)
-T11Arg RelDef(const std::string& label);
+T11Arg Abs(const std::string &label);
+T11Arg Rel(int address); // a, as X(PC)
+T11Arg Rel(const std::string &label);
+T11Arg RelDef(int address); // @a, as @X(PC)
+T11Arg RelDef(const std::string &label);
 
 class T11Assembler {
 public:
@@ -53,81 +53,81 @@ public:
 
     uint16_t Origin() const { return origin_; }
     uint16_t Here() const { return static_cast<uint16_t>(origin_ + 2 * words_.size()); }
-    void Label(const std::string& name);
-    bool HasLabel(const std::string& name) const { return labels_.count(name) != 0; }
-    uint16_t Address(const std::string& name) const;
+    void Label(const std::string &name);
+    bool HasLabel(const std::string &name) const { return labels_.count(name) != 0; }
+    uint16_t Address(const std::string &name) const;
 
     void Word(uint16_t w) { words_.push_back(w); }
-    void Word(const std::string& label); // the label's address
+    void Word(const std::string &label); // the label's address
     // Room up to an absolute address (filled with a word).
     void FillTo(uint16_t address, uint16_t fill = 0);
 
-    void Mov(const T11Arg& src, const T11Arg& dst) { Double(0x1000, src, dst); }
-    void Movb(const T11Arg& src, const T11Arg& dst) { Double(0x9000, src, dst); }
-    void Cmp(const T11Arg& src, const T11Arg& dst) { Double(0x2000, src, dst); }
-    void Cmpb(const T11Arg& src, const T11Arg& dst) { Double(0xA000, src, dst); }
-    void Bit(const T11Arg& src, const T11Arg& dst) { Double(0x3000, src, dst); }
-    void Bitb(const T11Arg& src, const T11Arg& dst) { Double(0xB000, src, dst); }
-    void Bic(const T11Arg& src, const T11Arg& dst) { Double(0x4000, src, dst); }
-    void Bicb(const T11Arg& src, const T11Arg& dst) { Double(0xC000, src, dst); }
-    void Bis(const T11Arg& src, const T11Arg& dst) { Double(0x5000, src, dst); }
-    void Bisb(const T11Arg& src, const T11Arg& dst) { Double(0xD000, src, dst); }
-    void Add(const T11Arg& src, const T11Arg& dst) { Double(0x6000, src, dst); }
-    void Sub(const T11Arg& src, const T11Arg& dst) { Double(0xE000, src, dst); }
-    void Xor(T11Reg r, const T11Arg& dst) { Single(static_cast<uint16_t>(0x7800 | r.n << 6), dst); }
+    void Mov(const T11Arg &src, const T11Arg &dst) { Double(0x1000, src, dst); }
+    void Movb(const T11Arg &src, const T11Arg &dst) { Double(0x9000, src, dst); }
+    void Cmp(const T11Arg &src, const T11Arg &dst) { Double(0x2000, src, dst); }
+    void Cmpb(const T11Arg &src, const T11Arg &dst) { Double(0xA000, src, dst); }
+    void Bit(const T11Arg &src, const T11Arg &dst) { Double(0x3000, src, dst); }
+    void Bitb(const T11Arg &src, const T11Arg &dst) { Double(0xB000, src, dst); }
+    void Bic(const T11Arg &src, const T11Arg &dst) { Double(0x4000, src, dst); }
+    void Bicb(const T11Arg &src, const T11Arg &dst) { Double(0xC000, src, dst); }
+    void Bis(const T11Arg &src, const T11Arg &dst) { Double(0x5000, src, dst); }
+    void Bisb(const T11Arg &src, const T11Arg &dst) { Double(0xD000, src, dst); }
+    void Add(const T11Arg &src, const T11Arg &dst) { Double(0x6000, src, dst); }
+    void Sub(const T11Arg &src, const T11Arg &dst) { Double(0xE000, src, dst); }
+    void Xor(T11Reg r, const T11Arg &dst) { Single(static_cast<uint16_t>(0x7800 | r.n << 6), dst); }
 
-    void Clr(const T11Arg& d) { Single(0x0A00, d); }
-    void Clrb(const T11Arg& d) { Single(0x8A00, d); }
-    void Com(const T11Arg& d) { Single(0x0A40, d); }
-    void Comb(const T11Arg& d) { Single(0x8A40, d); }
-    void Inc(const T11Arg& d) { Single(0x0A80, d); }
-    void Incb(const T11Arg& d) { Single(0x8A80, d); }
-    void Dec(const T11Arg& d) { Single(0x0AC0, d); }
-    void Decb(const T11Arg& d) { Single(0x8AC0, d); }
-    void Neg(const T11Arg& d) { Single(0x0B00, d); }
-    void Negb(const T11Arg& d) { Single(0x8B00, d); }
-    void Adc(const T11Arg& d) { Single(0x0B40, d); }
-    void Adcb(const T11Arg& d) { Single(0x8B40, d); }
-    void Sbc(const T11Arg& d) { Single(0x0B80, d); }
-    void Sbcb(const T11Arg& d) { Single(0x8B80, d); }
-    void Tst(const T11Arg& d) { Single(0x0BC0, d); }
-    void Tstb(const T11Arg& d) { Single(0x8BC0, d); }
-    void Ror(const T11Arg& d) { Single(0x0C00, d); }
-    void Rorb(const T11Arg& d) { Single(0x8C00, d); }
-    void Rol(const T11Arg& d) { Single(0x0C40, d); }
-    void Rolb(const T11Arg& d) { Single(0x8C40, d); }
-    void Asr(const T11Arg& d) { Single(0x0C80, d); }
-    void Asrb(const T11Arg& d) { Single(0x8C80, d); }
-    void Asl(const T11Arg& d) { Single(0x0CC0, d); }
-    void Aslb(const T11Arg& d) { Single(0x8CC0, d); }
-    void Swab(const T11Arg& d) { Single(0x00C0, d); }
-    void Sxt(const T11Arg& d) { Single(0x0DC0, d); }
-    void Mfps(const T11Arg& d) { Single(0x8DC0, d); }
-    void Mtps(const T11Arg& s) { Single(0x8D00, s); }
-    void Jmp(const T11Arg& d) { Single(0x0040, d); }
-    void Jsr(T11Reg r, const T11Arg& d) { Single(static_cast<uint16_t>(0x0800 | r.n << 6), d); }
+    void Clr(const T11Arg &d) { Single(0x0A00, d); }
+    void Clrb(const T11Arg &d) { Single(0x8A00, d); }
+    void Com(const T11Arg &d) { Single(0x0A40, d); }
+    void Comb(const T11Arg &d) { Single(0x8A40, d); }
+    void Inc(const T11Arg &d) { Single(0x0A80, d); }
+    void Incb(const T11Arg &d) { Single(0x8A80, d); }
+    void Dec(const T11Arg &d) { Single(0x0AC0, d); }
+    void Decb(const T11Arg &d) { Single(0x8AC0, d); }
+    void Neg(const T11Arg &d) { Single(0x0B00, d); }
+    void Negb(const T11Arg &d) { Single(0x8B00, d); }
+    void Adc(const T11Arg &d) { Single(0x0B40, d); }
+    void Adcb(const T11Arg &d) { Single(0x8B40, d); }
+    void Sbc(const T11Arg &d) { Single(0x0B80, d); }
+    void Sbcb(const T11Arg &d) { Single(0x8B80, d); }
+    void Tst(const T11Arg &d) { Single(0x0BC0, d); }
+    void Tstb(const T11Arg &d) { Single(0x8BC0, d); }
+    void Ror(const T11Arg &d) { Single(0x0C00, d); }
+    void Rorb(const T11Arg &d) { Single(0x8C00, d); }
+    void Rol(const T11Arg &d) { Single(0x0C40, d); }
+    void Rolb(const T11Arg &d) { Single(0x8C40, d); }
+    void Asr(const T11Arg &d) { Single(0x0C80, d); }
+    void Asrb(const T11Arg &d) { Single(0x8C80, d); }
+    void Asl(const T11Arg &d) { Single(0x0CC0, d); }
+    void Aslb(const T11Arg &d) { Single(0x8CC0, d); }
+    void Swab(const T11Arg &d) { Single(0x00C0, d); }
+    void Sxt(const T11Arg &d) { Single(0x0DC0, d); }
+    void Mfps(const T11Arg &d) { Single(0x8DC0, d); }
+    void Mtps(const T11Arg &s) { Single(0x8D00, s); }
+    void Jmp(const T11Arg &d) { Single(0x0040, d); }
+    void Jsr(T11Reg r, const T11Arg &d) { Single(static_cast<uint16_t>(0x0800 | r.n << 6), d); }
     void Rts(T11Reg r) { Word(static_cast<uint16_t>(0x0080 | r.n)); }
-    void Sob(T11Reg r, const std::string& label);
+    void Sob(T11Reg r, const std::string &label);
 
     // Branches to a label, or to an absolute address.
-    void Br(const std::string& l) { Branch(0x0100, l); }
-    void Bne(const std::string& l) { Branch(0x0200, l); }
-    void Beq(const std::string& l) { Branch(0x0300, l); }
-    void Bge(const std::string& l) { Branch(0x0400, l); }
-    void Blt(const std::string& l) { Branch(0x0500, l); }
-    void Bgt(const std::string& l) { Branch(0x0600, l); }
-    void Ble(const std::string& l) { Branch(0x0700, l); }
-    void Bpl(const std::string& l) { Branch(0x8000, l); }
-    void Bmi(const std::string& l) { Branch(0x8100, l); }
-    void Bhi(const std::string& l) { Branch(0x8200, l); }
-    void Blos(const std::string& l) { Branch(0x8300, l); }
-    void Bvc(const std::string& l) { Branch(0x8400, l); }
-    void Bvs(const std::string& l) { Branch(0x8500, l); }
-    void Bcc(const std::string& l) { Branch(0x8600, l); }
-    void Bcs(const std::string& l) { Branch(0x8700, l); }
-    void Bhis(const std::string& l) { Bcc(l); } // unsigned >=
-    void Blo(const std::string& l) { Bcs(l); }  // unsigned <
-    void Branch(uint16_t opcode, const std::string& label);
+    void Br(const std::string &l) { Branch(0x0100, l); }
+    void Bne(const std::string &l) { Branch(0x0200, l); }
+    void Beq(const std::string &l) { Branch(0x0300, l); }
+    void Bge(const std::string &l) { Branch(0x0400, l); }
+    void Blt(const std::string &l) { Branch(0x0500, l); }
+    void Bgt(const std::string &l) { Branch(0x0600, l); }
+    void Ble(const std::string &l) { Branch(0x0700, l); }
+    void Bpl(const std::string &l) { Branch(0x8000, l); }
+    void Bmi(const std::string &l) { Branch(0x8100, l); }
+    void Bhi(const std::string &l) { Branch(0x8200, l); }
+    void Blos(const std::string &l) { Branch(0x8300, l); }
+    void Bvc(const std::string &l) { Branch(0x8400, l); }
+    void Bvs(const std::string &l) { Branch(0x8500, l); }
+    void Bcc(const std::string &l) { Branch(0x8600, l); }
+    void Bcs(const std::string &l) { Branch(0x8700, l); }
+    void Bhis(const std::string &l) { Bcc(l); } // unsigned >=
+    void Blo(const std::string &l) { Bcs(l); }  // unsigned <
+    void Branch(uint16_t opcode, const std::string &label);
     void BranchTo(uint16_t opcode, uint16_t address);
 
     void Halt() { Word(0x0000); }
@@ -158,9 +158,9 @@ private:
         std::string label;
     };
 
-    void Double(uint16_t opcode, const T11Arg& src, const T11Arg& dst);
-    void Single(uint16_t opcode, const T11Arg& dst);
-    void Extension(const T11Arg& a);
+    void Double(uint16_t opcode, const T11Arg &src, const T11Arg &dst);
+    void Single(uint16_t opcode, const T11Arg &dst);
+    void Extension(const T11Arg &a);
 
     uint16_t origin_;
     std::vector<uint16_t> words_;

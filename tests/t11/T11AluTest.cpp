@@ -8,7 +8,7 @@ namespace {
 
 struct Flags {
     uint32_t n, z, v, c;
-    bool operator==(const Flags&) const = default;
+    bool operator==(const Flags &) const = default;
 };
 
 struct RefOut {
@@ -16,7 +16,30 @@ struct RefOut {
     Flags f;
 };
 
-enum class Op { Mov, Cmp, Bit, Bic, Bis, Add, Sub, Xor, Clr, Com, Inc, Dec, Neg, Adc, Sbc, Tst, Ror, Rol, Asr, Asl, Swab, Sxt };
+enum class Op {
+    Mov,
+    Cmp,
+    Bit,
+    Bic,
+    Bis,
+    Add,
+    Sub,
+    Xor,
+    Clr,
+    Com,
+    Inc,
+    Dec,
+    Neg,
+    Adc,
+    Sbc,
+    Tst,
+    Ror,
+    Rol,
+    Asr,
+    Asl,
+    Swab,
+    Sxt
+};
 
 struct Width {
     int bits;
@@ -29,49 +52,74 @@ struct Width {
 // The flag rules of the instruction set, computed with plain signed and unsigned integers.
 RefOut Reference(Op op, Width w, uint32_t src, uint32_t dst, Flags in) {
     uint32_t m = w.Mask();
-    auto nz = [&](uint32_t r, uint32_t v, uint32_t c) { return RefOut{r & m, {w.Top(r & m), (r & m) == 0, v, c}}; };
+    auto nz = [&](uint32_t r, uint32_t v, uint32_t c) {
+        return RefOut{r & m, {w.Top(r & m), (r & m) == 0, v, c}};
+    };
     auto shift = [&](uint32_t r, uint32_t c) {
         uint32_t n = w.Top(r & m);
         return RefOut{r & m, {n, (r & m) == 0, n ^ c, c}};
     };
     int sd = w.Signed(dst), ss = w.Signed(src);
     switch (op) {
-    case Op::Mov: return nz(src, 0, in.c);
-    case Op::Cmp: return nz(src - dst, !w.Fits(ss - sd), src < dst);
-    case Op::Bit: return nz(src & dst, 0, in.c);
-    case Op::Bic: return nz(dst & ~src, 0, in.c);
-    case Op::Bis: return nz(dst | src, 0, in.c);
-    case Op::Xor: return nz(dst ^ src, 0, in.c);
-    case Op::Add: return nz(src + dst, !w.Fits(ss + sd), src + dst > m);
-    case Op::Sub: return nz(dst - src, !w.Fits(sd - ss), dst < src);
-    case Op::Clr: return nz(0, 0, 0);
-    case Op::Com: return nz(~dst, 0, 1);
-    case Op::Inc: return nz(dst + 1, !w.Fits(sd + 1), in.c);
-    case Op::Dec: return nz(dst - 1, !w.Fits(sd - 1), in.c);
-    case Op::Neg: return nz(0 - dst, !w.Fits(-sd), ((0 - dst) & m) != 0);
-    case Op::Adc: return nz(dst + in.c, !w.Fits(sd + static_cast<int>(in.c)), dst + in.c > m);
-    case Op::Sbc: return nz(dst - in.c, !w.Fits(sd - static_cast<int>(in.c)), dst < in.c);
-    case Op::Tst: return nz(dst, 0, 0);
-    case Op::Ror: return shift(dst >> 1 | in.c << (w.bits - 1), dst & 1);
-    case Op::Rol: return shift(dst << 1 | in.c, w.Top(dst));
-    case Op::Asr: return shift(static_cast<uint32_t>(sd >> 1), dst & 1);
-    case Op::Asl: return shift(dst << 1, w.Top(dst));
+    case Op::Mov:
+        return nz(src, 0, in.c);
+    case Op::Cmp:
+        return nz(src - dst, !w.Fits(ss - sd), src < dst);
+    case Op::Bit:
+        return nz(src & dst, 0, in.c);
+    case Op::Bic:
+        return nz(dst & ~src, 0, in.c);
+    case Op::Bis:
+        return nz(dst | src, 0, in.c);
+    case Op::Xor:
+        return nz(dst ^ src, 0, in.c);
+    case Op::Add:
+        return nz(src + dst, !w.Fits(ss + sd), src + dst > m);
+    case Op::Sub:
+        return nz(dst - src, !w.Fits(sd - ss), dst < src);
+    case Op::Clr:
+        return nz(0, 0, 0);
+    case Op::Com:
+        return nz(~dst, 0, 1);
+    case Op::Inc:
+        return nz(dst + 1, !w.Fits(sd + 1), in.c);
+    case Op::Dec:
+        return nz(dst - 1, !w.Fits(sd - 1), in.c);
+    case Op::Neg:
+        return nz(0 - dst, !w.Fits(-sd), ((0 - dst) & m) != 0);
+    case Op::Adc:
+        return nz(dst + in.c, !w.Fits(sd + static_cast<int>(in.c)), dst + in.c > m);
+    case Op::Sbc:
+        return nz(dst - in.c, !w.Fits(sd - static_cast<int>(in.c)), dst < in.c);
+    case Op::Tst:
+        return nz(dst, 0, 0);
+    case Op::Ror:
+        return shift(dst >> 1 | in.c << (w.bits - 1), dst & 1);
+    case Op::Rol:
+        return shift(dst << 1 | in.c, w.Top(dst));
+    case Op::Asr:
+        return shift(static_cast<uint32_t>(sd >> 1), dst & 1);
+    case Op::Asl:
+        return shift(dst << 1, w.Top(dst));
     case Op::Swab: {
         uint32_t r = (dst >> 8 | dst << 8) & 0xFFFF;
         return RefOut{r, {(r >> 7) & 1, (r & 0xFF) == 0, 0, 0}};
     }
-    case Op::Sxt: return RefOut{in.n ? 0xFFFFu : 0u, {in.n, !in.n, in.v, in.c}};
+    case Op::Sxt:
+        return RefOut{in.n ? 0xFFFFu : 0u, {in.n, !in.n, in.v, in.c}};
     }
     return {};
 }
 
-bool Writes(Op op) { return op != Op::Cmp && op != Op::Bit && op != Op::Tst; }
+bool Writes(Op op) {
+    return op != Op::Cmp && op != Op::Bit && op != Op::Tst;
+}
 
 struct OpInfo {
     Op op;
-    const char* name;
-    uint16_t word;   // word form, operands zeroed
-    uint16_t byte;   // byte form, 0 when there is none
+    const char *name;
+    uint16_t word; // word form, operands zeroed
+    uint16_t byte; // byte form, 0 when there is none
 };
 
 const OpInfo kBinary[] = {
@@ -84,11 +132,13 @@ const OpInfo kUnary[] = {
     {Op::Dec, "DEC", 0x0AC0, 0x8AC0}, {Op::Neg, "NEG", 0x0B00, 0x8B00}, {Op::Adc, "ADC", 0x0B40, 0x8B40},
     {Op::Sbc, "SBC", 0x0B80, 0x8B80}, {Op::Tst, "TST", 0x0BC0, 0x8BC0}, {Op::Ror, "ROR", 0x0C00, 0x8C00},
     {Op::Rol, "ROL", 0x0C40, 0x8C40}, {Op::Asr, "ASR", 0x0C80, 0x8C80}, {Op::Asl, "ASL", 0x0CC0, 0x8CC0},
-    {Op::Swab, "SWAB", 0x00C0, 0}, {Op::Sxt, "SXT", 0x0DC0, 0},
+    {Op::Swab, "SWAB", 0x00C0, 0},    {Op::Sxt, "SXT", 0x0DC0, 0},
 };
 
-Flags FlagsOf(const T11State& s) { return {s.flagN, s.flagZ, s.flagV, s.flagC}; }
-void SetFlags(T11State& s, unsigned nzvc) {
+Flags FlagsOf(const T11State &s) {
+    return {s.flagN, s.flagZ, s.flagV, s.flagC};
+}
+void SetFlags(T11State &s, unsigned nzvc) {
     s.flagN = nzvc >> 3 & 1;
     s.flagZ = nzvc >> 2 & 1;
     s.flagV = nzvc >> 1 & 1;
@@ -122,7 +172,7 @@ protected:
         m.Step();
     }
 
-    void Check(const OpInfo& info, bool byte, bool memory, uint16_t src, uint16_t dst, unsigned nzvc) {
+    void Check(const OpInfo &info, bool byte, bool memory, uint16_t src, uint16_t dst, unsigned nzvc) {
         Width w{byte ? 8 : 16};
         Flags in{nzvc >> 3 & 1, nzvc >> 2 & 1, nzvc >> 1 & 1, nzvc & 1};
         RefOut want = Reference(info.op, w, src & w.Mask(), dst & w.Mask(), in);
@@ -141,20 +191,22 @@ protected:
         if (memory && byte)
             ok = ok && m.Byte(kData & 0xFFFE) == 0x5A; // the other byte of the word is untouched
         if (!ok && ++failures <= 10) {
-            ADD_FAILURE() << m.Disasm(kCode) << (memory ? " (memory)" : " (register)") << " src=0x" << std::hex
-                          << src << " dst=0x" << dst << " nzvc=" << nzvc << ": got 0x" << got << " flags "
-                          << m.s.flagN << m.s.flagZ << m.s.flagV << m.s.flagC << ", want 0x" << expect
-                          << " flags " << want.f.n << want.f.z << want.f.v << want.f.c;
+            ADD_FAILURE() << m.Disasm(kCode) << (memory ? " (memory)" : " (register)") << " src=0x"
+                          << std::hex << src << " dst=0x" << dst << " nzvc=" << nzvc << ": got 0x" << got
+                          << " flags " << m.s.flagN << m.s.flagZ << m.s.flagV << m.s.flagC << ", want 0x"
+                          << expect << " flags " << want.f.n << want.f.z << want.f.v << want.f.c;
         }
     }
 };
 
 // Source R0 (0), destination R1 (mode 0) or (R2) (mode 1).
-uint16_t Encode(uint16_t base, bool memory) { return static_cast<uint16_t>(base | (memory ? 012 : 001)); }
+uint16_t Encode(uint16_t base, bool memory) {
+    return static_cast<uint16_t>(base | (memory ? 012 : 001));
+}
 
 TEST_F(T11AluTable, EveryByteOperandAndFlagInput) {
     for (bool memory : {false, true})
-        for (const OpInfo& info : kBinary) {
+        for (const OpInfo &info : kBinary) {
             if (!info.byte)
                 continue;
             uint16_t word = Encode(info.byte, memory);
@@ -169,7 +221,7 @@ TEST_F(T11AluTable, EveryByteOperandAndFlagInput) {
                     }
         }
     for (bool memory : {false, true})
-        for (const OpInfo& info : kUnary) {
+        for (const OpInfo &info : kUnary) {
             if (!info.byte)
                 continue;
             uint16_t word = Encode(info.byte, memory);
@@ -194,7 +246,7 @@ TEST_F(T11AluTable, WordBoundariesAndRandomPairs) {
     for (int i = 0; i < 20000; ++i)
         pairs.push_back({static_cast<uint16_t>(rng()), static_cast<uint16_t>(rng())});
     for (bool memory : {false, true}) {
-        for (const OpInfo& info : kBinary)
+        for (const OpInfo &info : kBinary)
             for (auto [src, dst] : pairs)
                 for (unsigned nzvc : {0u, 15u, 5u, 10u}) {
                     RunOne(Encode(info.word, memory), src, dst, nzvc, memory, false);
@@ -206,7 +258,7 @@ TEST_F(T11AluTable, WordBoundariesAndRandomPairs) {
             RunOne(Encode(0x7800, memory), src, dst, 9, memory, false);
             Check(xorInfo, false, memory, src, dst, 9);
         }
-        for (const OpInfo& info : kUnary)
+        for (const OpInfo &info : kUnary)
             for (auto [unused, dst] : pairs)
                 for (unsigned nzvc = 0; nzvc < 16; nzvc += 3) {
                     RunOne(Encode(info.word, memory), 0, dst, nzvc, memory, false);
@@ -219,7 +271,7 @@ TEST_F(T11AluTable, WordBoundariesAndRandomPairs) {
 // The boundary rows as written out for the instruction set, pinning the reference model itself.
 TEST(T11Alu, DocumentedBoundaryRows) {
     struct Case {
-        const char* text;
+        const char *text;
         uint16_t word;
         uint16_t r0;
         unsigned nzvcIn;
@@ -243,7 +295,7 @@ TEST(T11Alu, DocumentedBoundaryRows) {
         {"SXT with N=1 keeps V and C", 006700, 0x1234, 0b1011, 0xFFFF, 0b1011},
         {"SXT with N=0", 006700, 0x1234, 0b0111, 0x0000, 0b0111},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         T11TestMachine m;
         m.Load(0x0100, {c.word});
         m.s.r[0] = c.r0;

@@ -9,7 +9,7 @@ constexpr uint16_t kCode = 0x0100;
 
 TEST(T11Branches, EveryConditionUnderEveryFlagCombination) {
     struct Cond {
-        const char* name;
+        const char *name;
         uint16_t pattern;
         bool (*taken)(bool n, bool z, bool v, bool c);
     };
@@ -30,7 +30,7 @@ TEST(T11Branches, EveryConditionUnderEveryFlagCombination) {
         {"BCC", 0x8600, [](bool, bool, bool, bool c) { return !c; }},
         {"BCS", 0x8700, [](bool, bool, bool, bool c) { return c; }},
     };
-    for (const Cond& cond : conds)
+    for (const Cond &cond : conds)
         for (unsigned nzvc = 0; nzvc < 16; ++nzvc)
             for (int offset : {-128, -1, 0, 1, 127}) {
                 T11TestMachine m;
@@ -98,7 +98,8 @@ TEST(T11Jumps, SubroutinesAndLoops) {
         EXPECT_EQ(m.s.r[7], 0x0300);
     }
     // SOB: R = 1 falls through to 0; R = 0 branches with 0xFFFF.
-    for (auto [in, out, taken] : {std::tuple{1, 0, false}, std::tuple{0, 0xFFFF, true}, std::tuple{5, 4, true}}) {
+    for (auto [in, out, taken] :
+         {std::tuple{1, 0, false}, std::tuple{0, 0xFFFF, true}, std::tuple{5, 4, true}}) {
         T11TestMachine m;
         m.Load(kCode + 6, {077203});
         m.s.r[2] = static_cast<uint16_t>(in);
@@ -198,7 +199,7 @@ TEST_F(T11Interrupts, MaskedRequestsWaitForThePriorityToDrop) {
     SetVector(2, 0x0500, 0x00E0);
     m.Load(0x0400, {005237, 0x0600, 000002}); // level 1: INC @#600; RTI
     m.Load(0x0500, {005237, 0x0602, 000002}); // level 2: INC @#602; RTI
-    m.Load(kCode, {0106427, 0x0000, 000240});  // MTPS #0; NOP
+    m.Load(kCode, {0106427, 0x0000, 000240}); // MTPS #0; NOP
     m.s.r[7] = kCode;
     m.s.flagC = 1;
     t11Interrupt(m.s, 1);
@@ -283,7 +284,7 @@ TEST(T11Reset, ProcessorState) {
 }
 
 // A loop of NOPs ending in BR back to itself: every word costs one unit of the budget.
-void LoadSpin(T11TestMachine& m, uint16_t at) {
+void LoadSpin(T11TestMachine &m, uint16_t at) {
     T11Assembler a(at);
     a.Label("top");
     for (int i = 0; i < 10; ++i)
@@ -339,8 +340,8 @@ TEST(T11RunLoops, OneUnitPerInstruction) {
 // A shortcut sets the budget to 1, so the run loop ends the slice right after that instruction.
 TEST(T11Builds, IdleLoopShortcutsAndPatch) {
     struct Case {
-        const char* text;
-        const T11BuildConfig* build;
+        const char *text;
+        const T11BuildConfig *build;
         uint16_t at;
         std::vector<uint16_t> code;
         uint32_t flagZ;
@@ -365,7 +366,7 @@ TEST(T11Builds, IdleLoopShortcutsAndPatch) {
         {"DELVIK SUB #1, R3 elsewhere", &t11BuildDelvik, 0x8E00, {0xE5C3, 1}, 0, 0, false, 0xFFFF},
         {"Brisko SUB #1, R3 at 0x8E6E", &t11BuildBrisko, 0x8E6E, {0xE5C3, 1}, 0, 0, false, 0xFFFF},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         T11TestMachine m(*c.build);
         m.Load(c.at, c.code);
         m.s.r[3] = c.r3;

@@ -6,15 +6,18 @@
 
 namespace {
 
-bool Unregistered(const T11OpcodeTable& t, uint32_t w) { return t.entry[w] == t11NullOpcode; }
+bool Unregistered(const T11OpcodeTable &t, uint32_t w) {
+    return t.entry[w] == t11NullOpcode;
+}
 
 TEST(T11Decode, UnregisteredWordsAreExactlyTheListedRanges) {
     const std::pair<uint32_t, uint32_t> ranges[] = {
-        {0x0007, 0x003F}, {0x0088, 0x009F}, {0x0D00, 0x0DBF}, {0x0E00, 0x0FFF}, {0x7000, 0x77FF}, {0x7A00, 0x7DFF},
-        {0x8840, 0x88FF}, {0x8940, 0x89FF}, {0x8D40, 0x8DBF}, {0x8E00, 0x8FFF}, {0xF000, 0xFFFF},
+        {0x0007, 0x003F}, {0x0088, 0x009F}, {0x0D00, 0x0DBF}, {0x0E00, 0x0FFF},
+        {0x7000, 0x77FF}, {0x7A00, 0x7DFF}, {0x8840, 0x88FF}, {0x8940, 0x89FF},
+        {0x8D40, 0x8DBF}, {0x8E00, 0x8FFF}, {0xF000, 0xFFFF},
     };
-    for (const T11BuildConfig* build : {&t11BuildBrisko, &t11BuildAld, &t11BuildDelvik}) {
-        const T11OpcodeTable& t = t11OpcodeTableFor(*build);
+    for (const T11BuildConfig *build : {&t11BuildBrisko, &t11BuildAld, &t11BuildDelvik}) {
+        const T11OpcodeTable &t = t11OpcodeTableFor(*build);
         int count = 0;
         for (uint32_t w = 0; w < 0x10000; ++w) {
             bool listed = false;
@@ -30,7 +33,7 @@ TEST(T11Decode, UnregisteredWordsAreExactlyTheListedRanges) {
 // Every no-operation word, registered or not, costs one instruction and changes nothing but R7; an
 // extension word that would have followed runs next as an instruction.
 TEST(T11Decode, NoOperationWordsChangeNothing) {
-    const T11OpcodeTable& t = t11OpcodeTableFor(t11BuildAld);
+    const T11OpcodeTable &t = t11OpcodeTableFor(t11BuildAld);
     std::vector<uint16_t> words;
     for (uint32_t w = 0; w < 0x10000; ++w)
         if (Unregistered(t, w))
@@ -44,7 +47,7 @@ TEST(T11Decode, NoOperationWordsChangeNothing) {
         m.SetWord(static_cast<uint16_t>(a), static_cast<uint16_t>(rng()));
     for (uint16_t w : words) {
         std::array<uint16_t, 8> regs;
-        for (auto& r : regs)
+        for (auto &r : regs)
             r = static_cast<uint16_t>(rng());
         regs[7] = 0x0100;
         m.s.r = regs;
@@ -68,7 +71,7 @@ TEST(T11Decode, NoOperationWordsChangeNothing) {
 // over families.
 TEST(T11Decode, LaterRegistrationsWin) {
     struct Case {
-        const char* text;
+        const char *text;
         uint16_t word;
         uint16_t ext;
         uint16_t r0In;
@@ -86,7 +89,7 @@ TEST(T11Decode, LaterRegistrationsWin) {
         {"BISB @#a, R0 hook", 0153700, 0x0300, 0x0100, 0x0142, P + 4},
         {"MTPS R0 reads the whole register", 0106400, 0, 0x00E0, 0x00E0, P + 2},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         T11TestMachine m;
         m.Load(P, {c.word, c.ext});
         m.SetWord(0x07FE, 0x0200); // return address for RTS PC

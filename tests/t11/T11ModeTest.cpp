@@ -19,7 +19,9 @@ enum class Kind { Fetch, Store, Modify };
 
 struct Memory {
     std::vector<uint8_t> bytes = std::vector<uint8_t>(0x10000);
-    uint16_t W(uint16_t a) const { return static_cast<uint16_t>(bytes[a & 0xFFFE] | bytes[(a & 0xFFFE) + 1] << 8); }
+    uint16_t W(uint16_t a) const {
+        return static_cast<uint16_t>(bytes[a & 0xFFFE] | bytes[(a & 0xFFFE) + 1] << 8);
+    }
     uint8_t B(uint16_t a) const { return bytes[a]; }
     void SetW(uint16_t a, uint16_t v) {
         bytes[a & 0xFFFE] = static_cast<uint8_t>(v);
@@ -27,7 +29,7 @@ struct Memory {
     }
 };
 
-Memory Snapshot(const T11TestMachine& m) {
+Memory Snapshot(const T11TestMachine &m) {
     Memory mem;
     for (int p = 0; p < 8; ++p)
         std::memcpy(&mem.bytes[p * 0x2000], m.pages[p].data(), 0x2000);
@@ -43,7 +45,7 @@ struct Operand {
     uint16_t fetched = 0; // value a fetch yields
 };
 
-Operand Model(const Memory& mem, unsigned mode, unsigned reg, bool byte, uint16_t rv, uint16_t pc) {
+Operand Model(const Memory &mem, unsigned mode, unsigned reg, bool byte, uint16_t rv, uint16_t pc) {
     Operand o;
     o.regAfter = rv;
     unsigned step = byte && reg != 6 ? 1 : 2;
@@ -56,8 +58,12 @@ Operand Model(const Memory& mem, unsigned mode, unsigned reg, bool byte, uint16_
         return x;
     };
     switch (mode) {
-    case 0: o.isRegister = true; break;
-    case 1: o.ea = rv; break;
+    case 0:
+        o.isRegister = true;
+        break;
+    case 1:
+        o.ea = rv;
+        break;
     case 2:
         if (reg == 7) {
             o.ea = ext();
@@ -103,8 +109,8 @@ Operand Model(const Memory& mem, unsigned mode, unsigned reg, bool byte, uint16_
 }
 
 // The write map as the store rules describe it.
-void MapStore(Memory& mem, std::vector<T11SpyBoard::Write>& spy, uint16_t a, uint16_t v, bool byte,
-              const std::set<uint16_t>& consumed) {
+void MapStore(Memory &mem, std::vector<T11SpyBoard::Write> &spy, uint16_t a, uint16_t v, bool byte,
+              const std::set<uint16_t> &consumed) {
     if (!byte)
         a &= 0xFFFE;
     if (a >= 0x4000)
@@ -120,7 +126,7 @@ void MapStore(Memory& mem, std::vector<T11SpyBoard::Write>& spy, uint16_t a, uin
         mem.SetW(a, v);
 }
 
-void Prepare(T11TestMachine& m) {
+void Prepare(T11TestMachine &m) {
     // Every RAM word holds a pointer into 0x0800-0x0FFE, so deferred modes land in RAM.
     for (uint32_t a = 0; a < 0x1400; a += 2)
         m.SetWord(static_cast<uint16_t>(a), static_cast<uint16_t>(0x0800 | ((a * 7) & 0x07FE)));
@@ -128,10 +134,12 @@ void Prepare(T11TestMachine& m) {
     m.s.r = {kR0, kR1, 0x2222, 0x3333, 0x4444, 0x5555, kSP, kCode};
 }
 
-std::string Describe(Kind k, bool byte, unsigned mode, unsigned reg, const T11TestMachine& m) {
+std::string Describe(Kind k, bool byte, unsigned mode, unsigned reg, const T11TestMachine &m) {
     std::ostringstream os;
-    os << (k == Kind::Fetch ? "fetch" : k == Kind::Store ? "store" : "modify") << (byte ? " byte" : " word")
-       << " mode " << mode << " R" << reg << ": " << m.Disasm(kCode);
+    os << (k == Kind::Fetch   ? "fetch"
+           : k == Kind::Store ? "store"
+                              : "modify")
+       << (byte ? " byte" : " word") << " mode " << mode << " R" << reg << ": " << m.Disasm(kCode);
     return os.str();
 }
 
@@ -181,9 +189,10 @@ TEST(T11Modes, MatrixOfModeRegisterSizeAndOperation) {
                         else
                             MapStore(after, spy, o.ea, kR1, byte, m.board.consumed);
                     } else {
-                        uint16_t& r = regs[reg];
+                        uint16_t &r = regs[reg];
                         if (o.isRegister)
-                            r = byte ? static_cast<uint16_t>((r & 0xFF00) | ((r + 1) & 0xFF)) : static_cast<uint16_t>(r + 1);
+                            r = byte ? static_cast<uint16_t>((r & 0xFF00) | ((r + 1) & 0xFF))
+                                     : static_cast<uint16_t>(r + 1);
                         else if (byte)
                             after.bytes[o.ea] = static_cast<uint8_t>(before.B(o.ea) + 1);
                         else
@@ -194,15 +203,15 @@ TEST(T11Modes, MatrixOfModeRegisterSizeAndOperation) {
                     Memory got = Snapshot(m);
                     for (uint32_t a = 0; a < 0x10000; ++a)
                         if (got.bytes[a] != after.bytes[a]) {
-                            ADD_FAILURE() << what << ": byte 0x" << std::hex << a << " is 0x" << int(got.bytes[a])
-                                          << ", want 0x" << int(after.bytes[a]);
+                            ADD_FAILURE() << what << ": byte 0x" << std::hex << a << " is 0x"
+                                          << int(got.bytes[a]) << ", want 0x" << int(after.bytes[a]);
                             break;
                         }
                 }
 }
 
 struct EdgeCase {
-    const char* text;
+    const char *text;
     std::vector<uint16_t> code;
     std::array<uint16_t, 8> regsIn;
     uint16_t checkAddress; // 0: none
@@ -214,24 +223,72 @@ TEST(T11Modes, DocumentedEdgeCases) {
     const uint16_t P = kCode;
     const EdgeCase cases[] = {
         // The word at an odd address is the word below it; a byte at an odd address is the high byte.
-        {"MOV @#8001, R0", {013700, 0x8001}, {0, 0, 0, 0, 0, 0, kSP, P}, 0, 0, {0xA55A, 0, 0, 0, 0, 0, kSP, P + 4}},
-        {"MOVB @#8001, R0", {0113700, 0x8001}, {0, 0, 0, 0, 0, 0, kSP, P}, 0, 0, {0xFFA5, 0, 0, 0, 0, 0, kSP, P + 4}},
+        {"MOV @#8001, R0",
+         {013700, 0x8001},
+         {0, 0, 0, 0, 0, 0, kSP, P},
+         0,
+         0,
+         {0xA55A, 0, 0, 0, 0, 0, kSP, P + 4}},
+        {"MOVB @#8001, R0",
+         {0113700, 0x8001},
+         {0, 0, 0, 0, 0, 0, kSP, P},
+         0,
+         0,
+         {0xFFA5, 0, 0, 0, 0, 0, kSP, P + 4}},
         // #n as a destination is an address: the store goes to 6.
-        {"MOV R0, #6", {010027, 6}, {0x1234, 0, 0, 0, 0, 0, kSP, P}, 6, 0x1234, {0x1234, 0, 0, 0, 0, 0, kSP, P + 4}},
+        {"MOV R0, #6",
+         {010027, 6},
+         {0x1234, 0, 0, 0, 0, 0, kSP, P},
+         6,
+         0x1234,
+         {0x1234, 0, 0, 0, 0, 0, kSP, P + 4}},
         // Source side effects come first.
-        {"MOV (R0)+, (R0)+", {012020}, {0x0600, 0, 0, 0, 0, 0, kSP, P}, 0x0602, 0x1111,
+        {"MOV (R0)+, (R0)+",
+         {012020},
+         {0x0600, 0, 0, 0, 0, 0, kSP, P},
+         0x0602,
+         0x1111,
          {0x0604, 0, 0, 0, 0, 0, kSP, P + 2}},
-        {"MOV R0, (R0)+", {010020}, {0x0600, 0, 0, 0, 0, 0, kSP, P}, 0x0600, 0x0600,
+        {"MOV R0, (R0)+",
+         {010020},
+         {0x0600, 0, 0, 0, 0, 0, kSP, P},
+         0x0600,
+         0x0600,
          {0x0602, 0, 0, 0, 0, 0, kSP, P + 2}},
         // X(PC) is relative to the word after X.
-        {"MOV 0x10(PC), R1", {016701, 0x0010}, {0, 0, 0, 0, 0, 0, kSP, P}, 0, 0, {0, 0x2222, 0, 0, 0, 0, kSP, P + 4}},
+        {"MOV 0x10(PC), R1",
+         {016701, 0x0010},
+         {0, 0, 0, 0, 0, 0, kSP, P},
+         0,
+         0,
+         {0, 0x2222, 0, 0, 0, 0, kSP, P + 4}},
         // MOVB #n takes a whole extension word and sign-extends into the register.
-        {"MOVB #0x80, R1", {0112701, 0x0080}, {0, 0, 0, 0, 0, 0, kSP, P}, 0, 0, {0, 0xFF80, 0, 0, 0, 0, kSP, P + 4}},
-        {"MOVB (R6)+, R1", {0112601}, {0, 0, 0, 0, 0, 0, 0x0600, P}, 0, 0, {0, 0x0011, 0, 0, 0, 0, 0x0602, P + 2}},
-        {"MOVB -(R6), R1", {0114601}, {0, 0, 0, 0, 0, 0, 0x0602, P}, 0, 0, {0, 0x0011, 0, 0, 0, 0, 0x0600, P + 2}},
-        {"MOVB (R0)+, R1", {0112001}, {0x0600, 0, 0, 0, 0, 0, kSP, P}, 0, 0, {0x0601, 0x0011, 0, 0, 0, 0, kSP, P + 2}},
+        {"MOVB #0x80, R1",
+         {0112701, 0x0080},
+         {0, 0, 0, 0, 0, 0, kSP, P},
+         0,
+         0,
+         {0, 0xFF80, 0, 0, 0, 0, kSP, P + 4}},
+        {"MOVB (R6)+, R1",
+         {0112601},
+         {0, 0, 0, 0, 0, 0, 0x0600, P},
+         0,
+         0,
+         {0, 0x0011, 0, 0, 0, 0, 0x0602, P + 2}},
+        {"MOVB -(R6), R1",
+         {0114601},
+         {0, 0, 0, 0, 0, 0, 0x0602, P},
+         0,
+         0,
+         {0, 0x0011, 0, 0, 0, 0, 0x0600, P + 2}},
+        {"MOVB (R0)+, R1",
+         {0112001},
+         {0x0600, 0, 0, 0, 0, 0, kSP, P},
+         0,
+         0,
+         {0x0601, 0x0011, 0, 0, 0, 0, kSP, P + 2}},
     };
-    for (const EdgeCase& c : cases) {
+    for (const EdgeCase &c : cases) {
         T11TestMachine m;
         m.SetWord(0x8000, 0xA55A);
         m.SetWord(0x0600, 0x1111);
@@ -251,7 +308,7 @@ TEST(T11Modes, DocumentedEdgeCases) {
 // page memory, where no board register sees it.
 TEST(T11Modes, TwoWritePaths) {
     struct Case {
-        const char* text;
+        const char *text;
         std::vector<uint16_t> code;
         std::vector<T11SpyBoard::Write> boardSees;
         uint16_t address;
@@ -260,12 +317,20 @@ TEST(T11Modes, TwoWritePaths) {
     const Case cases[] = {
         {"MOV #4, @#1600 reaches the board", {012737, 4, 0x1600}, {{0x1600, 4}}, 0x1600, 0x0000},
         {"BIS #4, @#1600 changes only RAM", {052737, 4, 0x1600}, {}, 0x1600, 0x0004},
-        {"MOVB #0x1234, @#1680 hands on the whole immediate", {0112737, 0x1234, 0x1680}, {{0x1680, 0x1234}}, 0x1680, 0},
+        {"MOVB #0x1234, @#1680 hands on the whole immediate",
+         {0112737, 0x1234, 0x1680},
+         {{0x1680, 0x1234}},
+         0x1680,
+         0},
         {"MOVB R0, @#1681 (odd) still asks the board", {0110037, 0x1681}, {{0x1681, 0x00C3}}, 0x1680, 0xC300},
         {"CLR @#1602 passes 0", {005037, 0x1602}, {{0x1602, 0}}, 0x1602, 0},
         {"CLRB @#1603 passes 0", {0105037, 0x1603}, {{0x1603, 0}}, 0x1602, 0x0055},
         {"SXT @#1604 passes the extension", {006737, 0x1604}, {{0x1604, 0xFFFF}}, 0x1604, 0xFFFF},
-        {"MFPS @#1606 passes the sign-extended status", {0106737, 0x1606}, {{0x1606, 0xFFE8}}, 0x1606, 0x00E8},
+        {"MFPS @#1606 passes the sign-extended status",
+         {0106737, 0x1606},
+         {{0x1606, 0xFFE8}},
+         0x1606,
+         0x00E8},
         {"INC @#1600 changes only RAM", {005237, 0x1600}, {}, 0x1600, 0x0001},
         {"CLR @#8000 leaves the ROM alone", {005037, 0x8000}, {}, 0x8000, 0x7777},
         {"INC @#8000 changes the loaded image", {005237, 0x8000}, {}, 0x8000, 0x7778},
@@ -273,7 +338,7 @@ TEST(T11Modes, TwoWritePaths) {
         {"MOV above 0x4000 is dropped", {012737, 0x4321, 0x4000}, {}, 0x4000, 0},
         {"MOV below the window is RAM", {012737, 0x4321, 0x13FE}, {}, 0x13FE, 0x4321},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         T11TestMachine m;
         m.board.consumed = {0x1600, 0x1680};
         m.SetWord(0x1602, 0xFF55);

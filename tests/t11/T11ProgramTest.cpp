@@ -10,7 +10,7 @@ namespace {
 constexpr uint16_t kOrigin = 0x8000;
 
 // Assembles, loads, runs to the label "done" and checks the stack came back where it started.
-void RunProgram(T11TestMachine& m, T11Assembler& a, long limit = 1'000'000) {
+void RunProgram(T11TestMachine &m, T11Assembler &a, long limit = 1'000'000) {
     m.Load(a);
     uint16_t done = a.Address("done");
     long n = m.RunTo(done, limit);
@@ -59,8 +59,9 @@ TEST(T11Programs, MultiplyAndDivideInSoftware) {
     struct Triple {
         uint16_t a, b, c; // a * b, then (a * b + c) / b = a remainder c
     };
-    const Triple triples[] = {{0, 1, 0},      {1, 1, 0},      {0xFFFF, 0xFFFF, 0xFFFE}, {1234, 5678, 99},
-                              {0x8000, 2, 1}, {40000, 50000, 49999}, {7, 3, 2},       {0xFFFF, 1, 0}};
+    const Triple triples[] = {{0, 1, 0},        {1, 1, 0},      {0xFFFF, 0xFFFF, 0xFFFE},
+                              {1234, 5678, 99}, {0x8000, 2, 1}, {40000, 50000, 49999},
+                              {7, 3, 2},        {0xFFFF, 1, 0}};
     const int n = sizeof triples / sizeof triples[0];
     T11TestMachine m;
     T11Assembler a(kOrigin);
@@ -115,7 +116,7 @@ TEST(T11Programs, MultiplyAndDivideInSoftware) {
     a.Sob(R4, "dloop");
     a.Rts(PC);
     a.Label("pairs");
-    for (const Triple& t : triples) {
+    for (const Triple &t : triples) {
         a.Word(t.a);
         a.Word(t.b);
         a.Word(t.c);
@@ -125,7 +126,7 @@ TEST(T11Programs, MultiplyAndDivideInSoftware) {
     RunProgram(m, a);
     EXPECT_EQ(m.s.r[6], 0x0800);
     for (int i = 0; i < n; ++i) {
-        const Triple& t = triples[i];
+        const Triple &t = triples[i];
         uint32_t product = uint32_t{t.a} * t.b;
         uint16_t at = static_cast<uint16_t>(0x0500 + 8 * i);
         EXPECT_EQ(uint32_t{m.Word(at)} << 16 | m.Word(at + 2), product) << t.a << " * " << t.b;
@@ -135,8 +136,12 @@ TEST(T11Programs, MultiplyAndDivideInSoftware) {
 }
 
 TEST(T11Programs, ThirtyTwoBitAddAndSubtract) {
-    const std::pair<uint32_t, uint32_t> pairs[] = {{0, 0},           {0xFFFF, 1},          {0x0001'0000, 1},
-                                                   {0xFFFF'FFFF, 1}, {0x8000'0000, 0x7FFF'FFFF}, {0x1234'5678, 0x9ABC'DEF0},
+    const std::pair<uint32_t, uint32_t> pairs[] = {{0, 0},
+                                                   {0xFFFF, 1},
+                                                   {0x0001'0000, 1},
+                                                   {0xFFFF'FFFF, 1},
+                                                   {0x8000'0000, 0x7FFF'FFFF},
+                                                   {0x1234'5678, 0x9ABC'DEF0},
                                                    {5, 0xFFFF'FFFF}};
     const int n = sizeof pairs / sizeof pairs[0];
     T11TestMachine m;

@@ -19,7 +19,7 @@ public:
     struct Write {
         uint16_t address;
         uint16_t value;
-        bool operator==(const Write&) const = default;
+        bool operator==(const Write &) const = default;
     };
     std::vector<Write> writes;
     std::set<uint16_t> consumed;
@@ -28,7 +28,7 @@ public:
     int slicesEnded = 0;
     int slicesPerFrame = 7;
     int32_t reload = 1200;
-    T11State* state = nullptr;
+    T11State *state = nullptr;
 
     int BoardWriteIo(uint16_t address, uint16_t value) override {
         writes.push_back({address, value});
@@ -50,7 +50,7 @@ struct T11TestMachine {
     T11State s;
     T11SpyBoard board;
 
-    explicit T11TestMachine(const T11BuildConfig& build = t11BuildAld) {
+    explicit T11TestMachine(const T11BuildConfig &build = t11BuildAld) {
         for (int i = 0; i < 8; ++i)
             s.t11PageTable[i] = pages[i].data();
         t11AttachTable(s, t11OpcodeTableFor(build));
@@ -64,12 +64,12 @@ struct T11TestMachine {
     void SetWord(uint16_t a, uint16_t v) { t11PokeWord(s, a, v); }
     void SetByte(uint16_t a, uint8_t v) { t11PokeByte(s, a, v); }
 
-    void Load(uint16_t origin, const std::vector<uint16_t>& words) {
+    void Load(uint16_t origin, const std::vector<uint16_t> &words) {
         for (size_t i = 0; i < words.size(); ++i)
             SetWord(static_cast<uint16_t>(origin + 2 * i), words[i]);
     }
     // Assembles, loads at the assembler's origin and points R7 there.
-    void Load(t11asm::T11Assembler& a) {
+    void Load(t11asm::T11Assembler &a) {
         Load(a.Origin(), a.Finish());
         s.r[7] = a.Origin();
     }
