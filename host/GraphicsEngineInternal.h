@@ -7,7 +7,9 @@
 //   GraphicsEngineRaster.cpp     sprite set-up, clipping, the per-row pipeline, blending and writing
 //   GraphicsEngineTexture.cpp    texel fetch per texture format (linear, swizzled, bounds-checked),
 //                                bilinear filtering, colour-table decoding
+//   GraphicsEngineWalk.cpp       fused loops for textures drawn at their own size
 //   GraphicsEngineFrameBuffer.cpp  frame buffers: clear, swap, read-back
+//   GraphicsEnginePixel.h        texel decoding and fragment output shared by the loops
 #pragma once
 
 #include "host/GraphicsEngine.h"
@@ -169,6 +171,8 @@ struct TexView {
     const uint32_t *clut = nullptr;
     int clutShift = 0;
     uint32_t clutMask = 0xFF;
+    GePixelFormat format = kGeFormatT8;
+    bool linearInside = false; // linear layout and the whole sampled area inside the buffer
 };
 // Fills `out` with n texels (8-8-8-8, red lowest) along a row of screen pixels. u and v are 16.16
 // texel coordinates at the first pixel's centre, du and dv their per-pixel steps (modulo 2^32: the
@@ -178,6 +182,11 @@ using RowFetch = void (*)(const TexView &tex, uint32_t *out, int n, uint32_t u, 
 // Chooses the fetch loop for the bound texture; null when it cannot be sampled (and the draw is
 // dropped). Fills `view`.
 RowFetch selectRowFetch(bool bilinear, bool rowConstant, TexView &view);
+// A fused 1:1 loop from one texture row (texels from firstColumn on, no wrap inside the row) straight
+// into the frame buffer; null when the texture or the output has no such loop.
+using RowWalk = void (*)(const TexView &tex, const uint8_t *row, uint32_t firstColumn, uint8_t *dst, int n,
+                         uint32_t reference);
+RowWalk selectRowWalk(const TexView &view, GePixelFormat frameBuffer, bool blend, bool alphaTest);
 // Bytes from the texture base that sampling the whole texture can touch.
 std::size_t textureSpan(const Texture &tex);
 void decodeClut(Clut &clut);

@@ -2,6 +2,7 @@
 // over a row of 8-8-8-8 fragments: fetch (or the flat colour), modulate (only when the colour is not
 // white), and write (alpha test, blend, frame-buffer format). Each stage is a loop chosen once per sprite.
 #include "host/GraphicsEngineInternal.h"
+#include "host/GraphicsEnginePixel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,70 +42,24 @@ Axis mapAxis(int pA, int pB, int tA, int tB) {
     return ax;
 }
 
-inline uint32_t load32(const uint8_t *p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-inline void store32(uint8_t *p, uint32_t v) { std::memcpy(p, &v, 4); }
-inline uint16_t load16(const uint8_t *p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-inline void store16(uint8_t *p, uint16_t v) { std::memcpy(p, &v, 2); }
-
-// round((s * a + d * (255 - a)) / 255) per colour channel; the result carries the source alpha.
-inline uint32_t blendPixel(uint32_t s, uint32_t d, uint32_t a) {
-    const uint32_t ia = 255 - a;
-    uint32_t rb = (s & 0x00FF00FF) * a + (d & 0x00FF00FF) * ia + 0x00800080;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-    uint32_t g = ((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * ia + 0x80;
-    g = ((g + (g >> 8)) >> 8) & 0xFF;
-    return rb | (g << 8) | (a << 24);
-}
-
 using RowWrite = void (*)(uint8_t *dst, const uint32_t *src, int n, uint32_t reference);
 
-// Opaque fragments (the bulk of any layer) are stored without reading the destination; alpha 0 keeps
-// the destination's colour, as the formula gives.
-template <bool Blend, bool AlphaTest> void write8888(uint8_t *dst, const uint32_t *src, int n, uint32_t reference) {
-    for (int i = 0; i < n; ++i, dst += 4) {
-        const uint32_t s = src[i], a = s >> 24;
-        if (AlphaTest && a <= reference)
-            continue;
-        if (!Blend || a == 255)
-            store32(dst, s);
-        else if (a == 0)
-            store32(dst, load32(dst) & 0x00FFFFFF);
-        else
-            store32(dst, blendPixel(s, load32(dst), a));
-    }
-}
-
-template <bool Blend, bool AlphaTest> void write5551(uint8_t *dst, const uint32_t *src, int n, uint32_t reference) {
-    for (int i = 0; i < n; ++i, dst += 2) {
-        const uint32_t s = src[i], a = s >> 24;
-        if (AlphaTest && a <= reference)
-            continue;
-        if (!Blend || a == 255)
-            store16(dst, pack5551(s));
-        else if (a == 0)
-            store16(dst, load16(dst) & 0x7FFF);
-        else
-            store16(dst, pack5551(blendPixel(s, expand5551(load16(dst)), a)));
-    }
+template <GePixelFormat Fb, bool Blend, bool AlphaTest>
+void writeRow(uint8_t *dst, const uint32_t *src, int n, uint32_t reference) {
+    constexpr std::size_t bpp = Fb == kGeFormat8888 ? 4 : 2;
+    for (int i = 0; i < n; ++i, dst += bpp)
+        putFragment<Fb, Blend, AlphaTest>(dst, src[i], reference);
 }
 
 RowWrite selectRowWrite(GePixelFormat format, bool blend, bool alphaTest) {
     if (format == kGeFormat5551) {
         if (blend)
-            return alphaTest ? write5551<true, true> : write5551<true, false>;
-        return alphaTest ? write5551<false, true> : write5551<false, false>;
+            return alphaTest ? writeRow<kGeFormat5551, true, true> : writeRow<kGeFormat5551, true, false>;
+        return alphaTest ? writeRow<kGeFormat5551, false, true> : writeRow<kGeFormat5551, false, false>;
     }
     if (blend)
-        return alphaTest ? write8888<true, true> : write8888<true, false>;
-    return alphaTest ? write8888<false, true> : write8888<false, false>;
+        return alphaTest ? writeRow<kGeFormat8888, true, true> : writeRow<kGeFormat8888, true, false>;
+    return alphaTest ? writeRow<kGeFormat8888, false, true> : writeRow<kGeFormat8888, false, false>;
 }
 
 // channel * (colour channel + 1) >> 8: white leaves the texel unchanged, black gives 0.
@@ -164,6 +119,21 @@ void drawSprite(const GeVertex &a, const GeVertex &b) {
     const std::size_t bpp = e.draw.format == kGeFormat8888 ? 4 : 2;
     const std::size_t pitch = static_cast<std::size_t>(e.draw.rowLength) * bpp;
     const uint32_t reference = static_cast<uint32_t>(e.alphaReference);
+
+    // Shown at its own size from the pixel centre, without wrapping inside the row: the fused walk.
+    RowWalk walk = nullptr;
+    const uint32_t firstColumn = (alongX >> 16) & view.widthMask;
+    if (fetch && !turned && !modulate && ax.step == 0x10000 && (alongX & 0xFFFF) == 0x8000 &&
+        firstColumn + static_cast<uint32_t>(n) <= view.widthMask + 1)
+        walk = selectRowWalk(view, e.draw.format, e.blend, e.alphaTest);
+    if (walk) {
+        for (int y = y0; y < y1; ++y, alongY += ay.step) {
+            const uint8_t *texRow = view.base + static_cast<std::size_t>((alongY >> 16) & view.heightMask) * view.pitch;
+            walk(view, texRow, firstColumn,
+                 base + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x0) * bpp, n, reference);
+        }
+        return;
+    }
 
     alignas(64) uint32_t row[kScreenWidth];
     if (!fetch)

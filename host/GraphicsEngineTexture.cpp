@@ -5,6 +5,7 @@
 // Bounds: a texture whose whole sampled area lies inside the buffer it was given uses the plain loops;
 // any other uses the checked ones, where bytes outside the buffer read as 0 (index 0 for T4/T8).
 #include "host/GraphicsEngineInternal.h"
+#include "host/GraphicsEnginePixel.h"
 
 #include "host/Log.h"
 
@@ -13,8 +14,6 @@
 namespace host::ge {
 
 namespace {
-
-template <GePixelFormat F> constexpr uint32_t kTexelBytes = F == kGeFormat8888 ? 4 : F == kGeFormat5551 ? 2 : 1;
 
 // Byte offset of the texel's first byte (T4: the byte holding its nibble).
 template <GePixelFormat F, bool Swizzled>
@@ -35,21 +34,7 @@ inline uint32_t texelAt(const TexView &t, std::size_t offset, uint32_t col) {
         else
             return 0;
     }
-    const uint8_t *p = t.base + offset;
-    if constexpr (F == kGeFormatT8) {
-        return t.clut[(*p >> t.clutShift) & t.clutMask];
-    } else if constexpr (F == kGeFormatT4) {
-        const uint32_t nibble = (col & 1) ? *p >> 4 : *p & 15;
-        return t.clut[(nibble >> t.clutShift) & t.clutMask];
-    } else if constexpr (F == kGeFormat5551) {
-        uint16_t raw;
-        std::memcpy(&raw, p, 2);
-        return expand5551(raw);
-    } else {
-        uint32_t raw;
-        std::memcpy(&raw, p, 4);
-        return raw;
-    }
+    return decodeTexel<F>(t, t.base + offset, col);
 }
 
 template <GePixelFormat F, bool Swizzled, bool Checked>
@@ -229,6 +214,8 @@ RowFetch selectRowFetch(bool bilinearFilter, bool rowConstant, TexView &view) {
     view.widthMask = (1u << tex.widthExp) - 1;
     view.heightMask = (1u << tex.heightExp) - 1;
     const bool checked = textureSpan(tex) > tex.bytes;
+    view.format = tex.format;
+    view.linearInside = !checked && !tex.swizzled;
     if (tex.format == kGeFormatT4 || tex.format == kGeFormatT8) {
         if (e.clut.format != kGeFormat8888 && e.clut.format != kGeFormat5551) {
             if (warnOnce(kWarnClutFormat))

@@ -5,6 +5,7 @@ set(QVL_HOST_GFX_SOURCES
     GraphicsEngineRaster.cpp
     GraphicsEngineState.cpp
     GraphicsEngineTexture.cpp
+    GraphicsEngineWalk.cpp
     Presenter.cpp
     PresenterPng.cpp
     PresenterWindow.cpp
