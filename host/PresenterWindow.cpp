@@ -36,8 +36,10 @@ bool windowOpen(const std::string &title, int scale) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     gWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                                kScreenHeight * scale, SDL_WINDOW_SHOWN);
+    // No vsync on present: the host's own vertical blank paces the frames, and a present must not block
+    // the scheduler.
     if (gWindow)
-        gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_PRESENTVSYNC);
+        gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
     if (gWindow && !gRenderer) // no accelerated renderer: the software one always exists
         gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
     if (gRenderer)
