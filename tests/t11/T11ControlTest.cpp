@@ -136,6 +136,42 @@ TEST(T11Jumps, SubroutinesAndLoops) {
     }
 }
 
+// Register destinations PC and SP through the arithmetic and move forms take effect at once.
+TEST(T11Jumps, ArithmeticOnPcAndSp) {
+    struct Case {
+        const char *text;
+        std::vector<uint16_t> code;
+        uint16_t pc;
+        uint16_t sp;
+    };
+    const Case cases[] = {
+        {"ADD #0x20, PC", {062707, 0x0020}, kCode + 4 + 0x20, 0x0800},
+        {"SUB #0x10, PC", {0162707, 0x0010}, kCode + 4 - 0x10, 0x0800},
+        {"MOV #0x0300, PC", {012707, 0x0300}, 0x0300, 0x0800},
+        {"SUB #6, SP", {0162706, 6}, kCode + 4, 0x07FA},
+        {"MOV #0x0400, SP", {012706, 0x0400}, kCode + 4, 0x0400},
+        {"INC SP (not one of the pointer forms)", {005206}, kCode + 2, 0x0801},
+        {"MOVB #0x10, PC", {0112707, 0x0010}, 0x0010, 0x0800},
+    };
+    for (const Case &c : cases) {
+        T11TestMachine m;
+        m.Load(kCode, c.code);
+        m.s.r[7] = kCode;
+        m.Step();
+        EXPECT_EQ(m.s.r[7], c.pc) << c.text;
+        EXPECT_EQ(m.s.r[6], c.sp) << c.text;
+    }
+    // After INC SP a push lands at the odd SP's even word.
+    T11TestMachine m;
+    m.Load(kCode, {005206, 010046});
+    m.s.r[0] = 0x4321;
+    m.s.r[7] = kCode;
+    m.Step();
+    m.Step();
+    EXPECT_EQ(m.s.r[6], 0x07FF);
+    EXPECT_EQ(m.Word(0x07FE), 0x4321);
+}
+
 TEST(T11Jumps, FetchFollowsThePageMapAcrossAPageEnd) {
     T11TestMachine m;
     // Sequential code from the end of page 0 runs into page 1's memory, whatever is mapped there.
