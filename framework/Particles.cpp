@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/Layer.h"
+#include "framework/Services.h"
 
 cParticleManager *gParticleManager = nullptr;
 Layer *gParticleImages[cParticleManager::kBanks] = {};
@@ -152,4 +153,11 @@ void cParticleManager::Draw() {
                 p->Draw();
     }
     host::geTexFlush();
+}
+
+bool fwDrawParticles() {
+    if (!gParticleManager || !gParticleManager->enabled)
+        return false;
+    gParticleManager->Draw();
+    return true;
 }

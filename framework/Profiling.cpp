@@ -58,7 +58,8 @@ constexpr TimerName kCatalogue[] = {
 };
 
 // Every step name the framework measures must be registered before its first use (an unknown name
-// stops the program); the catalogue goes in with the table's first use, which is the video set-up.
+// stops the program). The video set-up registers them; a framework used without it (tools, tests) gets
+// the catalogue with the table's first use.
 NamedTimerTable *table() {
     if (!gFramework)
         return nullptr;
@@ -103,9 +104,8 @@ void fwMonitorStop() {
         gFramework->timeMonitor->Stop();
 }
 
-// A game module registers its own steps; the framework's are in already.
+// The video set-up registers the catalogue; a name registered already is not registered twice.
 void fwRegisterTimer(const char *name, const char *description) {
-    NamedTimerTable *t = table();
-    if (t && t->Find(name) < 0)
-        t->Register(name, description);
+    if (gFramework && gFramework->namedTimers.Find(name) < 0)
+        gFramework->namedTimers.Register(name, description);
 }
