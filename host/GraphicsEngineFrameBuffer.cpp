@@ -11,7 +11,9 @@ namespace ge {
 
 namespace {
 
-std::size_t pixelBytes(GePixelFormat f) { return f == kGeFormat8888 ? 4 : 2; }
+std::size_t pixelBytes(GePixelFormat f) {
+    return f == kGeFormat8888 ? 4 : 2;
+}
 
 } // namespace
 
@@ -25,7 +27,8 @@ uint8_t *frameBufferBase(const FrameBuffer &fb) {
         return nullptr;
     const std::size_t end =
         fb.offset + (static_cast<std::size_t>(kScreenHeight - 1) * static_cast<std::size_t>(fb.rowLength) +
-                     kScreenWidth) * bpp;
+                     kScreenWidth) *
+                        bpp;
     if (end > kVideoMemorySize)
         return nullptr;
     return videoMemory() + fb.offset;

@@ -203,12 +203,15 @@ constexpr Expand5551Table makeExpand5551Table() {
     for (uint32_t x = 0; x < 256; ++x) {
         const uint32_t r = x & 31, gLow = x >> 5, gHigh = x & 3, b = (x >> 2) & 31;
         t.low[x] = ((r << 3) | (r >> 2)) | (((gLow << 3) | (gLow >> 2)) << 8);
-        t.high[x] = (((gHigh << 6) | (gHigh << 1)) << 8) | (((b << 3) | (b >> 2)) << 16) | ((x & 0x80) ? 0xFF000000u : 0u);
+        t.high[x] = (((gHigh << 6) | (gHigh << 1)) << 8) | (((b << 3) | (b >> 2)) << 16) |
+                    ((x & 0x80) ? 0xFF000000u : 0u);
     }
     return t;
 }
 inline constexpr Expand5551Table kExpand5551 = makeExpand5551Table();
-inline uint32_t expand5551(uint32_t p) { return kExpand5551.low[p & 0xFF] | kExpand5551.high[(p >> 8) & 0xFF]; }
+inline uint32_t expand5551(uint32_t p) {
+    return kExpand5551.low[p & 0xFF] | kExpand5551.high[(p >> 8) & 0xFF];
+}
 inline uint16_t pack5551(uint32_t c) {
     return static_cast<uint16_t>(((c >> 3) & 0x1F) | ((c >> 6) & 0x3E0) | ((c >> 9) & 0x7C00) |
                                  ((c >> 16) & 0x8000));

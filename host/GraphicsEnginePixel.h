@@ -8,20 +8,27 @@
 
 namespace host::ge {
 
-template <GePixelFormat F> constexpr uint32_t kTexelBytes = F == kGeFormat8888 ? 4 : F == kGeFormat5551 ? 2 : 1;
+template <GePixelFormat F>
+constexpr uint32_t kTexelBytes = F == kGeFormat8888   ? 4
+                                 : F == kGeFormat5551 ? 2
+                                                      : 1;
 
 inline uint32_t load32(const uint8_t *p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
     return v;
 }
-inline void store32(uint8_t *p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline void store32(uint8_t *p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
 inline uint16_t load16(const uint8_t *p) {
     uint16_t v;
     std::memcpy(&v, p, 2);
     return v;
 }
-inline void store16(uint8_t *p, uint16_t v) { std::memcpy(p, &v, 2); }
+inline void store16(uint8_t *p, uint16_t v) {
+    std::memcpy(p, &v, 2);
+}
 
 // The texel whose first byte is at p (T4: the byte holding its nibble; even columns in the low nibble),
 // as 8-8-8-8.

@@ -64,8 +64,8 @@ RowWrite selectRowWrite(GePixelFormat format, bool blend, bool alphaTest) {
 
 // channel * (colour channel + 1) >> 8: white leaves the texel unchanged, black gives 0.
 void modulateRow(uint32_t *row, int n, uint32_t colour) {
-    const uint32_t kr = (colour & 0xFF) + 1, kg = ((colour >> 8) & 0xFF) + 1, kb = ((colour >> 16) & 0xFF) + 1,
-                   ka = (colour >> 24) + 1;
+    const uint32_t kr = (colour & 0xFF) + 1, kg = ((colour >> 8) & 0xFF) + 1,
+                   kb = ((colour >> 16) & 0xFF) + 1, ka = (colour >> 24) + 1;
     for (int i = 0; i < n; ++i) {
         const uint32_t s = row[i];
         row[i] = (((s & 0xFF) * kr) >> 8) | ((((s >> 8) & 0xFF) * kg) >> 8 << 8) |
@@ -128,9 +128,11 @@ void drawSprite(const GeVertex &a, const GeVertex &b) {
         walk = selectRowWalk(view, e.draw.format, e.blend, e.alphaTest);
     if (walk) {
         for (int y = y0; y < y1; ++y, alongY += ay.step) {
-            const uint8_t *texRow = view.base + static_cast<std::size_t>((alongY >> 16) & view.heightMask) * view.pitch;
+            const uint8_t *texRow =
+                view.base + static_cast<std::size_t>((alongY >> 16) & view.heightMask) * view.pitch;
             walk(view, texRow, firstColumn,
-                 base + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x0) * bpp, n, reference);
+                 base + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x0) * bpp, n,
+                 reference);
         }
         return;
     }
@@ -147,7 +149,8 @@ void drawSprite(const GeVertex &a, const GeVertex &b) {
             if (modulate)
                 modulateRow(row, n, e.colour);
         }
-        write(base + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x0) * bpp, row, n, reference);
+        write(base + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x0) * bpp, row, n,
+              reference);
     }
 }
 

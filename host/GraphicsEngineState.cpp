@@ -21,7 +21,9 @@ int exponentOf(int size) {
     return e;
 }
 
-bool supportedFrameBuffer(GePixelFormat f) { return f == kGeFormat5551 || f == kGeFormat8888; }
+bool supportedFrameBuffer(GePixelFormat f) {
+    return f == kGeFormat5551 || f == kGeFormat8888;
+}
 
 } // namespace
 
@@ -38,7 +40,9 @@ bool warnOnce(Warning kind) {
     return true;
 }
 
-uint8_t *videoMemory() { return gVideoMemory; }
+uint8_t *videoMemory() {
+    return gVideoMemory;
+}
 
 // State changes, shared by immediate execution and replay.
 void execute(const Command &c) {
@@ -75,11 +79,21 @@ void execute(const Command &c) {
     case Op::Disable: {
         const bool on = c.op == Op::Enable;
         switch (static_cast<GeState>(c.arg)) {
-        case kGeBlend: e.blend = on; break;
-        case kGeAlphaTest: e.alphaTest = on; break;
-        case kGeTexture2D: e.texture2D = on; break;
-        case kGeScissorTest: e.scissorTest = on; break;
-        case kGeDepthTest: e.depthTest = on; break;
+        case kGeBlend:
+            e.blend = on;
+            break;
+        case kGeAlphaTest:
+            e.alphaTest = on;
+            break;
+        case kGeTexture2D:
+            e.texture2D = on;
+            break;
+        case kGeScissorTest:
+            e.scissorTest = on;
+            break;
+        case kGeDepthTest:
+            e.depthTest = on;
+            break;
         }
         return;
     }
@@ -175,8 +189,8 @@ void submit(const Command &c) {
     Engine &e = engine();
     const std::size_t size = encodedSize(c);
     if (e.recording) {
-        if (c.op == Op::ClutLoad && c.ptr == e.lastRecordedClut && static_cast<int>(c.arg) ==
-                                                                         e.lastRecordedClutBlocks)
+        if (c.op == Op::ClutLoad && c.ptr == e.lastRecordedClut &&
+            static_cast<int>(c.arg) == e.lastRecordedClutBlocks)
             return; // the list reads the table when it runs, so a repeated load reads the same entries
         if (e.recordOverflow || e.recordUsed + size > e.recordCapacity) {
             e.recordOverflow = true;
@@ -227,7 +241,9 @@ void withWord(Op op, uint32_t word, uint32_t arg = 0) {
 
 } // namespace
 
-uint8_t *geVideoMemory() { return ge::videoMemory(); }
+uint8_t *geVideoMemory() {
+    return ge::videoMemory();
+}
 
 void geStartList(void *, std::size_t bytes) {
     Engine &e = engine();
@@ -250,7 +266,9 @@ int geFinishList() {
 
 void geSync() {}
 
-bool geListOpen() { return engine().listOpen; }
+bool geListOpen() {
+    return engine().listOpen;
+}
 
 void geBeginCallList(void *buffer, std::size_t bytes) {
     Engine &e = engine();
@@ -287,11 +305,14 @@ void geCallList(const void *buffer, std::size_t bytes) {
     submit(c);
 }
 
-void geSetFinishCallback(GeFinishCallback callback) { engine().finishCallback = callback; }
+void geSetFinishCallback(GeFinishCallback callback) {
+    engine().finishCallback = callback;
+}
 
 void geDrawBuffer(GePixelFormat format, uint32_t vramOffset, int rowLength) {
     const int row = std::clamp(rowLength, 0, 0xFFFF);
-    withWord(Op::DrawBuffer, vramOffset, (static_cast<uint32_t>(format) & 0xFF) | (static_cast<uint32_t>(row) << 8));
+    withWord(Op::DrawBuffer, vramOffset,
+             (static_cast<uint32_t>(format) & 0xFF) | (static_cast<uint32_t>(row) << 8));
 }
 
 void geDisplayBuffer(int width, int height, uint32_t vramOffset, int rowLength) {
@@ -326,24 +347,38 @@ void geScissor(int x0, int y0, int x1, int y1) {
     submit(c);
 }
 
-void geEnable(GeState state) { simple(Op::Enable, static_cast<uint32_t>(state)); }
-void geDisable(GeState state) { simple(Op::Disable, static_cast<uint32_t>(state)); }
-void geBlendSourceAlpha() { simple(Op::BlendSourceAlpha); }
-void geAlphaTestGreater(int reference) { simple(Op::AlphaTest, static_cast<uint32_t>(std::clamp(reference, 0, 255))); }
-void geTexFuncModulateRgba() { simple(Op::TexFunc); }
-
-void geTexFilter(GeTexFilter minify, GeTexFilter magnify) {
-    simple(Op::TexFilter, (static_cast<uint32_t>(minify) & 0xFF) | ((static_cast<uint32_t>(magnify) & 0xFF) << 8));
+void geEnable(GeState state) {
+    simple(Op::Enable, static_cast<uint32_t>(state));
+}
+void geDisable(GeState state) {
+    simple(Op::Disable, static_cast<uint32_t>(state));
+}
+void geBlendSourceAlpha() {
+    simple(Op::BlendSourceAlpha);
+}
+void geAlphaTestGreater(int reference) {
+    simple(Op::AlphaTest, static_cast<uint32_t>(std::clamp(reference, 0, 255)));
+}
+void geTexFuncModulateRgba() {
+    simple(Op::TexFunc);
 }
 
-void geTexWrapRepeat() { simple(Op::TexWrap); }
+void geTexFilter(GeTexFilter minify, GeTexFilter magnify) {
+    simple(Op::TexFilter,
+           (static_cast<uint32_t>(minify) & 0xFF) | ((static_cast<uint32_t>(magnify) & 0xFF) << 8));
+}
+
+void geTexWrapRepeat() {
+    simple(Op::TexWrap);
+}
 
 void geTexMode(GePixelFormat format, bool swizzled) {
     simple(Op::TexMode, (static_cast<uint32_t>(format) & 0xFF) | (swizzled ? 0x100u : 0u));
 }
 
 void geTexImage(int width, int height, int bufferWidth, const void *texels, std::size_t bytes) {
-    if (width < 1 || height < 1 || width > 32768 || height > 32768 || bufferWidth < 1 || bufferWidth > 0xFFFF) {
+    if (width < 1 || height < 1 || width > 32768 || height > 32768 || bufferWidth < 1 ||
+        bufferWidth > 0xFFFF) {
         if (warnOnce(kWarnTexSize))
             hostLog("geTexImage: size %d x %d, buffer width %d is out of range; texturing draws nothing\n",
                     width, height, bufferWidth);
@@ -364,7 +399,8 @@ void geTexImage(int width, int height, int bufferWidth, const void *texels, std:
 void geTexFlush() {}
 
 void geClutMode(GePixelFormat entryFormat, int shift, int mask) {
-    simple(Op::ClutMode, (static_cast<uint32_t>(entryFormat) & 0xFF) | (static_cast<uint32_t>(shift & 31) << 8) |
+    simple(Op::ClutMode, (static_cast<uint32_t>(entryFormat) & 0xFF) |
+                             (static_cast<uint32_t>(shift & 31) << 8) |
                              (static_cast<uint32_t>(mask & 0xFF) << 13));
 }
 
@@ -376,10 +412,18 @@ void geClutLoad(int blocks, const void *table) {
     submit(c);
 }
 
-void geColor(uint32_t abgr) { withWord(Op::Colour, abgr); }
-void geClearColor(uint32_t abgr) { withWord(Op::ClearColour, abgr); }
-void geClearDepth(unsigned depth) { withWord(Op::ClearDepth, depth); }
-void geClear(unsigned flags) { simple(Op::Clear, flags & 0xFF); }
+void geColor(uint32_t abgr) {
+    withWord(Op::Colour, abgr);
+}
+void geClearColor(uint32_t abgr) {
+    withWord(Op::ClearColour, abgr);
+}
+void geClearDepth(unsigned depth) {
+    withWord(Op::ClearDepth, depth);
+}
+void geClear(unsigned flags) {
+    simple(Op::Clear, flags & 0xFF);
+}
 
 void geDrawSprites(const GeVertex *vertices, int count) {
     if (!vertices || count < 2)
@@ -398,9 +442,18 @@ void geSwapBuffers() {
     ++e.counters.swaps;
 }
 
-uint32_t geDrawBufferOffset() { return engine().draw.offset; }
-uint32_t geDisplayBufferOffset() { return engine().display.offset; }
-GePixelFormat geDisplayFormat() { return engine().display.format; }
+uint32_t geSwapCount() {
+    return engine().counters.swaps;
+}
+uint32_t geDrawBufferOffset() {
+    return engine().draw.offset;
+}
+uint32_t geDisplayBufferOffset() {
+    return engine().display.offset;
+}
+GePixelFormat geDisplayFormat() {
+    return engine().display.format;
+}
 
 void geTerminate() {
     Engine &e = engine();
@@ -415,7 +468,11 @@ void geReset() {
     std::memset(gVideoMemory, 0, sizeof gVideoMemory);
 }
 
-GeCounters geCounters() { return engine().counters; }
-void geResetCounters() { engine().counters = GeCounters{}; }
+GeCounters geCounters() {
+    return engine().counters;
+}
+void geResetCounters() {
+    engine().counters = GeCounters{};
+}
 
 } // namespace host

@@ -28,7 +28,7 @@ inline std::size_t texelOffset(const TexView &t, uint32_t col, uint32_t row) {
 // Texel at a byte offset, as 8-8-8-8.
 template <GePixelFormat F, bool Checked>
 inline uint32_t texelAt(const TexView &t, std::size_t offset, uint32_t col) {
-    if (Checked && offset + kTexelBytes<F> > t.bytes) {
+    if (Checked && offset + kTexelBytes < F >> t.bytes) {
         if constexpr (F == kGeFormatT4 || F == kGeFormatT8)
             return t.clut[0];
         else
@@ -45,7 +45,8 @@ inline uint32_t texel(const TexView &t, uint32_t col, uint32_t row) {
 // Nearest sampling along a row of screen pixels whose texture row does not change (the usual,
 // unrotated sprite): the row's base is computed once.
 template <GePixelFormat F, bool Swizzled, bool Checked>
-void nearestRowConstant(const TexView &t, uint32_t *out, int n, uint32_t u, uint32_t v, uint32_t du, uint32_t) {
+void nearestRowConstant(const TexView &t, uint32_t *out, int n, uint32_t u, uint32_t v, uint32_t du,
+                        uint32_t) {
     const uint32_t row = (v >> 16) & t.heightMask;
     const uint32_t wm = t.widthMask;
     if constexpr (!Checked && !Swizzled && F == kGeFormatT8) {
@@ -54,8 +55,8 @@ void nearestRowConstant(const TexView &t, uint32_t *out, int n, uint32_t u, uint
         const int shift = t.clutShift;
         const uint32_t mask = t.clutMask;
         const uint32_t first = (u >> 16) & wm;
-        if (du == 0x10000 && (u & 0xFFFF) == 0x8000 && first + static_cast<uint32_t>(n) <= wm + 1 && shift == 0 &&
-            mask == 0xFF) {
+        if (du == 0x10000 && (u & 0xFFFF) == 0x8000 && first + static_cast<uint32_t>(n) <= wm + 1 &&
+            shift == 0 && mask == 0xFF) {
             // 1:1 without wrapping inside the row: a plain walk through the texels (a layer at its size).
             src += first;
             for (int i = 0; i < n; ++i)
@@ -86,7 +87,8 @@ void nearestRowConstant(const TexView &t, uint32_t *out, int n, uint32_t u, uint
 
 // Nearest sampling with both coordinates stepping (rotated sprites walk down texture columns).
 template <GePixelFormat F, bool Swizzled, bool Checked>
-void nearestGeneral(const TexView &t, uint32_t *out, int n, uint32_t u, uint32_t v, uint32_t du, uint32_t dv) {
+void nearestGeneral(const TexView &t, uint32_t *out, int n, uint32_t u, uint32_t v, uint32_t du,
+                    uint32_t dv) {
     for (int i = 0; i < n; ++i, u += du, v += dv)
         out[i] = texel<F, Swizzled, Checked>(t, (u >> 16) & t.widthMask, (v >> 16) & t.heightMask);
 }
@@ -109,7 +111,8 @@ void bilinear(const TexView &t, uint32_t *out, int n, uint32_t u, uint32_t v, ui
         const uint32_t c0 = (su >> 16) & t.widthMask, c1 = (c0 + 1) & t.widthMask;
         const uint32_t r0 = (sv >> 16) & t.heightMask, r1 = (r0 + 1) & t.heightMask;
         const uint32_t fu = (su >> 8) & 0xFF, fv = (sv >> 8) & 0xFF;
-        const uint32_t top = lerp(texel<F, Swizzled, Checked>(t, c0, r0), texel<F, Swizzled, Checked>(t, c1, r0), fu);
+        const uint32_t top =
+            lerp(texel<F, Swizzled, Checked>(t, c0, r0), texel<F, Swizzled, Checked>(t, c1, r0), fu);
         const uint32_t bottom =
             lerp(texel<F, Swizzled, Checked>(t, c0, r1), texel<F, Swizzled, Checked>(t, c1, r1), fu);
         out[i] = lerp(top, bottom, fv);
@@ -128,7 +131,8 @@ template <bool Swizzled> inline std::size_t rowOffset(const TexView &t, uint32_t
 // Bilinear along an unturned row: both texture rows and the v weight are fixed for the whole row.
 // Gives exactly what bilinear() gives.
 template <GePixelFormat F, bool Swizzled, bool Checked>
-void bilinearRowConstant(const TexView &t, uint32_t *out, int n, uint32_t u, uint32_t v, uint32_t du, uint32_t) {
+void bilinearRowConstant(const TexView &t, uint32_t *out, int n, uint32_t u, uint32_t v, uint32_t du,
+                         uint32_t) {
     const uint32_t sv = v - 0x8000;
     const uint32_t r0 = (sv >> 16) & t.heightMask, r1 = (r0 + 1) & t.heightMask, fv = (sv >> 8) & 0xFF;
     const std::size_t row0 = rowOffset<Swizzled>(t, r0), row1 = rowOffset<Swizzled>(t, r1);
@@ -136,15 +140,15 @@ void bilinearRowConstant(const TexView &t, uint32_t *out, int n, uint32_t u, uin
         const uint32_t su = u - 0x8000;
         const uint32_t c0 = (su >> 16) & t.widthMask, c1 = (c0 + 1) & t.widthMask, fu = (su >> 8) & 0xFF;
         const std::size_t o0 = columnOffset<F, Swizzled>(c0), o1 = columnOffset<F, Swizzled>(c1);
-        const uint32_t top = lerp(texelAt<F, Checked>(t, row0 + o0, c0), texelAt<F, Checked>(t, row0 + o1, c1), fu);
+        const uint32_t top =
+            lerp(texelAt<F, Checked>(t, row0 + o0, c0), texelAt<F, Checked>(t, row0 + o1, c1), fu);
         const uint32_t bottom =
             lerp(texelAt<F, Checked>(t, row1 + o0, c0), texelAt<F, Checked>(t, row1 + o1, c1), fu);
         out[i] = lerp(top, bottom, fv);
     }
 }
 
-template <GePixelFormat F, bool Swizzled, bool Checked>
-RowFetch pick(bool bilinearFilter, bool rowConstant) {
+template <GePixelFormat F, bool Swizzled, bool Checked> RowFetch pick(bool bilinearFilter, bool rowConstant) {
     if (bilinearFilter)
         return rowConstant ? bilinearRowConstant<F, Swizzled, Checked> : bilinear<F, Swizzled, Checked>;
     if (rowConstant)
@@ -152,18 +156,25 @@ RowFetch pick(bool bilinearFilter, bool rowConstant) {
     return nearestGeneral<F, Swizzled, Checked>;
 }
 
-template <GePixelFormat F> RowFetch pickLayout(bool swizzled, bool checked, bool bilinearFilter, bool rowConstant) {
+template <GePixelFormat F>
+RowFetch pickLayout(bool swizzled, bool checked, bool bilinearFilter, bool rowConstant) {
     if (swizzled)
-        return checked ? pick<F, true, true>(bilinearFilter, rowConstant) : pick<F, true, false>(bilinearFilter, rowConstant);
-    return checked ? pick<F, false, true>(bilinearFilter, rowConstant) : pick<F, false, false>(bilinearFilter, rowConstant);
+        return checked ? pick<F, true, true>(bilinearFilter, rowConstant)
+                       : pick<F, true, false>(bilinearFilter, rowConstant);
+    return checked ? pick<F, false, true>(bilinearFilter, rowConstant)
+                   : pick<F, false, false>(bilinearFilter, rowConstant);
 }
 
 std::size_t rowBytes(GePixelFormat f, std::size_t texels) {
     switch (f) {
-    case kGeFormatT4: return (texels + 1) / 2;
-    case kGeFormatT8: return texels;
-    case kGeFormat8888: return texels * 4;
-    default: return texels * 2;
+    case kGeFormatT4:
+        return (texels + 1) / 2;
+    case kGeFormatT8:
+        return texels;
+    case kGeFormat8888:
+        return texels * 4;
+    default:
+        return texels * 2;
     }
 }
 
@@ -230,13 +241,18 @@ RowFetch selectRowFetch(bool bilinearFilter, bool rowConstant, TexView &view) {
         view.clutMask = static_cast<uint32_t>(e.clut.mask);
     }
     switch (tex.format) {
-    case kGeFormatT4: return pickLayout<kGeFormatT4>(tex.swizzled, checked, bilinearFilter, rowConstant);
-    case kGeFormatT8: return pickLayout<kGeFormatT8>(tex.swizzled, checked, bilinearFilter, rowConstant);
-    case kGeFormat5551: return pickLayout<kGeFormat5551>(tex.swizzled, checked, bilinearFilter, rowConstant);
-    case kGeFormat8888: return pickLayout<kGeFormat8888>(tex.swizzled, checked, bilinearFilter, rowConstant);
+    case kGeFormatT4:
+        return pickLayout<kGeFormatT4>(tex.swizzled, checked, bilinearFilter, rowConstant);
+    case kGeFormatT8:
+        return pickLayout<kGeFormatT8>(tex.swizzled, checked, bilinearFilter, rowConstant);
+    case kGeFormat5551:
+        return pickLayout<kGeFormat5551>(tex.swizzled, checked, bilinearFilter, rowConstant);
+    case kGeFormat8888:
+        return pickLayout<kGeFormat8888>(tex.swizzled, checked, bilinearFilter, rowConstant);
     default:
         if (warnOnce(kWarnTexFormat))
-            hostLog("ge: texture format %d is not supported; nothing is drawn\n", static_cast<int>(tex.format));
+            hostLog("ge: texture format %d is not supported; nothing is drawn\n",
+                    static_cast<int>(tex.format));
         return nullptr;
     }
 }

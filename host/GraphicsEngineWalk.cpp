@@ -10,7 +10,8 @@ namespace host::ge {
 namespace {
 
 template <GePixelFormat Tex, GePixelFormat Fb, bool Blend, bool AlphaTest>
-void walk(const TexView &t, const uint8_t *row, uint32_t firstColumn, uint8_t *dst, int n, uint32_t reference) {
+void walk(const TexView &t, const uint8_t *row, uint32_t firstColumn, uint8_t *dst, int n,
+          uint32_t reference) {
     constexpr std::size_t bpp = Fb == kGeFormat8888 ? 4 : 2;
     if constexpr (Tex == kGeFormatT8) {
         // Walks are chosen only for the identity index mapping (shift 0, mask 0xFF).
@@ -50,9 +51,12 @@ RowWalk selectRowWalk(const TexView &view, GePixelFormat frameBuffer, bool blend
             return nullptr;
         return view.format == kGeFormatT8 ? pickFrameBuffer<kGeFormatT8>(frameBuffer, blend, alphaTest)
                                           : pickFrameBuffer<kGeFormatT4>(frameBuffer, blend, alphaTest);
-    case kGeFormat5551: return pickFrameBuffer<kGeFormat5551>(frameBuffer, blend, alphaTest);
-    case kGeFormat8888: return pickFrameBuffer<kGeFormat8888>(frameBuffer, blend, alphaTest);
-    default: return nullptr;
+    case kGeFormat5551:
+        return pickFrameBuffer<kGeFormat5551>(frameBuffer, blend, alphaTest);
+    case kGeFormat8888:
+        return pickFrameBuffer<kGeFormat8888>(frameBuffer, blend, alphaTest);
+    default:
+        return nullptr;
     }
 }
 

@@ -107,7 +107,9 @@ bool presenterPumpEvents() {
     return presenter::windowPump(p.sink);
 }
 
-void presenterSetEventSink(void (*sink)(const void *sdlEvent)) { state().sink = sink; }
+void presenterSetEventSink(void (*sink)(const void *sdlEvent)) {
+    state().sink = sink;
+}
 
 bool presenterReadWindow(std::vector<uint32_t> &rgba, int &width, int &height) {
     return state().window && presenter::windowRead(rgba, width, height);

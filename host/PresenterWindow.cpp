@@ -34,8 +34,8 @@ bool windowOpen(const std::string &title, int scale) {
     }
     gVideoStarted = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    gWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                               kScreenHeight * scale, SDL_WINDOW_SHOWN);
+    gWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_SHOWN);
     // No vsync on present: the host's own vertical blank paces the frames, and a present must not block
     // the scheduler.
     if (gWindow)
@@ -43,8 +43,8 @@ bool windowOpen(const std::string &title, int scale) {
     if (gWindow && !gRenderer) // no accelerated renderer: the software one always exists
         gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
     if (gRenderer)
-        gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                     kScreenHeight);
+        gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     kScreenWidth, kScreenHeight);
     if (!gTexture) {
         hostLog("presenter: no window (SDL: %s); running headless\n", SDL_GetError());
         windowClose();
@@ -84,7 +84,8 @@ bool windowRead(std::vector<uint32_t> &rgba, int &width, int &height) {
         return false;
     rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     render();
-    const bool ok = SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+    const bool ok =
+        SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
     if (!ok)
         hostLog("presenter: reading the window failed (SDL: %s)\n", SDL_GetError());
     SDL_RenderPresent(gRenderer);

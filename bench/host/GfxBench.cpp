@@ -74,15 +74,16 @@ void bind(GePixelFormat format, GePixelFormat clut, bool swizzled = false) {
     geTexMode(format, swizzled);
     geClutMode(clut, 0, 0xFF);
     geClutLoad(32, clut == kGeFormat8888 ? static_cast<const void *>(t.clut8888.data()) : t.clut5551.data());
-    const std::vector<uint8_t> &bytes = format == kGeFormatT8 ? (swizzled ? t.t8Swizzled : t.t8)
-                                        : format == kGeFormatT4 ? t.t4
+    const std::vector<uint8_t> &bytes = format == kGeFormatT8     ? (swizzled ? t.t8Swizzled : t.t8)
+                                        : format == kGeFormatT4   ? t.t4
                                         : format == kGeFormat5551 ? t.direct5551
                                                                   : t.direct8888;
     geTexImage(kTex, kTex, kTex, bytes.data(), bytes.size());
 }
 
 GeVertex vtx(int u, int v, int x, int y) {
-    return GeVertex{static_cast<uint16_t>(u), static_cast<uint16_t>(v), static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
+    return GeVertex{static_cast<uint16_t>(u), static_cast<uint16_t>(v), static_cast<int16_t>(x),
+                    static_cast<int16_t>(y), 0};
 }
 
 enum Shape { kOneToOne, kTurned, kShrunk, kStretched };
@@ -97,16 +98,24 @@ void fullScreen(benchmark::State &state, GePixelFormat format, GePixelFormat clu
     }
     GeVertex v[2];
     switch (shape) {
-    case kOneToOne: v[0] = vtx(0, 0, 0, 0), v[1] = vtx(480, 272, 480, 272); break;
-    case kTurned: v[0] = vtx(0, 0, 0, 272), v[1] = vtx(272, 480, 480, 0); break;   // a rotated layer
-    case kShrunk: v[0] = vtx(0, 0, 0, 0), v[1] = vtx(512, 384, 480, 272); break;   // bilinear
-    case kStretched: v[0] = vtx(0, 0, 0, 0), v[1] = vtx(320, 240, 480, 272); break; // a game screen
+    case kOneToOne:
+        v[0] = vtx(0, 0, 0, 0), v[1] = vtx(480, 272, 480, 272);
+        break;
+    case kTurned:
+        v[0] = vtx(0, 0, 0, 272), v[1] = vtx(272, 480, 480, 0);
+        break; // a rotated layer
+    case kShrunk:
+        v[0] = vtx(0, 0, 0, 0), v[1] = vtx(512, 384, 480, 272);
+        break; // bilinear
+    case kStretched:
+        v[0] = vtx(0, 0, 0, 0), v[1] = vtx(320, 240, 480, 272);
+        break; // a game screen
     }
     for (auto _ : state)
         geDrawSprites(v, 2);
     state.SetItemsProcessed(state.iterations() * kScreenWidth * kScreenHeight);
-    state.counters["Mpixel/s"] =
-        benchmark::Counter(static_cast<double>(kScreenWidth * kScreenHeight) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(kScreenWidth * kScreenHeight) / 1e6,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK_CAPTURE(fullScreen, T8_clut8888_blend, kGeFormatT8, kGeFormat8888, false, kOneToOne);
@@ -118,8 +127,10 @@ BENCHMARK_CAPTURE(fullScreen, T8_swizzled_blend, kGeFormatT8, kGeFormat8888, tru
 BENCHMARK_CAPTURE(fullScreen, T8_turned_blend, kGeFormatT8, kGeFormat8888, false, kTurned);
 BENCHMARK_CAPTURE(fullScreen, direct5551_stretched_blend, kGeFormat5551, kGeFormat8888, false, kStretched);
 BENCHMARK_CAPTURE(fullScreen, T8_shrunk_bilinear_blend, kGeFormatT8, kGeFormat8888, false, kShrunk);
-BENCHMARK_CAPTURE(fullScreen, T8_clut5551_into_fb5551, kGeFormatT8, kGeFormat5551, false, kOneToOne, kGeFormat5551);
-BENCHMARK_CAPTURE(fullScreen, flat_colour_blend, kGeFormatT8, kGeFormat8888, false, kOneToOne, kGeFormat8888, false);
+BENCHMARK_CAPTURE(fullScreen, T8_clut5551_into_fb5551, kGeFormatT8, kGeFormat5551, false, kOneToOne,
+                  kGeFormat5551);
+BENCHMARK_CAPTURE(fullScreen, flat_colour_blend, kGeFormatT8, kGeFormat8888, false, kOneToOne, kGeFormat8888,
+                  false);
 
 // A fighting-game frame: 544 T8 sprites of 48 x 64 with 5-5-5-1 tables, each with its own texture and
 // table load, into the 5-5-5-1 frame buffer (what the blit renderer sends).
@@ -130,7 +141,8 @@ void fightingFrame(benchmark::State &state) {
     geClutMode(kGeFormat5551, 0, 0xFF);
     std::vector<GeVertex> v;
     for (int i = 0; i < 544; ++i)
-        v.push_back(vtx(0, 0, (i * 37) % 440 - 10, (i * 53) % 220)), v.push_back(vtx(48, 64, (i * 37) % 440 + 38, (i * 53) % 220 + 64));
+        v.push_back(vtx(0, 0, (i * 37) % 440 - 10, (i * 53) % 220)),
+            v.push_back(vtx(48, 64, (i * 37) % 440 + 38, (i * 53) % 220 + 64));
     for (auto _ : state) {
         for (int i = 0; i < 544; ++i) {
             geClutLoad(32, t.clut5551.data());

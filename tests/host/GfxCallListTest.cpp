@@ -18,7 +18,8 @@ struct SceneData {
     std::vector<GeVertex> many;
     SceneData() {
         for (int i = 0; i < 40; ++i)
-            many.push_back(vertex(0, 0, 10 * i, 200 + i % 7)), many.push_back(vertex(kTexSize, kTexSize, 10 * i + 24, 230));
+            many.push_back(vertex(0, 0, 10 * i, 200 + i % 7)),
+                many.push_back(vertex(kTexSize, kTexSize, 10 * i + 24, 230));
     }
 };
 
@@ -122,7 +123,8 @@ TEST(GfxCallList, RefusesWhatDoesNotFitOrIsDamaged) {
         uint8_t value;
         std::size_t length;
     };
-    const Damage damages[] = {{0, 0xEE, size}, {0, 0x00, size}, {4, 0xFF, size}, {5, 3, size}, {0, 0x06, size - 3}};
+    const Damage damages[] = {
+        {0, 0xEE, size}, {0, 0x00, size}, {4, 0xFF, size}, {5, 3, size}, {0, 0x06, size - 3}};
     for (const Damage &d : damages) {
         std::vector<uint8_t> bad(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(size));
         if (d.at < bad.size())

@@ -16,15 +16,15 @@ using namespace host;
 // Draws the bound 32 x 32 texture in the placements that exercise the sampling rules.
 void drawShowcase() {
     const int s = kTexSize;
-    sprite(0, 0, 16, 16, s, s, 48, 48);        // 1:1
-    sprite(0, 0, 64, 16, s, s, 160, 112);      // magnified 3x (nearest)
-    sprite(0, 0, 176, 16, s, s, 196, 36);      // shrunk to 20 x 20 (bilinear)
-    sprite(0, 0, 208, 80, s, s, 272, 16);      // y values exchanged: a quarter turn, 2x
-    sprite(s, 0, 288, 16, 0, s, 352, 80);      // u exchanged: mirrored left-right
-    sprite(0, s, 368, 16, s, 0, 432, 80);      // v exchanged: mirrored top-bottom
-    sprite(0, 0, 176, 48, s, s, 199, 71);      // shrunk to 23 x 23, not a whole ratio
+    sprite(0, 0, 16, 16, s, s, 48, 48);   // 1:1
+    sprite(0, 0, 64, 16, s, s, 160, 112); // magnified 3x (nearest)
+    sprite(0, 0, 176, 16, s, s, 196, 36); // shrunk to 20 x 20 (bilinear)
+    sprite(0, 0, 208, 80, s, s, 272, 16); // y values exchanged: a quarter turn, 2x
+    sprite(s, 0, 288, 16, 0, s, 352, 80); // u exchanged: mirrored left-right
+    sprite(0, s, 368, 16, s, 0, 432, 80); // v exchanged: mirrored top-bottom
+    sprite(0, 0, 176, 48, s, s, 199, 71); // shrunk to 23 x 23, not a whole ratio
     geColor(0xFF40C0FF);
-    sprite(0, 0, 16, 128, s, s, 80, 192);      // modulated by a colour
+    sprite(0, 0, 16, 128, s, s, 80, 192); // modulated by a colour
     geColor(0xFFFFFFFF);
     sprite(0, 0, 96, 128, 3 * s, s, 192, 160); // u 0..96: the texture repeats 3 times
     sprite(0, 0, 208, 128, s, s, 253, 173);    // magnified 45/32
@@ -39,8 +39,8 @@ struct FormatCase {
 };
 
 const FormatCase kFormats[] = {
-    {"t4_clut5551", kGeFormatT4, kGeFormat5551}, {"t4_clut8888", kGeFormatT4, kGeFormat8888},
-    {"t8_clut5551", kGeFormatT8, kGeFormat5551}, {"t8_clut8888", kGeFormatT8, kGeFormat8888},
+    {"t4_clut5551", kGeFormatT4, kGeFormat5551},  {"t4_clut8888", kGeFormatT4, kGeFormat8888},
+    {"t8_clut5551", kGeFormatT8, kGeFormat5551},  {"t8_clut8888", kGeFormatT8, kGeFormat8888},
     {"direct5551", kGeFormat5551, kGeFormat8888}, {"direct8888", kGeFormat8888, kGeFormat8888},
 };
 
@@ -89,8 +89,11 @@ TEST(GfxGolden, BlendAndAlphaTest) {
         int reference;
         int x;
     };
-    const Mode modes[] = {{true, true, 0, 208}, {false, true, 0, 272}, {true, false, 0, 336},
-                          {false, false, 0, 400}, {true, true, 128, 208}};
+    const Mode modes[] = {{true, true, 0, 208},
+                          {false, true, 0, 272},
+                          {true, false, 0, 336},
+                          {false, false, 0, 400},
+                          {true, true, 128, 208}};
     for (const Mode &m : modes) {
         m.blend ? geEnable(kGeBlend) : geDisable(kGeBlend);
         m.alphaTest ? geEnable(kGeAlphaTest) : geDisable(kGeAlphaTest);

@@ -15,7 +15,9 @@ namespace {
 
 using namespace host;
 
-uint32_t opaque(uint32_t c) { return c | 0xFF000000u; }
+uint32_t opaque(uint32_t c) {
+    return c | 0xFF000000u;
+}
 
 // Every T8 index of the test texture is distinct per 2 x 2 texels; with a table of opaque, distinct
 // colours each screen pixel names the texel it sampled.
@@ -42,20 +44,35 @@ TEST(GfxRaster, VertexOrderTurnsAndMirrorsTheTexture) {
         std::function<std::pair<int, int>(int, int)> texel;
     };
     const Case cases[] = {
-        {"plain", vertex(0, 0, X, Y), vertex(s, s, X + s, Y + s), [](int i, int j) { return std::pair{i, j}; }},
+        {"plain", vertex(0, 0, X, Y), vertex(s, s, X + s, Y + s),
+         [](int i, int j) {
+             return std::pair{i, j};
+         }},
         {"vertices swapped", vertex(s, s, X + s, Y + s), vertex(0, 0, X, Y),
-         [](int i, int j) { return std::pair{i, j}; }},
+         [](int i, int j) {
+             return std::pair{i, j};
+         }},
         {"u exchanged", vertex(s, 0, X, Y), vertex(0, s, X + s, Y + s),
-         [=](int i, int j) { return std::pair{s - 1 - i, j}; }},
+         [=](int i, int j) {
+             return std::pair{s - 1 - i, j};
+         }},
         {"v exchanged", vertex(0, s, X, Y), vertex(s, 0, X + s, Y + s),
-         [=](int i, int j) { return std::pair{i, s - 1 - j}; }},
+         [=](int i, int j) {
+             return std::pair{i, s - 1 - j};
+         }},
         {"u and v exchanged", vertex(s, s, X, Y), vertex(0, 0, X + s, Y + s),
-         [=](int i, int j) { return std::pair{s - 1 - i, s - 1 - j}; }},
+         [=](int i, int j) {
+             return std::pair{s - 1 - i, s - 1 - j};
+         }},
         // y exchanged: u runs up the screen from 0 at the bottom edge, v runs right.
         {"y exchanged", vertex(0, 0, X, Y + s), vertex(s, s, X + s, Y),
-         [=](int i, int j) { return std::pair{s - 1 - j, i}; }},
+         [=](int i, int j) {
+             return std::pair{s - 1 - j, i};
+         }},
         {"x exchanged", vertex(0, 0, X + s, Y), vertex(s, s, X, Y + s),
-         [=](int i, int j) { return std::pair{j, s - 1 - i}; }},
+         [=](int i, int j) {
+             return std::pair{j, s - 1 - i};
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,7 +93,8 @@ TEST(GfxRaster, VertexOrderTurnsAndMirrorsTheTexture) {
                     want = clut[t8Index(u, tv)];
                 }
                 if (got != want && wrong++ < 3)
-                    ADD_FAILURE() << "pixel (" << i << ", " << j << "): " << std::hex << got << " != " << want;
+                    ADD_FAILURE() << "pixel (" << i << ", " << j << "): " << std::hex << got
+                                  << " != " << want;
             }
         EXPECT_EQ(wrong, 0);
     }
@@ -124,14 +142,15 @@ TEST(GfxRaster, FragmentArithmetic) {
         int reference;
     };
     const Case cases[] = {
-        {0xFF102030, 0x80F0E0D0, true, true, 0},   {0xFF102030, 0x00F0E0D0, true, true, 0},
-        {0xFF102030, 0x00F0E0D0, true, false, 0},  {0xFFFFFFFF, 0x01000000, true, true, 0},
-        {0xFF000000, 0xFEFFFFFF, true, true, 0},   {0xFF807060, 0x7F123456, true, true, 127},
+        {0xFF102030, 0x80F0E0D0, true, true, 0},    {0xFF102030, 0x00F0E0D0, true, true, 0},
+        {0xFF102030, 0x00F0E0D0, true, false, 0},   {0xFFFFFFFF, 0x01000000, true, true, 0},
+        {0xFF000000, 0xFEFFFFFF, true, true, 0},    {0xFF807060, 0x7F123456, true, true, 127},
         {0xFF807060, 0x80123456, false, true, 127}, {0xFF807060, 0x20123456, false, false, 0},
     };
     for (const GePixelFormat fb : {kGeFormat8888, kGeFormat5551})
         for (const Case &c : cases) {
-            SCOPED_TRACE(testing::Message() << std::hex << "fb " << fb << " dst " << c.dst << " colour " << c.colour);
+            SCOPED_TRACE(testing::Message()
+                         << std::hex << "fb " << fb << " dst " << c.dst << " colour " << c.colour);
             resetScene(c.dst);
             geDrawBuffer(fb, 0, 512);
             geClear(kGeClearColour | kGeClearStencil);
@@ -158,14 +177,16 @@ TEST(GfxRaster, FragmentArithmetic) {
                 want = 0;
                 for (int k = 0; k < 3; ++k) {
                     const double s = (c.colour >> (8 * k)) & 0xFF, d = (dst >> (8 * k)) & 0xFF;
-                    const uint32_t v = c.blend ? static_cast<uint32_t>(std::floor((s * a + d * (255 - a)) / 255.0 + 0.5))
-                                               : static_cast<uint32_t>(s);
+                    const uint32_t v =
+                        c.blend ? static_cast<uint32_t>(std::floor((s * a + d * (255 - a)) / 255.0 + 0.5))
+                                : static_cast<uint32_t>(s);
                     want |= v << (8 * k);
                 }
                 want = quantise(want);
             }
             const Picture p = present();
-            EXPECT_EQ(p[15 * kScreenWidth + 15], want) << std::hex << p[15 * kScreenWidth + 15] << " " << want;
+            EXPECT_EQ(p[15 * kScreenWidth + 15], want)
+                << std::hex << p[15 * kScreenWidth + 15] << " " << want;
             EXPECT_EQ(p[9 * kScreenWidth + 15], dst);
         }
     // Modulation: texel * (colour + 1) >> 8 per channel, alpha included.
@@ -180,7 +201,8 @@ TEST(GfxRaster, FragmentArithmetic) {
     geSwapBuffers();
     uint32_t raw;
     std::memcpy(&raw, geVideoMemory() + geDisplayBufferOffset(), 4);
-    EXPECT_EQ(raw, (0x20u * 1 >> 8) | ((0x40u * 128 >> 8) << 8) | ((0x80u * 256 >> 8) << 16) | ((0xC0u * 129 >> 8) << 24));
+    EXPECT_EQ(raw, (0x20u * 1 >> 8) | ((0x40u * 128 >> 8) << 8) | ((0x80u * 256 >> 8) << 16) |
+                       ((0xC0u * 129 >> 8) << 24));
 }
 
 TEST(GfxRaster, ClearFlagsAndScissor) {
@@ -196,7 +218,8 @@ TEST(GfxRaster, ClearFlagsAndScissor) {
         {kGeFormat8888, kGeClearStencil, 0x00223344, 0},
         {kGeFormat8888, kGeClearColour | kGeClearStencil | kGeClearFast, 0x00AABBCC, 0},
         {kGeFormat8888, kGeClearDepth, 0x11223344, 0},
-        {kGeFormat5551, kGeClearColour, 0, static_cast<uint16_t>(0x8000 | (0xCC >> 3) | ((0xBB >> 3) << 5) | ((0xAA >> 3) << 10))},
+        {kGeFormat5551, kGeClearColour, 0,
+         static_cast<uint16_t>(0x8000 | (0xCC >> 3) | ((0xBB >> 3) << 5) | ((0xAA >> 3) << 10))},
         {kGeFormat5551, kGeClearStencil, 0, 0x0421},
     };
     for (const Case &c : cases) {
@@ -237,15 +260,16 @@ TEST(GfxRaster, FetchesStayInsideTheTextureBuffer) {
         std::size_t bytes;
     };
     const Case cases[] = {
-        {kGeFormatT8, false, 64, 64 * 20 + 7}, {kGeFormatT8, true, 64, 64 * 8 + 3},
-        {kGeFormatT4, false, 64, 32 * 20 + 1}, {kGeFormatT4, true, 64, 32 * 16},
+        {kGeFormatT8, false, 64, 64 * 20 + 7},    {kGeFormatT8, true, 64, 64 * 8 + 3},
+        {kGeFormatT4, false, 64, 32 * 20 + 1},    {kGeFormatT4, true, 64, 32 * 16},
         {kGeFormat5551, false, 64, 128 * 10 + 1}, {kGeFormat5551, true, 64, 128 * 24},
         {kGeFormat8888, false, 64, 256 * 30 + 2}, {kGeFormat8888, true, 64, 256 * 8 + 12},
         {kGeFormatT8, false, 200, 64 * 64}, // buffer width past the bytes given
     };
     for (const Case &c : cases) {
         for (int filter = 0; filter < 2; ++filter) {
-            SCOPED_TRACE(testing::Message() << "format " << c.format << " swizzled " << c.swizzled << " filter " << filter);
+            SCOPED_TRACE(testing::Message()
+                         << "format " << c.format << " swizzled " << c.swizzled << " filter " << filter);
             resetScene(0xFF000000);
             std::vector<uint32_t> clut(256);
             for (int i = 0; i < 256; ++i)
@@ -257,13 +281,14 @@ TEST(GfxRaster, FetchesStayInsideTheTextureBuffer) {
             std::memset(texels.get(), 0x77, c.bytes);
             geTexMode(c.format, c.swizzled);
             geTexImage(64, 64, c.bufferWidth, texels.get(), c.bytes);
-            geTexFilter(filter ? kGeFilterLinear : kGeFilterNearest, filter ? kGeFilterLinear : kGeFilterNearest);
-            sprite(0, 0, 0, 0, 64, 64, 128, 128);            // whole texture, magnified
+            geTexFilter(filter ? kGeFilterLinear : kGeFilterNearest,
+                        filter ? kGeFilterLinear : kGeFilterNearest);
+            sprite(0, 0, 0, 0, 64, 64, 128, 128);                // whole texture, magnified
             sprite(60000, 65000, 130, 0, 65535, 65535, 170, 40); // far coordinates, wrapping, shrunk
-            sprite(0, 0, 200, 0, 64, 64, 232, 32);           // shrunk
+            sprite(0, 0, 200, 0, 64, 64, 232, 32);               // shrunk
             const Picture p = present();
             if (c.format == kGeFormatT8 && !c.swizzled && filter == 0) {
-                EXPECT_EQ(p[0], 0xFF777777u);             // row 0 is inside the buffer
+                EXPECT_EQ(p[0], 0xFF777777u);                  // row 0 is inside the buffer
                 EXPECT_EQ(p[126 * kScreenWidth], 0xFF0000FFu); // row 63 is not
             }
         }

@@ -86,7 +86,8 @@ bool readPng(const std::string &path, Picture &out, int &width, int &height) {
     Picture golden;
     int w = 0, h = 0;
     if (!readPng(path, golden, w, h))
-        return ::testing::AssertionFailure() << "no golden " << path << " (run with QVL_UPDATE_GOLDENS=1 to make it)";
+        return ::testing::AssertionFailure()
+               << "no golden " << path << " (run with QVL_UPDATE_GOLDENS=1 to make it)";
     if (w != kScreenWidth || h != kScreenHeight)
         return ::testing::AssertionFailure() << path << " is " << w << " x " << h;
     std::size_t differ = 0, first = 0;
@@ -101,8 +102,9 @@ bool readPng(const std::string &path, Picture &out, int &width, int &height) {
     char where[128];
     std::snprintf(where, sizeof where, "first at (%zu, %zu): golden %08x, drawn %08x", first % kScreenWidth,
                   first / kScreenWidth, golden[first], picture[first]);
-    return ::testing::AssertionFailure() << name << ": " << differ << " pixels differ, " << where << "; drawn picture in "
-                                         << std::filesystem::absolute(actual).string();
+    return ::testing::AssertionFailure()
+           << name << ": " << differ << " pixels differ, " << where << "; drawn picture in "
+           << std::filesystem::absolute(actual).string();
 }
 
 ::testing::AssertionResult samePicture(const Picture &a, const Picture &b) {
@@ -115,8 +117,8 @@ bool readPng(const std::string &path, Picture &out, int &width, int &height) {
     if (differ == 0)
         return ::testing::AssertionSuccess();
     char where[96];
-    std::snprintf(where, sizeof where, "first at (%zu, %zu): %08x vs %08x", first % kScreenWidth, first / kScreenWidth,
-                  a[first], b[first]);
+    std::snprintf(where, sizeof where, "first at (%zu, %zu): %08x vs %08x", first % kScreenWidth,
+                  first / kScreenWidth, a[first], b[first]);
     return ::testing::AssertionFailure() << differ << " pixels differ, " << where;
 }
 

@@ -33,13 +33,17 @@ uint32_t t4Colour(int i) {
     return r | g << 8 | b << 16 | a << 24;
 }
 
-int t8Index(int x, int y) { return (y / 2) * 16 + x / 2; }
-int t4Index(int x, int y) { return (x / 2 + (y / 8) * 3) & 15; }
+int t8Index(int x, int y) {
+    return (y / 2) * 16 + x / 2;
+}
+int t4Index(int x, int y) {
+    return (x / 2 + (y / 8) * 3) & 15;
+}
 
 uint32_t direct5551(int x, int y) {
     const uint32_t alpha = (x < 6 && y < 6) ? 0 : 1;
-    return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 5 | static_cast<uint32_t>((x ^ y) & 31) << 10 |
-           alpha << 15;
+    return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 5 |
+           static_cast<uint32_t>((x ^ y) & 31) << 10 | alpha << 15;
 }
 
 uint32_t direct8888(int x, int y) {
@@ -50,7 +54,10 @@ uint32_t direct8888(int x, int y) {
 
 TestTexture makeTexture(GePixelFormat format, GePixelFormat clutFormat) {
     TestTexture t{format, clutFormat, {}, {}, 0, 0};
-    const int bits = format == kGeFormatT4 ? 4 : format == kGeFormatT8 ? 8 : format == kGeFormat5551 ? 16 : 32;
+    const int bits = format == kGeFormatT4     ? 4
+                     : format == kGeFormatT8   ? 8
+                     : format == kGeFormat5551 ? 16
+                                               : 32;
     t.pitch = static_cast<std::size_t>(kTexSize * bits / 8);
     t.texels.assign(t.pitch * kTexSize, 0);
     for (int y = 0; y < kTexSize; ++y)
@@ -60,9 +67,15 @@ TestTexture makeTexture(GePixelFormat format, GePixelFormat clutFormat) {
             case kGeFormatT4:
                 t.texels[row + x / 2] |= static_cast<uint8_t>(t4Index(x, y) << (x & 1 ? 4 : 0));
                 break;
-            case kGeFormatT8: t.texels[row + x] = static_cast<uint8_t>(t8Index(x, y)); break;
-            case kGeFormat5551: put(t.texels, row + 2 * x, direct5551(x, y), 2); break;
-            default: put(t.texels, row + 4 * x, direct8888(x, y), 4); break;
+            case kGeFormatT8:
+                t.texels[row + x] = static_cast<uint8_t>(t8Index(x, y));
+                break;
+            case kGeFormat5551:
+                put(t.texels, row + 2 * x, direct5551(x, y), 2);
+                break;
+            default:
+                put(t.texels, row + 4 * x, direct8888(x, y), 4);
+                break;
             }
         }
     if (format == kGeFormatT4 || format == kGeFormatT8) {

@@ -18,7 +18,8 @@ namespace {
 using namespace host;
 
 std::filesystem::path freshDir(const char *name) {
-    const auto dir = std::filesystem::temp_directory_path() / (std::string("qvl-") + name + "-" + std::to_string(getpid()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (std::string("qvl-") + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -90,7 +91,8 @@ TEST(Presenter, HeadlessFrameLogAndCaptures) {
         EXPECT_EQ(png, shown[vblank]) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "TESTMOD-000000.png"));
-    EXPECT_FALSE(writePng((dir / "no-such-dir" / "x.png").string(), shown[0].data(), kScreenWidth, kScreenHeight));
+    EXPECT_FALSE(
+        writePng((dir / "no-such-dir" / "x.png").string(), shown[0].data(), kScreenWidth, kScreenHeight));
     std::filesystem::remove_all(dir);
 }
 
@@ -124,7 +126,8 @@ TEST(PresenterWindow, ShowsTheHeadlessPictureScaled) {
             const uint32_t want = picture[(y / 2) * kScreenWidth + x / 2] & 0x00FFFFFF;
             const uint32_t got = window[static_cast<std::size_t>(y) * w + x] & 0x00FFFFFF;
             if (got != want && wrong++ < 3)
-                ADD_FAILURE() << "window pixel (" << x << ", " << y << "): " << std::hex << got << " != " << want;
+                ADD_FAILURE() << "window pixel (" << x << ", " << y << "): " << std::hex << got
+                              << " != " << want;
         }
     EXPECT_EQ(wrong, 0);
 }
