@@ -69,7 +69,7 @@ void iaGetSize(const uint8_t *image, int32_t size, int32_t *width, int32_t *heig
 
 void iaDecodeToLayer(const uint8_t *image, int32_t size, Layer *layer, int clamp) {
     IaHeader h;
-    if (!layer || !iaParseHeader(image, size, &h, layer->name ? layer->name : "image"))
+    if (!layer || !iaParseHeader(image, size, &h, layer->name && *layer->name ? layer->name : "image"))
         return;
     if (!layer->palette || !layer->format.indexed) {
         host::hostLog("ia: layer '%s' is not indexed; the image is not decoded\n", layer->name ? layer->name : "");

@@ -1,4 +1,5 @@
 #include "framework/Layer.h"
+#include "framework/Font.h" // sTextItem, owned by the layer
 
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +82,8 @@ Layer::~Layer() {
     if (ownsBuffers)
         delete[] palette;
     palette = nullptr;
+    delete[] textItems; // each layer owns its text ring (clones start without one)
+    textItems = nullptr;
 }
 
 const LayerRect &Layer::ScreenRect() const { return fullScreenRelative ? gFullScreenRect : gDisplayRect; }

@@ -196,7 +196,8 @@ int platfileSize(PlatformFileSlot *file) {
 }
 
 void platfileClose(PlatformFileSlot *file) {
-    host::hostLog("platfileClose: Closing file...\n");
+    if (gFramework)
+        gFramework->DebugPrintf("platfileClose: Closing file...\n");
     if (!isOpen(file))
         return;
     for (int attempt = 0;; ++attempt) {
