@@ -53,7 +53,9 @@ TEST(TmsShift, ConstantAndRegisterCountsAgainstModel) {
     TmsHarness h;
     std::vector<Form> forms;
     auto constant = [&](Kind kind, uint32_t k, void (TmsAssembler::*emit)(uint32_t, Reg)) {
-        forms.push_back({"k" + std::to_string(int(kind)) + "_" + std::to_string(k), kind, k, false});
+        std::string label = "k";
+        label += std::to_string(int(kind) * 100 + int(k));
+        forms.push_back({label, kind, k, false});
         h.a.Label(forms.back().label);
         (h.a.*emit)(k, A0);
     };
@@ -74,7 +76,7 @@ TEST(TmsShift, ConstantAndRegisterCountsAgainstModel) {
         {Kind::Sla, &TmsAssembler::Sla}, {Kind::Sll, &TmsAssembler::Sll}, {Kind::Sra, &TmsAssembler::Sra},
         {Kind::Srl, &TmsAssembler::Srl}, {Kind::Rl, &TmsAssembler::Rl}};
     for (const auto& [kind, emit] : byRegister) {
-        const std::string label = "r" + std::to_string(int(kind));
+        const std::string label = std::to_string(int(kind) + 1000);
         h.a.Label(label);
         (h.a.*emit)(A1, A0);
         for (uint32_t k = 0; k < 32; ++k) forms.push_back({label, kind, k, true});
