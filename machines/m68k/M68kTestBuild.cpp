@@ -15,8 +15,8 @@ void Cpu68TestBoard::RegisterExtraOpcodes() {
     SetOpcode(&OpSoundCallHook<0x1A1FC>, 0x303B);
 }
 
-void Cpu68TestBoard::ClearAll() {
-    std::fill(image.begin(), image.end(), 0);
+void Cpu68TestBoard::ClearAll(bool clearImage) {
+    if (clearImage) std::fill(image.begin(), image.end(), 0);
     cpu68.memory = image.data();
     BindState();
     Cpu68State& s = cpu68;

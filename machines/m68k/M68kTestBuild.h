@@ -59,8 +59,8 @@ struct Cpu68TestBoard : generic68<Cpu68TestBoard>, Cpu68BoardBase<0xFFFFFF> {
     // The first module's extra words, registered here so that the hook mechanism is tested once.
     static void RegisterExtraOpcodes();
 
-    // Test helpers: clear memory, registers, recorders; place words; read back.
-    static void ClearAll();
+    // Test helpers: clear registers, recorders and (unless told not to) the whole image; place words.
+    static void ClearAll(bool clearImage = true);
     static void PokeWord(uint32_t address, uint32_t value) { StoreWord(address, value); }
     static void PokeLong(uint32_t address, uint32_t value) { StoreLong(address, value); }
     static void LoadBytes(uint32_t address, const std::vector<uint8_t>& bytes);

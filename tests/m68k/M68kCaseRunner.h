@@ -64,10 +64,17 @@ inline std::string DisassembleAt(uint32_t address) {
     return Disassemble68k(address, [](uint32_t a) { return Board::ReadWord(a); });
 }
 
-// Prepares a clean machine (once per process the opcode table is built).
+// True while the image is known to be all zero (RunCase undoes its own writes).
+inline bool& ImageClean() {
+    static bool clean = false;
+    return clean;
+}
+
+// Prepares a clean machine (once per process the opcode table is built); the caller may dirty the image.
 inline void FreshMachine() {
     static Board board;
-    Board::ClearAll();
+    Board::ClearAll(!ImageClean());
+    ImageClean() = false;
 }
 
 inline uint32_t PackedCcr() {
@@ -77,6 +84,9 @@ inline uint32_t PackedCcr() {
 
 inline void RunCase(const Case& c) {
     FreshMachine();
+    // Record every write so the case can undo them instead of clearing 16 MB each time.
+    Board::ioStart = 0;
+    Board::ioEnd = Board::kImageSize;
     uint32_t at = kCodeAddress;
     for (uint16_t w : c.code) {
         Board::StoreWord(at, w);
@@ -110,6 +120,12 @@ inline void RunCase(const Case& c) {
     const uint32_t pcWant = c.pcAfter == kAny ? at : static_cast<uint32_t>(c.pcAfter);
     EXPECT_EQ(cpu68.pc, pcWant) << "PC";
     EXPECT_EQ(Board::holds, 0) << Board::holdText;
+
+    for (uint32_t a = kCodeAddress; a < at; ++a) Board::StoreByte(a, 0);
+    for (const auto& m : c.memIn) WriteMem(m.address, 0, m.size);
+    for (const auto& w : Board::ioWrites)
+        for (int i = 0; i < w.size; ++i) Board::StoreByte(w.address + static_cast<uint32_t>(i), 0);
+    ImageClean() = Board::holds == 0;  // a bad-opcode reset would have run elsewhere
 }
 
 inline void RunCases(const std::vector<Case>& cases) {
