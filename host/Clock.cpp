@@ -1,5 +1,7 @@
 #include "host/Clock.h"
 
+#include "host/Scheduler.h"
+
 #include <atomic>
 #include <time.h>
 
@@ -30,8 +32,10 @@ bool hostClockIsVirtual() { return gVirtual.load(); }
 void hostClockSetVirtual(bool isVirtual) { gVirtual.store(isVirtual); }
 
 void hostChargeTime(uint64_t microseconds) {
-    if (gVirtual.load())
-        gVirtualNow.fetch_add(microseconds);
+    if (!gVirtual.load())
+        return;
+    gVirtualNow.fetch_add(microseconds);
+    hostRunDueInterrupts();
 }
 
 void hostClockAdvanceTo(uint64_t tick) {

@@ -344,6 +344,14 @@ void hostRemoveVblankHook(int handle) {
                   s.hooks.end());
 }
 
+void hostRunDueInterrupts() {
+    if (!tSelf)
+        return;
+    Scheduler &s = sched();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    runDueVblanks(lock);
+}
+
 void hostPost(std::function<void()> work) {
     Scheduler &s = sched();
     std::unique_lock<std::mutex> lock(s.mutex);

@@ -52,6 +52,10 @@ using VblankHook = std::function<void(uint32_t vblank)>;
 int hostAddVblankHook(VblankHook hook);
 void hostRemoveVblankHook(int handle);
 
+// Runs the vertical blanks that fell due while the running thread used virtual time (hostChargeTime), as
+// interrupts would have run during that time.
+void hostRunDueInterrupts();
+
 // Thread-safe: runs `work` on the scheduler at the next switch (wakes an idle scheduler).
 void hostPost(std::function<void()> work);
 

@@ -24,6 +24,7 @@ TestSceneGame::TestSceneGame() {
     refreshRate = 60;
     padCount = 1;
     chargePerUpdate = std::strtoull(env("QVL_TEST_CHARGE_US").c_str(), nullptr, 10);
+    renderCharge = std::strtoull(env("QVL_TEST_RENDER_CHARGE_US").c_str(), nullptr, 10);
     exitAt = uint32_t(std::strtoul(env("QVL_TEST_EXIT_AT").c_str(), nullptr, 10));
     launchAt = uint32_t(std::strtoul(env("QVL_TEST_LAUNCH_AT").c_str(), nullptr, 10));
     launchModule = env("QVL_TEST_LAUNCH_MODULE");
@@ -32,6 +33,15 @@ TestSceneGame::TestSceneGame() {
 }
 
 void TestSceneGame::Init() {
+    std::string areaOut = env("QVL_TEST_AREA_OUT");
+    if (!areaOut.empty() && gFramework->IsHandOverPending()) {
+        std::size_t length = 0;
+        const uint8_t *area = host::hostArgumentArea(&length);
+        if (FILE *f = std::fopen(areaOut.c_str(), "wb")) {
+            std::fwrite(area, 1, length, f);
+            std::fclose(f);
+        }
+    }
     indexed = gFramework->CreateLayer(5, LayerRect(0, 0, 256, 224), 10, 0);
     indexed->name = "indexed";
     indexed->display = LayerRect(0, 0, 240, 136);
@@ -90,7 +100,8 @@ void TestSceneGame::Update() {
     }
     if (exitAt && updates == exitAt)
         gFramework->exitRequested = 1;
-    if (launchAt && updates == launchAt && !launchModule.empty()) {
+    // Only a module started by hand launches, so a chain stops after one hand-over.
+    if (launchAt && updates == launchAt && !launchModule.empty() && !gFramework->IsHandOverPending()) {
         gFramework->BeginGameLaunch();
         if (launchKey.empty())
             gFramework->Run(launchModule.c_str(), {"-clb"});
@@ -104,6 +115,14 @@ int TestSceneGame::IdleFrame() { return 0; }
 
 void TestSceneGame::RenderToLayers() {
     ++renders;
+    if (renderCharge)
+        host::hostChargeTime(renderCharge);
+    if (!statsPath.empty()) {
+        if (FILE *f = std::fopen(statsPath.c_str(), "a")) {
+            std::fprintf(f, "render %u t=%llu\n", renders, (unsigned long long)host::hostTimeUs());
+            std::fclose(f);
+        }
+    }
     int phase = int(updates);
     FillIndexed(indexed, phase);
     Fill16(direct, phase);

@@ -28,6 +28,7 @@ private:
     Layer *rotated = nullptr;
     Layer *strips = nullptr;
     uint64_t chargePerUpdate = 0;
+    uint64_t renderCharge = 0;
     uint32_t exitAt = 0;
     uint32_t launchAt = 0;
     std::string launchModule;

@@ -1,0 +1,14 @@
+qvl_add_test(NAME test_framework_spine
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/CrossLaunchBlockTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/ArgumentsTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/LayerGeometryTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/testmodule/NoGameFactory.cpp
+    LIBS qvl_framework)
+
+qvl_add_test(NAME test_framework_modules
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ModuleRunTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/testmodule/ModuleProcess.cpp
+    LIBS qvl_framework)
+target_include_directories(test_framework_modules PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testmodule)
+target_compile_definitions(test_framework_modules PRIVATE QVL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(test_framework_modules QVLTEST)

@@ -1,0 +1,21 @@
+// Runs a module executable headless in a child process with extra environment, as the system would start
+// it, and collects its exit code and console log.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct ModuleRun {
+    int exitCode = -1;
+    std::string log;
+};
+
+// `area` (when not empty) is handed to the module as its argument area, as a hand-over does.
+ModuleRun runModule(const std::string &executable, const std::map<std::string, std::string> &environment,
+                    const std::vector<uint8_t> &area = {}, const std::vector<std::string> &arguments = {});
+
+std::string binDirectory();  // where the modules are built
+std::string makeTempDir(const std::string &tag);
+std::string readFile(const std::string &path);
+std::vector<uint8_t> readBytes(const std::string &path);
