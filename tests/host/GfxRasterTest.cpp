@@ -295,6 +295,33 @@ TEST(GfxRaster, FetchesStayInsideTheTextureBuffer) {
     }
 }
 
+// Sprites with extreme coordinates, in every orientation and filter, write only inside the screen area of
+// a frame buffer placed at the very end of video memory (AddressSanitizer guards what lies beyond).
+TEST(GfxRaster, ExtremeVerticesStayInsideTheFrameBuffer) {
+    const uint32_t offset = static_cast<uint32_t>(kVideoMemorySize - (271 * 512 + 480) * 2);
+    resetScene();
+    geDrawBuffer(kGeFormat5551, offset, 512);
+    ASSERT_EQ(geDrawBufferOffset(), offset);
+    geDisable(kGeScissorTest);
+    std::memset(geVideoMemory(), 0x5A, offset);
+    std::vector<uint8_t> texels;
+    std::vector<uint32_t> clut;
+    bindOpaqueT8(texels, clut);
+    const int extremes[] = {-32768, 0, 480, 32767};
+    for (int filter = 0; filter < 2; ++filter) {
+        geTexFilter(filter ? kGeFilterLinear : kGeFilterNearest, kGeFilterNearest);
+        for (int xa : extremes)
+            for (int xb : extremes)
+                for (int ya : {-32768, 271})
+                    for (int yb : {1, 32767})
+                        sprite(65535, 0, xa, ya, 0, 65535, xb, yb);
+    }
+    for (uint32_t i = 0; i < offset; i += 4093)
+        ASSERT_EQ(geVideoMemory()[i], 0x5A) << i;
+    // Row padding between the screen rows is not drawn either.
+    EXPECT_EQ(geVideoMemory()[offset + 480 * 2], 0x00);
+}
+
 // A draw buffer that would run past video memory is refused (nothing is written out of bounds).
 TEST(GfxRaster, FrameBufferOutsideVideoMemoryIsRefused) {
     resetScene();
