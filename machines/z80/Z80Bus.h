@@ -119,6 +119,6 @@ inline void z80SetRR(Z80State& s, int rr, uint16_t v) {
 // Condition cc (NZ Z NC C PO PE P M).
 inline bool z80Condition(uint8_t f, int cc) {
     static constexpr uint8_t kMask[4] = {kZ80FlagZ, kZ80FlagC, kZ80FlagPV, kZ80FlagS};
-    bool set = (f & kMask[(cc >> 1) & 3]) != 0;
-    return (cc & 1) ? set : !set;
+    const bool set = (f & kMask[(cc >> 1) & 3]) != 0;
+    return set == bool(cc & 1);
 }

@@ -41,6 +41,10 @@ enum Z80PageId : int {
 template <class B> struct Z80Dispatch {
     static const std::array<Z80Page, kZ80PageCount> tables;
 };
+extern template struct Z80Dispatch<Z80MazeBuild>;
+extern template struct Z80Dispatch<Z80MainBuild>;
+extern template struct Z80Dispatch<Z80SoundBuild>;
+extern template struct Z80Dispatch<Z80TestBuild>;
 
 template <class B> struct Z80PrefixOps {
     static void Cb(Z80State&, uint8_t);          // CB: select the CB page
