@@ -6,10 +6,13 @@
 #include "framework/Font.h"
 #include "framework/PSPFramework.h"
 #include "framework/Services.h"
+#include "framework/TimeMonitor.h"
 #include "host/Clock.h"
 #include "host/Launch.h"
+#include "host/Pad.h"
 #include "host/Power.h"
 #include "host/Scheduler.h"
+#include "host/Script.h"
 
 namespace {
 
@@ -151,6 +154,8 @@ void PSPFramework::Init(int argc, char **argv) {
     CreateErrorLayers();
     DebugPrintf("create time monitor\n");
     DebugPrintf("QVL2: Creating time monitor\n");
+    if (!timeMonitor)
+        timeMonitor = new PSPTimeMonitor(refreshRate); // lives as long as the module
     DebugPrintf("check memcard checksum\n");
     ConsolePrintf("CLB Size = %d.\n", memCardData.GetDataSize());
     if (!memCardData.IsValid()) {
@@ -166,6 +171,8 @@ void PSPFramework::Init(int argc, char **argv) {
     }
     DebugPrintf("initialize common\n");
     DebugPrintf("Set controller to Analog\n");
+    host::hostPadSetSamplingCycle(0);
+    host::hostPadSetSamplingMode(host::kPadModeAnalog);
     DebugPrintf("QVL2: ----------------------------\n");
     DebugPrintf("QVL2: - COMPLETED INITIALIZATION -\n");
     DebugPrintf("QVL2: ----------------------------\n");
@@ -186,6 +193,7 @@ void PSPFramework::Init(int argc, char **argv) {
     if (gameIndex >= 18 && gameIndex <= 20)
         frameBufferCopy.reset(new uint8_t[kFrameBufferBytes]());
     powerCallbackId = host::hostCallbackCreate("POWER", PowerCallback);
+    host::hostRegisterPowerCallback(powerCallbackId);
     if (powerCallbackId < 0) {
         fwShowMessage("Failed to create power callback, unrecoverable");
         host::hostExitGame(1);
