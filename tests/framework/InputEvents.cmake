@@ -7,3 +7,11 @@ qvl_add_test(NAME test_framework_input
             ${CMAKE_CURRENT_LIST_DIR}/ParticlesTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/testmodule/NoGameFactory.cpp
     LIBS qvl_framework)
+
+qvl_add_test(NAME test_framework_input_module
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ModuleScriptTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/testmodule/ModuleProcess.cpp
+    LIBS qvl_framework)
+target_include_directories(test_framework_input_module PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testmodule)
+target_compile_definitions(test_framework_input_module PRIVATE QVL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(test_framework_input_module QVLTEST)
