@@ -12,3 +12,11 @@ qvl_add_test(NAME test_framework_modules
 target_include_directories(test_framework_modules PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testmodule)
 target_compile_definitions(test_framework_modules PRIVATE QVL_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(test_framework_modules QVLTEST)
+
+qvl_add_test(NAME test_framework_golden
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/SceneGoldenTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/testmodule/ModuleProcess.cpp
+    LIBS qvl_framework)
+target_include_directories(test_framework_golden PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testmodule)
+target_compile_definitions(test_framework_golden PRIVATE QVL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(test_framework_golden QVLTEST)
