@@ -201,3 +201,32 @@ TEST_F(TmsDecodeTable, ComplementedImmediatesComeOutTrue) {
 }
 
 } // namespace
+
+namespace {
+
+// The failure-message disassembler names every word without reading past what it is given.
+TEST(TmsDisassembler, EveryWordAndSomeTexts) {
+    for (uint32_t w = 0; w < 0x10000; ++w) {
+        const uint16_t words[5] = {uint16_t(w), 0x1234, 0x5678, 0x9ABC, 0xDEF0};
+        int length = 0;
+        const std::string text = emDisassemble(words, 5, 0xFF800000, &length);
+        ASSERT_FALSE(text.empty()) << std::hex << w;
+        ASSERT_TRUE(length >= 1 && length <= 5) << std::hex << w;
+        const uint16_t alone = uint16_t(w);
+        emDisassemble(&alone, 1, 0xFF800000); // extension words missing: read as 0
+    }
+    struct Case {
+        std::vector<uint16_t> words;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{0x4E25}, "MOVE A1,B5"},
+        {{0xC012}, "JRUC 0xFF800130"},
+        {{0x09EF, 0x0000, 0x0110}, "MOVI 0x1100000,SP"},
+        {{0x9622}, "MOVE *A1+,A2,1"},
+        {{0x0D5F, 0x0010, 0xFF80}, "CALLA 0xFF800010"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(emDisassemble(c.words.data(), int(c.words.size()), 0xFF800000), c.text);
+}
+
+} // namespace
