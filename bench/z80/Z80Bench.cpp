@@ -16,10 +16,11 @@ constexpr uint16_t kMixCrcAddress = 0x9000;
 
 bool gStopped = false;
 void StopPort(uint8_t port, uint8_t, uint16_t) {
-    if (port == 0xFF) gStopped = true;
+    if (port == 0xFF)
+        gStopped = true;
 }
 
-void BM_MixZ80(benchmark::State& state) {
+void BM_MixZ80(benchmark::State &state) {
     std::vector<uint8_t> image(0x10000);
     if (!z80LoadProgram(image.data(), image.size(), "mixz80", 0)) {
         state.SkipWithError("mixz80 not assembled");
@@ -37,16 +38,18 @@ void BM_MixZ80(benchmark::State& state) {
         z80Reset<Z80TestBuild>(s);
         gStopped = false;
         state.ResumeTiming();
-        while (!gStopped) z80RunFrame<Z80TestBuild>(s);
+        while (!gStopped)
+            z80RunFrame<Z80TestBuild>(s);
         state.PauseTiming();
         const uint16_t crc = uint16_t(image[kMixCrcAddress] | image[kMixCrcAddress + 1] << 8);
-        if (crc != kMixCrc) state.SkipWithError("wrong CRC at 0x9000");
+        if (crc != kMixCrc)
+            state.SkipWithError("wrong CRC at 0x9000");
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kMixInstructions);
 }
 BENCHMARK(BM_MixZ80)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -9,19 +9,21 @@
 using namespace z80alu;
 
 namespace {
-inline int Step(uint8_t op) { return (op & 0x08) ? -1 : 1; }
+inline int Step(uint8_t op) {
+    return (op & 0x08) ? -1 : 1;
+}
 
 // Charges a repeat that continues; false when the slice is used up (PC is then back on the ED byte).
-inline bool ContinueRepeat(Z80State& s) {
+inline bool ContinueRepeat(Z80State &s) {
     s.cycles -= 21;
-    if (s.cycles >= 0) return true;
+    if (s.cycles >= 0)
+        return true;
     s.pc = uint16_t(s.pc - 2);
     return false;
 }
-}  // namespace
+} // namespace
 
-template <class B>
-void Z80BlockOps<B>::Ldi(Z80State& s, uint8_t op) {
+template <class B> void Z80BlockOps<B>::Ldi(Z80State &s, uint8_t op) {
     const int step = Step(op);
     const uint16_t hl = s.HL(), de = s.DE(), bc = uint16_t(s.BC() - 1);
     z80Write<B>(s, de, z80Read(s, hl));
@@ -33,8 +35,7 @@ void Z80BlockOps<B>::Ldi(Z80State& s, uint8_t op) {
 }
 
 // H, N and P/V change only when the transfer ends.
-template <class B>
-void Z80BlockOps<B>::Ldir(Z80State& s, uint8_t op) {
+template <class B> void Z80BlockOps<B>::Ldir(Z80State &s, uint8_t op) {
     const int step = Step(op);
     uint16_t hl = s.HL(), de = s.DE(), bc = s.BC();
     for (;;) {
@@ -47,15 +48,15 @@ void Z80BlockOps<B>::Ldir(Z80State& s, uint8_t op) {
             BlockLoadFlags(s.f, 0);
             break;
         }
-        if (!ContinueRepeat(s)) break;
+        if (!ContinueRepeat(s))
+            break;
     }
     s.SetHL(hl);
     s.SetDE(de);
     s.SetBC(bc);
 }
 
-template <class B>
-void Z80BlockOps<B>::Cpi(Z80State& s, uint8_t op) {
+template <class B> void Z80BlockOps<B>::Cpi(Z80State &s, uint8_t op) {
     const uint16_t hl = s.HL(), bc = uint16_t(s.BC() - 1);
     BlockCompareFlags(s.f, s.A(), z80Read(s, hl), bc);
     s.SetHL(uint16_t(hl + Step(op)));
@@ -64,8 +65,7 @@ void Z80BlockOps<B>::Cpi(Z80State& s, uint8_t op) {
 }
 
 // Stops when BC reaches 0 or A matches the byte.
-template <class B>
-void Z80BlockOps<B>::Cpir(Z80State& s, uint8_t op) {
+template <class B> void Z80BlockOps<B>::Cpir(Z80State &s, uint8_t op) {
     const int step = Step(op);
     uint16_t hl = s.HL(), bc = s.BC();
     for (;;) {
@@ -77,14 +77,14 @@ void Z80BlockOps<B>::Cpir(Z80State& s, uint8_t op) {
             s.cycles -= 16;
             break;
         }
-        if (!ContinueRepeat(s)) break;
+        if (!ContinueRepeat(s))
+            break;
     }
     s.SetHL(hl);
     s.SetBC(bc);
 }
 
-template <class B>
-void Z80BlockOps<B>::Ini(Z80State& s, uint8_t op) {
+template <class B> void Z80BlockOps<B>::Ini(Z80State &s, uint8_t op) {
     const uint16_t hl = s.HL();
     z80Write<B>(s, hl, z80PortIn<B>(s, s.reg[kZ80C]));
     s.SetHL(uint16_t(hl + Step(op)));
@@ -92,18 +92,18 @@ void Z80BlockOps<B>::Ini(Z80State& s, uint8_t op) {
     s.cycles -= 16;
 }
 
-template <class B>
-void Z80BlockOps<B>::Inir(Z80State& s, uint8_t op) {
+template <class B> void Z80BlockOps<B>::Inir(Z80State &s, uint8_t op) {
     for (;;) {
         Ini(s, op);
-        if (s.reg[kZ80B] == 0) break;
-        s.cycles += 16;  // a continuing repeat costs 21 in all
-        if (!ContinueRepeat(s)) break;
+        if (s.reg[kZ80B] == 0)
+            break;
+        s.cycles += 16; // a continuing repeat costs 21 in all
+        if (!ContinueRepeat(s))
+            break;
     }
 }
 
-template <class B>
-void Z80BlockOps<B>::Outi(Z80State& s, uint8_t op) {
+template <class B> void Z80BlockOps<B>::Outi(Z80State &s, uint8_t op) {
     const uint16_t hl = s.HL();
     const uint8_t v = z80Read(s, hl);
     BlockIoFlags(s.f, --s.reg[kZ80B]);
@@ -112,13 +112,14 @@ void Z80BlockOps<B>::Outi(Z80State& s, uint8_t op) {
     s.cycles -= 16;
 }
 
-template <class B>
-void Z80BlockOps<B>::Otir(Z80State& s, uint8_t op) {
+template <class B> void Z80BlockOps<B>::Otir(Z80State &s, uint8_t op) {
     for (;;) {
         Outi(s, op);
-        if (s.reg[kZ80B] == 0) break;
+        if (s.reg[kZ80B] == 0)
+            break;
         s.cycles += 16;
-        if (!ContinueRepeat(s)) break;
+        if (!ContinueRepeat(s))
+            break;
     }
 }
 

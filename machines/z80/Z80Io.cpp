@@ -5,8 +5,7 @@
 
 // The position after the instruction is recorded before the handler runs: the main-CPU board tells its
 // OUT (n),A sites apart by it.
-template <class B>
-void Z80IoOps<B>::OutNA(Z80State& s, uint8_t) {
+template <class B> void Z80IoOps<B>::OutNA(Z80State &s, uint8_t) {
     const uint8_t port = z80Fetch(s);
     s.outAddress = s.pc;
     z80PortOut<B>(s, port, s.A());
@@ -14,23 +13,20 @@ void Z80IoOps<B>::OutNA(Z80State& s, uint8_t) {
 }
 
 // IN A,(n) leaves the flags alone.
-template <class B>
-void Z80IoOps<B>::InAN(Z80State& s, uint8_t) {
+template <class B> void Z80IoOps<B>::InAN(Z80State &s, uint8_t) {
     const uint8_t port = z80Fetch(s);
     s.A() = z80PortIn<B>(s, port);
     s.cycles -= 11;
 }
 
-template <class B>
-void Z80IoOps<B>::InRC(Z80State& s, uint8_t op) {
+template <class B> void Z80IoOps<B>::InRC(Z80State &s, uint8_t op) {
     const uint8_t v = z80PortIn<B>(s, s.reg[kZ80C]);
     s.reg[(op >> 3) & 7] = v;
     z80alu::InFlags(s.f, v);
     s.cycles -= 12;
 }
 
-template <class B>
-void Z80IoOps<B>::OutCR(Z80State& s, uint8_t op) {
+template <class B> void Z80IoOps<B>::OutCR(Z80State &s, uint8_t op) {
     z80PortOut<B>(s, s.reg[kZ80C], s.reg[(op >> 3) & 7]);
     s.cycles -= 12;
 }

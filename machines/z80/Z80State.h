@@ -41,22 +41,22 @@ struct Z80State {
     uint16_t ix = 0;
     uint16_t iy = 0;
     uint16_t sp = 0;
-    uint16_t pc = 0;  // next byte to fetch; 16 bits, so it always stays inside the image
+    uint16_t pc = 0; // next byte to fetch; 16 bits, so it always stays inside the image
     uint8_t i = 0;
-    uint8_t r7 = 0;   // bit 7 of the last LD R,A; the other bits of R come from the cycle counter
-    uint8_t iff = 0;  // bit 0 IFF1 (interrupts enabled), bit 1 IFF2 (EI has run since reset)
+    uint8_t r7 = 0;  // bit 7 of the last LD R,A; the other bits of R come from the cycle counter
+    uint8_t iff = 0; // bit 0 IFF1 (interrupts enabled), bit 1 IFF2 (EI has run since reset)
     int32_t im = 0;
-    int32_t cycles = 0;  // budget of the current slice; instructions run while it is zero or more
+    int32_t cycles = 0; // budget of the current slice; instructions run while it is zero or more
 
-    Z80Slice* sliceList = nullptr;  // the frame the board installed (frame-list builds)
-    uint16_t outAddress = 0;        // position after the last OUT (n),A, recorded before its handler runs
-    uint16_t publishedPc = 0;       // maze build: address of the instruction being executed
+    Z80Slice *sliceList = nullptr; // the frame the board installed (frame-list builds)
+    uint16_t outAddress = 0;       // position after the last OUT (n),A, recorded before its handler runs
+    uint16_t publishedPc = 0;      // maze build: address of the instruction being executed
 
     // Scratch between a DD CB / FD CB prefix and its operation page: the operand address IX+d / IY+d.
     uint16_t indexAddress = 0;
 
     // The 64 KB image, owned by the board. All reads come straight from it.
-    uint8_t* mem = nullptr;
+    uint8_t *mem = nullptr;
 
     // Board binding. The maze build sends every write to `write`; the maze, main-CPU and test builds send
     // port accesses to `portIn` / `portOut`. Unset port hooks read 0xFF and drop writes.
@@ -69,8 +69,8 @@ struct Z80State {
     uint16_t paletteBase = 0;
     uint16_t paletteMask = 0xFFFF;
     Z80WriteHook paletteWrite = nullptr;
-    int32_t callHookA = -1;  // operand address of a CALL that is skipped with zero-result flags; -1 none
-    int32_t callHookB = -1;  // operand address of a CALL that is skipped, flags kept; -1 none
+    int32_t callHookA = -1; // operand address of a CALL that is skipped with zero-result flags; -1 none
+    int32_t callHookB = -1; // operand address of a CALL that is skipped, flags kept; -1 none
 
     uint16_t BC() const { return uint16_t(reg[kZ80B] << 8 | reg[kZ80C]); }
     uint16_t DE() const { return uint16_t(reg[kZ80D] << 8 | reg[kZ80E]); }
@@ -78,7 +78,7 @@ struct Z80State {
     void SetBC(uint16_t v) { reg[kZ80B] = uint8_t(v >> 8), reg[kZ80C] = uint8_t(v); }
     void SetDE(uint16_t v) { reg[kZ80D] = uint8_t(v >> 8), reg[kZ80E] = uint8_t(v); }
     void SetHL(uint16_t v) { reg[kZ80H] = uint8_t(v >> 8), reg[kZ80L] = uint8_t(v); }
-    uint8_t& A() { return reg[kZ80A]; }
+    uint8_t &A() { return reg[kZ80A]; }
     uint8_t A() const { return reg[kZ80A]; }
     bool Iff1() const { return (iff & 1) != 0; }
     bool Iff2() const { return (iff & 2) != 0; }
@@ -86,17 +86,17 @@ struct Z80State {
 
 // How a build treats memory writes.
 enum class Z80WritePolicy {
-    Hook,       // every byte goes to the board's write hook (maze)
-    MainBus,    // z80MainBusWrite: below romTop dropped, else stored, palette window reported (main CPU)
-    HighHalf,   // stored only at 0x8000-0xFFFF (sound CPU)
-    Plain,      // stored everywhere (test)
+    Hook,     // every byte goes to the board's write hook (maze)
+    MainBus,  // z80MainBusWrite: below romTop dropped, else stored, palette window reported (main CPU)
+    HighHalf, // stored only at 0x8000-0xFFFF (sound CPU)
+    Plain,    // stored everywhere (test)
 };
 
 // What happens at a slice end.
 enum class Z80InterruptRule {
-    ByMode,        // maze: IM 0 RST value, IM 1 always, IM 2 vector word at a non-zero value
-    VectorWord,    // main CPU and test: vector word at a non-zero value, whatever IM holds
-    SoundVector,   // sound CPU: vector word at 0xF010
+    ByMode,      // maze: IM 0 RST value, IM 1 always, IM 2 vector word at a non-zero value
+    VectorWord,  // main CPU and test: vector word at a non-zero value, whatever IM holds
+    SoundVector, // sound CPU: vector word at 0xF010
 };
 
 struct Z80MazeBuild {
@@ -120,7 +120,7 @@ struct Z80MainBuild {
 struct Z80SoundBuild {
     static constexpr Z80WritePolicy kWrite = Z80WritePolicy::HighHalf;
     static constexpr Z80InterruptRule kInterrupt = Z80InterruptRule::SoundVector;
-    static constexpr bool kPortHooks = false;  // IN reads 0xFF, OUT does nothing
+    static constexpr bool kPortHooks = false; // IN reads 0xFF, OUT does nothing
     static constexpr bool kPublishState = false;
     static constexpr bool kCallBypass = false;
     static constexpr bool kResetClearsIff = false;

@@ -11,18 +11,18 @@ namespace {
 struct Write {
     uint16_t address;
     uint8_t value;
-    bool operator==(const Write&) const = default;
+    bool operator==(const Write &) const = default;
 };
 
 // Board stand-ins: the hooks store into the machine's image and log what they saw.
 struct Board {
-    static inline Z80TestMachine* machine = nullptr;
+    static inline Z80TestMachine *machine = nullptr;
     static inline std::vector<Write> writes;
     static inline std::vector<Write> paletteWrites;
     static inline std::vector<uint16_t> publishedAtOut;
     static inline std::vector<uint16_t> outAddressAtOut;
 
-    explicit Board(Z80TestMachine& m) {
+    explicit Board(Z80TestMachine &m) {
         machine = &m;
         writes.clear();
         paletteWrites.clear();
@@ -47,7 +47,7 @@ struct Board {
     }
 };
 
-uint16_t Word(const Z80TestMachine& m, uint16_t a) {
+uint16_t Word(const Z80TestMachine &m, uint16_t a) {
     return uint16_t(m.image[a] | m.image[uint16_t(a + 1)] << 8);
 }
 
@@ -67,8 +67,8 @@ TEST(Z80Frames, FirstSliceOfZeroRunsNothing) {
 TEST(Z80Frames, OverrunCarriesIntoTheNextSlice) {
     Z80TestMachine m;
     m.s.pc = 0x100, m.s.sp = 0x9000, m.s.iff = 1;
-    m.image[0x00F0] = 0x00, m.image[0x00F1] = 0x20;  // vector -> 0x2000 (NOPs there)
-    m.s.cycles = -5;                                   // left over from the previous frame
+    m.image[0x00F0] = 0x00, m.image[0x00F1] = 0x20; // vector -> 0x2000 (NOPs there)
+    m.s.cycles = -5;                                // left over from the previous frame
     Z80Slice frame[] = {{3, 0x00F0}, {10, 0}, {0, 0}};
     m.s.sliceList = frame;
     z80RunFrame<Z80TestBuild>(m.s);
@@ -81,11 +81,11 @@ TEST(Z80Frames, OverrunCarriesIntoTheNextSlice) {
 }
 
 struct IrqCase {
-    const char* what;
+    const char *what;
     int im;
     uint8_t iff;
     uint16_t value;
-    int target;  // -1: not taken
+    int target; // -1: not taken
 };
 
 TEST(Z80Frames, MazeInterruptRuleByMode) {
@@ -98,13 +98,13 @@ TEST(Z80Frames, MazeInterruptRuleByMode) {
         {"IM 0 with RST 10h", 0, 1, 0x00D7, 0x0010},
         {"IM 0 with a value that is no RST", 0, 1, 0x00CA, -1},
     };
-    for (const IrqCase& c : cases) {
+    for (const IrqCase &c : cases) {
         SCOPED_TRACE(c.what);
         Z80TestMachine m;
         Board board(m);
         m.image[0x00F0] = 0x34, m.image[0x00F1] = 0x12;
         m.s.pc = 0x100, m.s.sp = 0x9000, m.s.im = c.im, m.s.iff = c.iff, m.s.i = 0x77;
-        Z80Slice frame[] = {{1, c.value}, {0, 0}};  // one NOP
+        Z80Slice frame[] = {{1, c.value}, {0, 0}}; // one NOP
         m.s.sliceList = frame;
         z80RunFrame<Z80MazeBuild>(m.s);
         if (c.target < 0) {
@@ -124,7 +124,7 @@ TEST(Z80Frames, AcceptedInterruptStaysEnabled) {
     Z80TestMachine m;
     Board board(m);
     m.s.pc = 0x100, m.s.sp = 0x9000, m.s.im = 1, m.s.iff = 1;
-    Z80Slice frame[] = {{1, 0}, {4, 0}, {0, 0}};  // one NOP per slice
+    Z80Slice frame[] = {{1, 0}, {4, 0}, {0, 0}}; // one NOP per slice
     m.s.sliceList = frame;
     z80RunFrame<Z80MazeBuild>(m.s);
     // No DI in the routine: the second slice end interrupts it again.
@@ -136,16 +136,16 @@ TEST(Z80Frames, AcceptedInterruptStaysEnabled) {
 
 TEST(Z80Frames, EiAndDiActAtTheSliceEnd) {
     struct Case {
-        const char* what;
+        const char *what;
         uint8_t op;
         uint8_t iffBefore;
         bool taken;
     };
     const Case cases[] = {{"EI then NOPs", 0xFB, 0, true}, {"DI then NOPs", 0xF3, 1, false}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Z80TestMachine m;
-        m.image[0x100] = c.op;  // followed by NOPs
+        m.image[0x100] = c.op; // followed by NOPs
         m.image[0x00F0] = 0x00, m.image[0x00F1] = 0x30;
         m.s.pc = 0x100, m.s.sp = 0x9000, m.s.iff = c.iffBefore;
         Z80Slice frame[] = {{40, 0x00F0}, {0, 0}};
@@ -163,7 +163,8 @@ TEST(Z80Frames, EiAndDiActAtTheSliceEnd) {
 
 TEST(Z80Frames, LdirSpansSlicesAndResumes) {
     Z80TestMachine m;
-    for (int n = 0; n < 4000; ++n) m.image[0x2000 + n] = uint8_t(n * 7);
+    for (int n = 0; n < 4000; ++n)
+        m.image[0x2000 + n] = uint8_t(n * 7);
     m.Load(0x100, {0xED, 0xB0});
     m.s.pc = 0x100;
     m.s.SetHL(0x2000), m.s.SetDE(0x8000), m.s.SetBC(4000);
@@ -175,7 +176,7 @@ TEST(Z80Frames, LdirSpansSlicesAndResumes) {
     };
     // 21 T-states per continuing repeat: 1,421 fit the first slice (ending at -12), 1,420 the second.
     const Expect after[] = {{0x100, 2579, -12}, {0x100, 1159, -3}};
-    for (const Expect& e : after) {
+    for (const Expect &e : after) {
         z80RunFrame<Z80TestBuild>(m.s);
         EXPECT_EQ(m.s.pc, e.pc) << "PC back on the ED byte between slices";
         EXPECT_EQ(m.s.BC(), e.bc);
@@ -185,14 +186,15 @@ TEST(Z80Frames, LdirSpansSlicesAndResumes) {
     }
     z80RunFrame<Z80TestBuild>(m.s);
     EXPECT_EQ(m.s.BC(), 0);
-    EXPECT_GT(m.s.pc, 0x102);  // finished and ran on into the NOPs after it
-    for (int n = 0; n < 4000; ++n) ASSERT_EQ(m.image[0x8000 + n], uint8_t(n * 7)) << n;
+    EXPECT_GT(m.s.pc, 0x102); // finished and ran on into the NOPs after it
+    for (int n = 0; n < 4000; ++n)
+        ASSERT_EQ(m.image[0x8000 + n], uint8_t(n * 7)) << n;
 }
 
 TEST(Z80Frames, MazeWritesGoOnlyThroughTheHook) {
     Z80TestMachine m;
     Board board(m);
-    m.Load(0x100, {0xC5});  // PUSH BC with SP = 0x0001
+    m.Load(0x100, {0xC5}); // PUSH BC with SP = 0x0001
     m.s.pc = 0x100, m.s.sp = 0x0001;
     m.s.SetBC(0x1234);
     Z80Slice frame[] = {{1, 0}, {0, 0}};
@@ -205,7 +207,7 @@ TEST(Z80Frames, MazeWritesGoOnlyThroughTheHook) {
 TEST(Z80Frames, MazePublishesTheInstructionAddress) {
     Z80TestMachine m;
     Board board(m);
-    m.Load(0x100, {0x00, 0xD3, 0x42, 0xED, 0x79});  // NOP; OUT (42h),A; OUT (C),A
+    m.Load(0x100, {0x00, 0xD3, 0x42, 0xED, 0x79}); // NOP; OUT (42h),A; OUT (C),A
     m.s.pc = 0x100;
     Z80Slice frame[] = {{27, 0}, {0, 0}};
     m.s.sliceList = frame;
@@ -242,7 +244,7 @@ TEST(Z80Frames, MainCpuVectorWhateverTheMode) {
     m.s.romTop = 0x8000;
     m.image[0x0008] = 0x00, m.image[0x0009] = 0x40;
     m.s.pc = 0x100, m.s.sp = 0x9000, m.s.iff = 1, m.s.im = 0;
-    Z80Slice frame[] = {{1, 0}, {4, 0x0008}, {0, 0}};  // one NOP per slice
+    Z80Slice frame[] = {{1, 0}, {4, 0x0008}, {0, 0}}; // one NOP per slice
     m.s.sliceList = frame;
     z80RunFrame<Z80MainBuild>(m.s);
     EXPECT_EQ(m.s.pc, 0x4000);
@@ -251,13 +253,13 @@ TEST(Z80Frames, MainCpuVectorWhateverTheMode) {
 
 TEST(Z80Frames, MainCpuCallBypass) {
     struct Case {
-        const char* what;
+        const char *what;
         uint8_t opcode;
-        uint16_t at;  // address of the CALL
+        uint16_t at; // address of the CALL
         uint8_t flagsAfter;
         uint16_t pcAfter;
         uint16_t spAfter;
-        int cycles;  // charged by a 1-T slice
+        int cycles; // charged by a 1-T slice
     };
     const uint8_t f0 = kZ80FlagS | kZ80FlagC | kZ80FlagN;
     // A skipped call costs nothing, so the slice goes on to the NOP after it.
@@ -266,12 +268,12 @@ TEST(Z80Frames, MainCpuCallBypass) {
         {"CALL at hook B: skipped, flags kept", 0xCD, 0x200, f0, 0x204, 0x9000, 4},
         {"conditional CALL at hook A is made", 0xC4, 0x100, f0, 0x2000, 0x8FFE, 17},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Z80TestMachine m;
         Board board(m);
         m.Load(c.at, {c.opcode, 0x00, 0x20});
-        m.s.callHookA = 0x101;  // operand addresses of CALLs at 0x100 and 0x200
+        m.s.callHookA = 0x101; // operand addresses of CALLs at 0x100 and 0x200
         m.s.callHookB = 0x201;
         m.s.pc = c.at, m.s.sp = 0x9000, m.s.f = f0;
         Z80Slice frame[] = {{1, 0}, {0, 0}};
@@ -295,10 +297,10 @@ TEST(Z80Frames, CallBypassIsMainCpuOnly) {
 }
 
 TEST(Z80Frames, SoundSliceLength) {
-    Z80TestMachine m;  // NOPs everywhere
+    Z80TestMachine m; // NOPs everywhere
     z80Reset<Z80SoundBuild>(m.s);
     z80RunSoundSlice(m.s);
-    EXPECT_EQ(m.s.pc, 649);  // 2,593 T-states of 4-T NOPs
+    EXPECT_EQ(m.s.pc, 649); // 2,593 T-states of 4-T NOPs
     EXPECT_EQ(m.s.cycles, -3);
 }
 
@@ -324,7 +326,7 @@ TEST(Z80Frames, PrefixFloodEndsTheFrame) {
         int bytesPerDispatch;
     };
     const Case cases[] = {{0xDD, 4, 1}, {0xFD, 4, 1}, {0xED, 8, 2}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.fill);
         Z80TestMachine m;
         std::fill(m.image.begin(), m.image.end(), c.fill);
@@ -338,4 +340,4 @@ TEST(Z80Frames, PrefixFloodEndsTheFrame) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,7 @@ struct Z80PortEvent {
     uint8_t port;
     uint8_t value;
     uint16_t position;
-    bool operator==(const Z80PortEvent&) const = default;
+    bool operator==(const Z80PortEvent &) const = default;
 };
 
 // Port hooks have no context pointer; the machine under test registers itself here.
@@ -28,13 +28,15 @@ public:
         s.portOut = &PortOut;
     }
     ~Z80TestMachine() {
-        if (current_ == this) current_ = nullptr;
+        if (current_ == this)
+            current_ = nullptr;
     }
-    Z80TestMachine(const Z80TestMachine&) = delete;
-    Z80TestMachine& operator=(const Z80TestMachine&) = delete;
+    Z80TestMachine(const Z80TestMachine &) = delete;
+    Z80TestMachine &operator=(const Z80TestMachine &) = delete;
 
-    void Load(uint16_t address, const std::vector<uint8_t>& bytes) {
-        for (size_t n = 0; n < bytes.size(); ++n) image[uint16_t(address + n)] = bytes[n];
+    void Load(uint16_t address, const std::vector<uint8_t> &bytes) {
+        for (size_t n = 0; n < bytes.size(); ++n)
+            image[uint16_t(address + n)] = bytes[n];
     }
 
     // Runs exactly one dispatch from a zero counter with no interrupt: one instruction, one repeat of a
@@ -53,11 +55,11 @@ public:
     Z80State s;
     std::vector<uint8_t> image;
     std::vector<Z80PortEvent> ports;
-    std::vector<uint8_t> inputs;  // values for IN, in order; 0xFF when used up
+    std::vector<uint8_t> inputs; // values for IN, in order; 0xFF when used up
 
 private:
     static uint8_t PortIn(uint8_t port, uint16_t position) {
-        Z80TestMachine* m = current_;
+        Z80TestMachine *m = current_;
         uint8_t v = 0xFF;
         if (!m->inputs.empty()) {
             v = m->inputs.front();
@@ -69,5 +71,5 @@ private:
     static void PortOut(uint8_t port, uint8_t value, uint16_t position) {
         current_->ports.push_back({true, port, value, position});
     }
-    static inline Z80TestMachine* current_ = nullptr;
+    static inline Z80TestMachine *current_ = nullptr;
 };

@@ -22,85 +22,125 @@ using minijson::Value;
 
 // The opcode bytes named by a vector file ("dd cb __ 06" -> DD CB, displacement, 06).
 struct Opcode {
-    std::vector<int> bytes;  // -1 stands for the displacement
-    std::string group;       // plain, CB, ED, DD, FD, DD CB, FD CB
+    std::vector<int> bytes; // -1 stands for the displacement
+    std::string group;      // plain, CB, ED, DD, FD, DD CB, FD CB
     int Last() const { return bytes.back(); }
     bool Is(std::initializer_list<int> b) const { return std::vector<int>(b) == bytes; }
 };
 
-Opcode ParseOpcode(const std::string& stem) {
+Opcode ParseOpcode(const std::string &stem) {
     Opcode op;
     std::istringstream in(stem);
     std::string word;
-    while (in >> word) op.bytes.push_back(word == "__" ? -1 : std::stoi(word, nullptr, 16));
+    while (in >> word)
+        op.bytes.push_back(word == "__" ? -1 : std::stoi(word, nullptr, 16));
     const int first = op.bytes.empty() ? 0 : op.bytes[0];
-    if (first == 0xCB || first == 0xED) op.group = first == 0xCB ? "CB" : "ED";
+    if (first == 0xCB || first == 0xED)
+        op.group = first == 0xCB ? "CB" : "ED";
     else if (first == 0xDD || first == 0xFD) {
         op.group = first == 0xDD ? "DD" : "FD";
-        if (op.bytes.size() > 1 && op.bytes[1] == 0xCB) op.group += " CB";
-    } else op.group = "plain";
+        if (op.bytes.size() > 1 && op.bytes[1] == 0xCB)
+            op.group += " CB";
+    } else
+        op.group = "plain";
     return op;
 }
 
 // What a rule does to a case.
 struct Rule {
-    const char* reason = nullptr;  // set: the case is skipped for this reason
+    const char *reason = nullptr; // set: the case is skipped for this reason
     uint8_t flagMask = kZ80FlagMask;
     bool compareCycles = true;
-    bool maskPushedF = false;  // the F byte pushed by PUSH AF has no bits 5 and 3
+    bool maskPushedF = false; // the F byte pushed by PUSH AF has no bits 5 and 3
 };
 
-bool IndexPrefix(int b) { return b == 0xDD || b == 0xFD; }
+bool IndexPrefix(int b) {
+    return b == 0xDD || b == 0xFD;
+}
 
 // Rules for this processor's deliberate differences from the real one.
-Rule RuleFor(const Opcode& op, const Value& initial) {
+Rule RuleFor(const Opcode &op, const Value &initial) {
     Rule r;
-    const auto& b = op.bytes;
+    const auto &b = op.bytes;
     const int last = op.Last();
     if (op.Is({0x76}) || (b.size() == 2 && IndexPrefix(b[0]) && b[1] == 0x76))
         return r.reason = "HALT calls 0x0066 instead of halting", r;
     if (op.group == "ED") {
         switch (last) {
-        case 0x5F: return r.reason = "LD A,R: R follows the T-state counter", r;
-        case 0x4C: case 0x54: case 0x5C: case 0x64: case 0x6C: case 0x74: case 0x7C:
-        case 0x55: case 0x5D: case 0x65: case 0x6D: case 0x75: case 0x7D:
-        case 0x4E: case 0x66: case 0x6E: case 0x76: case 0x7E:
+        case 0x5F:
+            return r.reason = "LD A,R: R follows the T-state counter", r;
+        case 0x4C:
+        case 0x54:
+        case 0x5C:
+        case 0x64:
+        case 0x6C:
+        case 0x74:
+        case 0x7C:
+        case 0x55:
+        case 0x5D:
+        case 0x65:
+        case 0x6D:
+        case 0x75:
+        case 0x7D:
+        case 0x4E:
+        case 0x66:
+        case 0x6E:
+        case 0x76:
+        case 0x7E:
             return r.reason = "undocumented NEG/RETN/IM mirrors are two-byte no-ops here", r;
-        case 0x70: case 0x71: return r.reason = "ED 70 and ED 71 are undefined here", r;
-        case 0x45: case 0x4D:
+        case 0x70:
+        case 0x71:
+            return r.reason = "ED 70 and ED 71 are undefined here", r;
+        case 0x45:
+        case 0x4D:
             if (initial["iff1"].Int() != initial["iff2"].Int())
                 return r.reason = "RETN/RETI leave IFF1 alone (differs only when IFF1 != IFF2)", r;
-            r.compareCycles = false;  // RETN and RETI take 11 T-states here
+            r.compareCycles = false; // RETN and RETI take 11 T-states here
             break;
         case 0x57:
-            if (initial["iff1"].Int() != initial["iff2"].Int()) r.flagMask &= ~kZ80FlagPV;  // P/V = IFF1
+            if (initial["iff1"].Int() != initial["iff2"].Int())
+                r.flagMask &= ~kZ80FlagPV; // P/V = IFF1
             break;
-        case 0xA2: case 0xA3: case 0xAA: case 0xAB: case 0xB2: case 0xB3: case 0xBA: case 0xBB:
-            r.flagMask = kZ80FlagZ;  // block I/O defines only Z (and N = 1)
+        case 0xA2:
+        case 0xA3:
+        case 0xAA:
+        case 0xAB:
+        case 0xB2:
+        case 0xB3:
+        case 0xBA:
+        case 0xBB:
+            r.flagMask = kZ80FlagZ; // block I/O defines only Z (and N = 1)
             break;
-        case 0xB0: case 0xB8: {
+        case 0xB0:
+        case 0xB8: {
             const int bc = int(initial["b"].Int() << 8 | initial["c"].Int());
-            if (bc != 1) r.flagMask = 0;  // LDIR/LDDR set their flags only when the transfer ends
+            if (bc != 1)
+                r.flagMask = 0; // LDIR/LDDR set their flags only when the transfer ends
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
-    if (op.group == "CB" && last >= 0x40 && last < 0x80) r.flagMask = 0x53;  // BIT keeps S and P/V
+    if (op.group == "CB" && last >= 0x40 && last < 0x80)
+        r.flagMask = 0x53; // BIT keeps S and P/V
     if (op.group == "DD CB" || op.group == "FD CB") {
-        if ((last & 7) != 6) return r.reason = "DD/FD CB on a register acts on that register only", r;
-        if (last >= 0x40 && last < 0x80) r.flagMask = 0x53;
+        if ((last & 7) != 6)
+            return r.reason = "DD/FD CB on a register acts on that register only", r;
+        if (last >= 0x40 && last < 0x80)
+            r.flagMask = 0x53;
     }
     if ((op.group == "DD" || op.group == "FD") && last == 0xEB)
         return r.reason = "DD/FD EB exchanges DE with the index register", r;
-    if (last == 0xF5 && (op.group == "plain" || op.group == "DD" || op.group == "FD")) r.maskPushedF = true;
+    if (last == 0xF5 && (op.group == "plain" || op.group == "DD" || op.group == "FD"))
+        r.maskPushedF = true;
     return r;
 }
 
-void LoadState(Z80TestMachine& m, const Value& st) {
-    Z80State& s = m.s;
-    auto u8 = [&](const char* k) { return uint8_t(st[k].Int()); };
-    auto u16 = [&](const char* k) { return uint16_t(st[k].Int()); };
+void LoadState(Z80TestMachine &m, const Value &st) {
+    Z80State &s = m.s;
+    auto u8 = [&](const char *k) { return uint8_t(st[k].Int()); };
+    auto u16 = [&](const char *k) { return uint16_t(st[k].Int()); };
     s.pc = u16("pc"), s.sp = u16("sp"), s.ix = u16("ix"), s.iy = u16("iy");
     s.reg[kZ80A] = u8("a"), s.f = u8("f") & kZ80FlagMask;
     s.reg[kZ80B] = u8("b"), s.reg[kZ80C] = u8("c"), s.reg[kZ80D] = u8("d"), s.reg[kZ80E] = u8("e");
@@ -112,16 +152,18 @@ void LoadState(Z80TestMachine& m, const Value& st) {
     s.i = u8("i"), s.im = int(st["im"].Int());
     s.iff = uint8_t((st["iff1"].Int() ? 1 : 0) | (st["iff2"].Int() ? 2 : 0));
     s.r7 = u8("r") & 0x80;
-    for (const Value& cell : st["ram"].items) m.image[uint16_t(cell.items[0].Int())] = uint8_t(cell.items[1].Int());
+    for (const Value &cell : st["ram"].items)
+        m.image[uint16_t(cell.items[0].Int())] = uint8_t(cell.items[1].Int());
 }
 
 // Returns the differences as text (empty when the case passes).
-std::string Compare(Z80TestMachine& m, const Value& ini, const Value& fin, const Rule& rule, int cycles,
+std::string Compare(Z80TestMachine &m, const Value &ini, const Value &fin, const Rule &rule, int cycles,
                     int wantCycles) {
     std::ostringstream out;
-    const Z80State& s = m.s;
-    auto check = [&](const char* name, long got, long expected) {
-        if (got != expected) out << " " << name << "=" << std::hex << got << " want " << expected << std::dec;
+    const Z80State &s = m.s;
+    auto check = [&](const char *name, long got, long expected) {
+        if (got != expected)
+            out << " " << name << "=" << std::hex << got << " want " << expected << std::dec;
     };
     check("a", s.reg[kZ80A], fin["a"].Int());
     check("b", s.reg[kZ80B], fin["b"].Int());
@@ -142,17 +184,21 @@ std::string Compare(Z80TestMachine& m, const Value& ini, const Value& fin, const
     check("bc'", s.altReg[kZ80B] << 8 | s.altReg[kZ80C], fin["bc_"].Int());
     check("de'", s.altReg[kZ80D] << 8 | s.altReg[kZ80E], fin["de_"].Int());
     check("hl'", s.altReg[kZ80H] << 8 | s.altReg[kZ80L], fin["hl_"].Int());
-    if (rule.compareCycles) check("T", cycles, wantCycles);
+    if (rule.compareCycles)
+        check("T", cycles, wantCycles);
     // The listed bytes must hold their final values; every other byte must still be 0. The image is left
     // zeroed for the next case.
-    for (const Value& cell : fin["ram"].items) {
+    for (const Value &cell : fin["ram"].items) {
         const uint16_t a = uint16_t(cell.items[0].Int());
         uint8_t got = m.image[a], expected = uint8_t(cell.items[1].Int());
-        if (rule.maskPushedF && a == s.sp) got &= kZ80FlagMask, expected &= kZ80FlagMask;
-        if (got != expected) check(("mem[" + std::to_string(a) + "]").c_str(), got, expected);
+        if (rule.maskPushedF && a == s.sp)
+            got &= kZ80FlagMask, expected &= kZ80FlagMask;
+        if (got != expected)
+            check(("mem[" + std::to_string(a) + "]").c_str(), got, expected);
         m.image[a] = 0;
     }
-    for (const Value& cell : ini["ram"].items) m.image[uint16_t(cell.items[0].Int())] = 0;
+    for (const Value &cell : ini["ram"].items)
+        m.image[uint16_t(cell.items[0].Int())] = 0;
     static const std::vector<uint8_t> zero(0x10000, 0);
     if (m.image != zero) {
         out << " stray write";
@@ -162,7 +208,8 @@ std::string Compare(Z80TestMachine& m, const Value& ini, const Value& fin, const
 }
 
 fs::path VectorDirectory() {
-    if (const char* dir = std::getenv("Z80_VECTORS"); dir && *dir) return dir;
+    if (const char *dir = std::getenv("Z80_VECTORS"); dir && *dir)
+        return dir;
     return fs::path(QVL_SHARED_DIR) / "testdata" / "z80";
 }
 
@@ -176,15 +223,17 @@ TEST(Z80Vectors, DocumentedInstructionsMatchTheProcessor) {
     const fs::path dir = VectorDirectory();
     std::vector<fs::path> files;
     if (fs::is_directory(dir))
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().extension() == ".json") files.push_back(e.path());
-    if (files.empty()) GTEST_SKIP() << "no vector files in " << dir;
+        for (const auto &e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".json")
+                files.push_back(e.path());
+    if (files.empty())
+        GTEST_SKIP() << "no vector files in " << dir;
     std::sort(files.begin(), files.end());
 
     std::map<std::string, Counts> groups;
     int failures = 0;
     Z80TestMachine m;
-    for (const fs::path& file : files) {
+    for (const fs::path &file : files) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
@@ -192,12 +241,12 @@ TEST(Z80Vectors, DocumentedInstructionsMatchTheProcessor) {
         Value cases;
         try {
             cases = minijson::Parse(text.str());
-        } catch (const std::exception& e) {
+        } catch (const std::exception &e) {
             ADD_FAILURE() << file << ": " << e.what();
             continue;
         }
-        Counts& counts = groups[op.group];
-        for (const Value& c : cases.items) {
+        Counts &counts = groups[op.group];
+        for (const Value &c : cases.items) {
             const Rule rule = RuleFor(op, c["initial"]);
             if (rule.reason) {
                 ++counts.skipped;
@@ -213,9 +262,10 @@ TEST(Z80Vectors, DocumentedInstructionsMatchTheProcessor) {
             LoadState(m, c["initial"]);
             std::vector<Z80PortEvent> wantPorts;
             if (c.Has("ports")) {
-                for (const Value& p : c["ports"].items) {
+                for (const Value &p : c["ports"].items) {
                     const bool out = p.items[2].text == "w";
-                    if (!out) m.inputs.push_back(uint8_t(p.items[1].Int()));
+                    if (!out)
+                        m.inputs.push_back(uint8_t(p.items[1].Int()));
                     wantPorts.push_back({out, uint8_t(p.items[0].Int()), uint8_t(p.items[1].Int()), 0});
                 }
             }
@@ -224,20 +274,25 @@ TEST(Z80Vectors, DocumentedInstructionsMatchTheProcessor) {
             // A dropped DD/FD prefix is a dispatch of its own; the real processor counts it with the
             // instruction it precedes.
             int cycles = m.Step();
-            if (IndexPrefix(op.bytes[0]) && m.s.pc == uint16_t(start + 1)) cycles += m.Step();
+            if (IndexPrefix(op.bytes[0]) && m.s.pc == uint16_t(start + 1))
+                cycles += m.Step();
             std::string diff = Compare(m, c["initial"], c["final"], rule, cycles, int(c["tstates"].Int()));
-            for (auto& e : m.ports) e.position = 0;
-            if (m.ports != wantPorts) diff += " ports differ";
+            for (auto &e : m.ports)
+                e.position = 0;
+            if (m.ports != wantPorts)
+                diff += " ports differ";
             if (!diff.empty() && ++failures <= 40)
-                ADD_FAILURE() << file.filename().string() << " " << c["name"].text << " (" << text << "):" << diff;
+                ADD_FAILURE() << file.filename().string() << " " << c["name"].text << " (" << text
+                              << "):" << diff;
         }
     }
     EXPECT_EQ(failures, 0);
-    for (const auto& [group, counts] : groups) {
-        std::cout << "[ vectors  ] " << group << ": compared " << counts.compared << ", skipped " << counts.skipped
-                  << "\n";
-        for (const auto& [reason, n] : counts.reasons) std::cout << "             skipped " << n << ": " << reason << "\n";
+    for (const auto &[group, counts] : groups) {
+        std::cout << "[ vectors  ] " << group << ": compared " << counts.compared << ", skipped "
+                  << counts.skipped << "\n";
+        for (const auto &[reason, n] : counts.reasons)
+            std::cout << "             skipped " << n << ": " << reason << "\n";
     }
 }
 
-}  // namespace
+} // namespace
