@@ -5,6 +5,7 @@ qvl_add_test(NAME test_framework_input
             ${CMAKE_CURRENT_LIST_DIR}/EventsTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/TimeMonitorTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/ParticlesTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/DialogTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/testmodule/NoGameFactory.cpp
     LIBS qvl_framework)
 
