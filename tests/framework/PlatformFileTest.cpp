@@ -147,15 +147,21 @@ TEST_F(PlatformFiles, ArchiveReadsInAsynchronousModeWaitAndReturnWhatArrived) {
     testkit::writeSrArchive(discFile("M.SR"), {{"m.bin", data}, {"tail.bin", pattern(100, 9)}});
     runOnMainThread([&] {
         ASSERT_EQ(srOpenArchive("M.SR"), 2);
-        host::hostIoSetAsyncLatency(20000);
         srSetAsyncMode(1);
         const int h = srOpen("m.bin");
-        std::vector<uint8_t> big(4096, 0xEE), exact(3000, 0xEE);
-        const uint32_t before = host::hostVblankCount();
-        EXPECT_EQ(srRead(h, big.data(), 4096), 3000) << "rounded up to 4,096, then cut at the entry end";
-        EXPECT_GT(host::hostVblankCount(), before) << "the read took its time";
-        EXPECT_TRUE(std::equal(data.begin(), data.end(), big.begin()));
-        EXPECT_EQ(big[3000], 0xEE) << "nothing past the entry is written";
+        for (uint64_t latency : {0, 20000}) {
+            host::hostIoSetAsyncLatency(latency);
+            std::vector<uint8_t> big(4096, 0xEE);
+            const uint32_t before = host::hostVblankCount();
+            srSeek(h, 0, 0);
+            EXPECT_EQ(srRead(h, big.data(), 4096), 3000) << "rounded up to 4,096, then cut at the entry end";
+            if (latency > 0) {
+                EXPECT_GT(host::hostVblankCount(), before) << "the read took its time";
+            }
+            EXPECT_TRUE(std::equal(data.begin(), data.end(), big.begin())) << latency;
+            EXPECT_EQ(big[3000], 0xEE) << "nothing past the entry is written";
+        }
+        std::vector<uint8_t> exact(3000, 0xEE);
         srSeek(h, 0, 0);
         EXPECT_EQ(srRead(h, exact.data(), 3000), 3000);
         EXPECT_EQ(exact, data);
