@@ -53,6 +53,9 @@ void Framework::CreateErrorLayers() {
     Layer *text = CreateLayer(7, LayerRect(0, 0, 640, 480), 60000, 1);
     text->AllocTextItems(1024);
     text->name = "Message Text";
+    // The message is laid out on the 640 x 480 layout screen, as its backdrop is; with the text layer's
+    // default 480 x 272 space the centred text would sit in the bottom-right corner.
+    text->virtualRect = LayerRect(0, 0, 640, 480);
     messageTextLayer = text;
     Layer *backdrop = CreateLayer(5, LayerRect(0, 0, 64, 64), 59999, 1);
     backdrop->name = "Message Backdrop";

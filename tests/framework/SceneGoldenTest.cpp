@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "ModuleProcess.h"
 
@@ -22,6 +24,12 @@ void writeFile(const std::string &path, const std::string &bytes) {
     out << bytes;
 }
 
+std::string capture(const std::string &dir, int frame) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/QVLTEST-%06d.png", frame);
+    return readFile(dir + name);
+}
+
 } // namespace
 
 TEST(SceneGolden, SixHundredFramesMatchTheGoldenLogAndPicture) {
@@ -35,12 +43,7 @@ TEST(SceneGolden, SixHundredFramesMatchTheGoldenLogAndPicture) {
     ASSERT_EQ(run.exitCode, 0) << run.log;
     std::string log = readFile(dir + "/frames.log");
     ASSERT_FALSE(log.empty());
-    std::string png;
-    for (const char *name : {"/QVLTEST-000600.png", "/QVLTEST_600.png", "/QVLTEST-600.png"}) {
-        png = readFile(dir + name);
-        if (!png.empty())
-            break;
-    }
+    std::string png = capture(dir, 600);
     ASSERT_FALSE(png.empty()) << "no capture of frame 600 in " << dir;
     if (updating()) {
         writeFile(kGoldenDir + "/scene.framelog", log);
@@ -49,4 +52,39 @@ TEST(SceneGolden, SixHundredFramesMatchTheGoldenLogAndPicture) {
     }
     EXPECT_EQ(log, readFile(kGoldenDir + "/scene.framelog")) << "frame log in " << dir;
     EXPECT_EQ(png, readFile(kGoldenDir + "/scene.png")) << "capture in " << dir;
+}
+
+// A damaged cross-launch block: the module says so on screen until a player presses cross, then resets
+// the persistent data and runs its game.
+TEST(SceneGolden, DamagedBlockShowsSettingsLostUntilCross) {
+    std::string dir = makeTempDir("damaged");
+    const char strings[] = "-dvd\0-game\0ulth\0-clb\0";
+    std::vector<uint8_t> area(strings, strings + sizeof strings);
+    std::vector<uint8_t> block(26368, 0);
+    block[0] = 0x40; // size word 26176, checksum left wrong
+    block[1] = 0x66;
+    block[8 + 10] = 1;
+    area.insert(area.end(), block.begin(), block.end());
+    area.push_back(0);
+    area.push_back(0);
+    writeFile(dir + "/script", "[*]\n100 tap CROSS\n");
+    ModuleRun run = runModule(binDirectory() + "/QVLTEST",
+                              {{"QVL_FRAME_LIMIT", "300"},
+                               {"QVL_SCRIPT", dir + "/script"},
+                               {"QVL_CAPTURE_DIR", dir},
+                               {"QVL_CAPTURE_FRAMES", "60"},
+                               {"QVL_TEST_STATS", dir + "/stats"},
+                               {"QVL_DEBUG", "1"}},
+                              area);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.log.find("ooops, error dialog"), std::string::npos);
+    EXPECT_NE(run.log.find("memCardData.ZeroAllData();"), std::string::npos);
+    EXPECT_NE(readFile(dir + "/stats").find("update 1 "), std::string::npos) << "the game never started";
+    std::string png = capture(dir, 60);
+    ASSERT_FALSE(png.empty());
+    if (updating()) {
+        writeFile(kGoldenDir + "/settings_lost.png", png);
+        GTEST_SKIP() << "golden rewritten";
+    }
+    EXPECT_EQ(png, readFile(kGoldenDir + "/settings_lost.png")) << "capture in " << dir;
 }
