@@ -58,6 +58,24 @@ uint64_t presenterHashDisplay() {
     return hashPicture(picture.data(), picture.size());
 }
 
+// A screenshot of the window beside the capture of the same frame, brought back to 480 x 272 by taking
+// one pixel per scale step, so that it can be compared with the picture it shows.
+static void captureWindow(Presenter &p, uint32_t vblank) {
+    std::vector<uint32_t> window;
+    int width = 0, height = 0;
+    if (!presenter::windowRead(window, width, height) || width < kScreenWidth || height < kScreenHeight)
+        return;
+    const int sx = width / kScreenWidth, sy = height / kScreenHeight;
+    std::vector<uint32_t> shot(size_t(kScreenWidth) * kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            shot[size_t(y) * kScreenWidth + x] = window[size_t(y * sy) * size_t(width) + size_t(x * sx)];
+    char name[40];
+    std::snprintf(name, sizeof name, "-%06" PRIu32 "-window.png", vblank);
+    const std::string tag = p.options.captureTag.empty() ? "frame" : p.options.captureTag;
+    writePng(p.options.captureDir + "/" + tag + name, shot.data(), kScreenWidth, kScreenHeight);
+}
+
 bool presenterStart(const PresenterOptions &options) {
     presenterStop();
     Presenter &p = state();
@@ -96,8 +114,11 @@ void presenterVblank(uint32_t vblank, bool swapped) {
         const std::string tag = p.options.captureTag.empty() ? "frame" : p.options.captureTag;
         writePng(p.options.captureDir + "/" + tag + name, p.picture.data(), kScreenWidth, kScreenHeight);
     }
-    if (p.window)
+    if (p.window) {
         presenter::windowShow(p.picture.data());
+        if (capture)
+            captureWindow(p, vblank);
+    }
 }
 
 bool presenterPumpEvents() {

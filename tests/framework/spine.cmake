@@ -20,3 +20,18 @@ qvl_add_test(NAME test_framework_golden
 target_include_directories(test_framework_golden PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testmodule)
 target_compile_definitions(test_framework_golden PRIVATE QVL_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(test_framework_golden QVLTEST)
+
+# Windowed: under Xvfb when it is installed (the test command installs it), skipped without a display.
+qvl_add_test(NAME test_framework_windowed
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowedRunTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/testmodule/ModuleProcess.cpp
+    LIBS qvl_framework)
+target_include_directories(test_framework_windowed PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testmodule)
+target_compile_definitions(test_framework_windowed PRIVATE QVL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(test_framework_windowed QVLTEST)
+find_program(QVL_XVFB_RUN xvfb-run)
+if(QVL_XVFB_RUN)
+    add_test(NAME test_framework_windowed_xvfb
+             COMMAND ${QVL_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:test_framework_windowed> --gtest_brief=1
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()

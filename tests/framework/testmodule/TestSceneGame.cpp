@@ -30,6 +30,7 @@ TestSceneGame::TestSceneGame() {
     launchModule = env("QVL_TEST_LAUNCH_MODULE");
     launchKey = env("QVL_TEST_LAUNCH_KEY");
     statsPath = env("QVL_TEST_STATS");
+    staticScene = !env("QVL_TEST_STATIC").empty();
 }
 
 void TestSceneGame::Init() {
@@ -123,7 +124,8 @@ void TestSceneGame::RenderToLayers() {
             std::fclose(f);
         }
     }
-    int phase = int(updates);
+    // A still scene (the same picture every frame) lets a windowed run be compared with a headless one.
+    int phase = staticScene ? 0 : int(updates);
     FillIndexed(indexed, phase);
     Fill16(direct, phase);
     FillIndexed(rotated, phase * 3);

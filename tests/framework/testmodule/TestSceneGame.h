@@ -29,6 +29,7 @@ private:
     Layer *strips = nullptr;
     uint64_t chargePerUpdate = 0;
     uint64_t renderCharge = 0;
+    bool staticScene = false;
     uint32_t exitAt = 0;
     uint32_t launchAt = 0;
     std::string launchModule;
