@@ -3,6 +3,8 @@
 //   T11State.h    state record, build configuration, the board port, page-table memory access
 //   T11Alu.h      flag arithmetic
 //   T11Operand.h  operand fetch and address forms of the eight modes; the write map
+//   T11Forms.h    handler shapes shared by the families (read-only, read-modify-write, register forms)
+//   T11Handlers.h the families' handlers as the table build sees them (internal)
 //   T11Core.cpp   dispatch, run loops, interrupts, processor reset
 //   T11Decode.cpp handler table: registrations in their order, t11NullOpcode
 //   T11Move.cpp   MOV(B), CLR(B), SXT, MFPS, MTPS
@@ -14,7 +16,9 @@
 //   T11Disasm.cpp text for failure messages and traces
 //
 // A board binds the core by pointing t11PageTable at its eight 8 KB pages, setting `board` to its
-// T11BoardPort, choosing budgetReload, and running frames with t11RunFrame / t11RunFraction.
+// T11BoardPort, attaching the table of its build (t11AttachTable(s, t11OpcodeTableFor(t11BuildBrisko))),
+// choosing budgetReload, and running frames with t11RunFrame / t11RunFraction; its slice and frame work
+// requests interrupts with t11Interrupt.
 #pragma once
 
 #include <string>
