@@ -2,6 +2,7 @@
 // policy behaviour of every build on a real program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Z80Program.h"
@@ -29,6 +30,16 @@ void RunToEnd(Z80TestMachine &m, const char *program) {
                 return;
     }
     FAIL() << program << " did not finish; PC " << std::hex << m.s.pc << ": " << m.Disassemble(m.s.pc);
+}
+
+TEST(Z80Programs, LoaderRefusesWhatDoesNotFit) {
+    std::vector<uint8_t> image(0x10000, 0);
+    const size_t size = z80FindProgram("crc16").size();
+    ASSERT_GT(size, 0u);
+    EXPECT_FALSE(z80LoadProgram(image.data(), image.size(), "no such program", 0));
+    EXPECT_FALSE(z80LoadProgram(image.data(), image.size(), "crc16", uint16_t(0x10000 - size + 1)));
+    EXPECT_EQ(std::count(image.begin(), image.end(), 0), 0x10000) << "image untouched";
+    EXPECT_TRUE(z80LoadProgram(image.data(), image.size(), "crc16", uint16_t(0x10000 - size)));
 }
 
 TEST(Z80Programs, Crc16OfTheCheckString) {
