@@ -172,8 +172,13 @@ void *PSPFramework::AllocVramAligned(uint32_t alignment, uint32_t size) {
     if (alignment == 0)
         alignment = 1;
     uint32_t pad = (alignment - vramNext % alignment) % alignment;
-    uint8_t *p = static_cast<uint8_t *>(AllocVram(size + pad));
-    return p ? p + pad : nullptr;
+    if (vramUsed + uint64_t(size) + pad > host::kVideoMemorySize) {
+        // The pad was computed for video memory; a heap block gets its own alignment.
+        DebugPrintf("Warning: VRAM Allocation (for %d) overruns Graphics' VRAM Bounds. Reverting to malloc.\n",
+                    int(size));
+        return Framework::AllocVramAligned(alignment, size);
+    }
+    return static_cast<uint8_t *>(AllocVram(size + pad)) + pad;
 }
 
 int PSPFramework::GetLocalControllerPort() { return GetLaunchRole() != 0 ? fwWirelessLocalPort() : -1; }

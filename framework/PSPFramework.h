@@ -105,6 +105,7 @@ public:
     uint8_t volatileHeld = 0;
     uint8_t volatileWanted = 0;
     uint8_t drawSkipped = 0;
+    uint8_t usesVblankSwap = 0; // set up by InitVideo; distinct from the framework's VBlank-swap member
     uint32_t frameBufferAddress[2] = {0, 0};
     bool frameBuffersRecorded = false;
     std::unique_ptr<uint8_t[]> frameBufferCopy;

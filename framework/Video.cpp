@@ -135,6 +135,7 @@ void PSPFramework::InitVideo() {
     SetSkipPending(false);
     SetSwapDone(true);
     SetAttractMode(false);
+    usesVblankSwap = 0;
     // Video memory after the two frame buffers belongs to the bump allocator.
     vramNext = vramUsed = sixteenBit ? 0x88000 : 0x110000;
     bool noHandler = gameIndex == 0 || gameIndex == 10 || sixteenBit;

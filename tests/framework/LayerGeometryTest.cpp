@@ -162,4 +162,11 @@ TEST_F(FrameworkFixture, VideoMemoryBumpAllocatorFallsBackToTheHeap) {
     uint8_t *p = static_cast<uint8_t *>(framework->AllocVramAligned(64, 100));
     EXPECT_EQ(p, base + 0x110040);
     EXPECT_EQ(framework->vramUsed, 0x110000u + 16 + 148);
+
+    // Near the end of video memory an aligned request falls back to an aligned heap block.
+    framework->vramNext = framework->vramUsed = uint32_t(host::kVideoMemorySize) - 8;
+    void *aligned = framework->AllocVramAligned(64, 100);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 64, 0u);
+    EXPECT_TRUE(static_cast<uint8_t *>(aligned) < base || static_cast<uint8_t *>(aligned) >= base + host::kVideoMemorySize);
+    std::free(aligned);
 }
