@@ -84,43 +84,69 @@ template <class B> void Z80BlockOps<B>::Cpir(Z80State &s, uint8_t op) {
     s.SetBC(bc);
 }
 
-template <class B> void Z80BlockOps<B>::Ini(Z80State &s, uint8_t op) {
-    const uint16_t hl = s.HL();
+// One transfer of INI/IND and OUTI/OUTD on HL and B held by the caller: the board's port handlers see
+// the registers as they were when the instruction started, whatever repeat is running.
+template <class B> static void InStep(Z80State &s, uint8_t op, uint16_t &hl, uint8_t &b) {
     z80Write<B>(s, hl, z80PortIn<B>(s, s.reg[kZ80C]));
-    s.SetHL(uint16_t(hl + Step(op)));
-    BlockIoFlags(s.f, --s.reg[kZ80B]);
+    hl = uint16_t(hl + Step(op));
+    BlockIoFlags(s.f, --b);
+}
+template <class B> static void OutStep(Z80State &s, uint8_t op, uint16_t &hl, uint8_t &b) {
+    const uint8_t v = z80Read(s, hl);
+    BlockIoFlags(s.f, --b);
+    z80PortOut<B>(s, s.reg[kZ80C], v);
+    hl = uint16_t(hl + Step(op));
+}
+
+template <class B> void Z80BlockOps<B>::Ini(Z80State &s, uint8_t op) {
+    uint16_t hl = s.HL();
+    uint8_t b = s.reg[kZ80B];
+    InStep<B>(s, op, hl, b);
+    s.SetHL(hl);
+    s.reg[kZ80B] = b;
     s.cycles -= 16;
 }
 
+// Stops when B reaches 0.
 template <class B> void Z80BlockOps<B>::Inir(Z80State &s, uint8_t op) {
+    uint16_t hl = s.HL();
+    uint8_t b = s.reg[kZ80B];
     for (;;) {
-        Ini(s, op);
-        if (s.reg[kZ80B] == 0)
+        InStep<B>(s, op, hl, b);
+        if (b == 0) {
+            s.cycles -= 16;
             break;
-        s.cycles += 16; // a continuing repeat costs 21 in all
+        }
         if (!ContinueRepeat(s))
             break;
     }
+    s.SetHL(hl);
+    s.reg[kZ80B] = b;
 }
 
 template <class B> void Z80BlockOps<B>::Outi(Z80State &s, uint8_t op) {
-    const uint16_t hl = s.HL();
-    const uint8_t v = z80Read(s, hl);
-    BlockIoFlags(s.f, --s.reg[kZ80B]);
-    z80PortOut<B>(s, s.reg[kZ80C], v);
-    s.SetHL(uint16_t(hl + Step(op)));
+    uint16_t hl = s.HL();
+    uint8_t b = s.reg[kZ80B];
+    OutStep<B>(s, op, hl, b);
+    s.SetHL(hl);
+    s.reg[kZ80B] = b;
     s.cycles -= 16;
 }
 
 template <class B> void Z80BlockOps<B>::Otir(Z80State &s, uint8_t op) {
+    uint16_t hl = s.HL();
+    uint8_t b = s.reg[kZ80B];
     for (;;) {
-        Outi(s, op);
-        if (s.reg[kZ80B] == 0)
+        OutStep<B>(s, op, hl, b);
+        if (b == 0) {
+            s.cycles -= 16;
             break;
-        s.cycles += 16;
+        }
         if (!ContinueRepeat(s))
             break;
     }
+    s.SetHL(hl);
+    s.reg[kZ80B] = b;
 }
 
 template struct Z80BlockOps<Z80MazeBuild>;

@@ -220,6 +220,31 @@ TEST(Z80Frames, MazePublishesTheInstructionAddress) {
     EXPECT_EQ(m.ports[1].position, 0x105);
 }
 
+// Port handlers of the maze board read HL and B as they were when the instruction started, also in the
+// later repeats of a repeating block instruction.
+std::vector<uint16_t> gSeenHl, gSeenB;
+uint8_t RecordingPortIn(uint8_t, uint16_t) {
+    gSeenHl.push_back(Board::machine->s.HL());
+    gSeenB.push_back(Board::machine->s.reg[kZ80B]);
+    return 0x5A;
+}
+
+TEST(Z80Frames, MazeHandlersSeeRegistersOfTheInstructionStart) {
+    Z80TestMachine m;
+    Board board(m);
+    gSeenHl.clear(), gSeenB.clear();
+    m.s.portIn = &RecordingPortIn;
+    m.Load(0x100, {0xED, 0xB2}); // INIR
+    m.s.pc = 0x100, m.s.SetHL(0x9476), m.s.SetBC(0x0313);
+    Z80Slice frame[] = {{100, 0}, {0, 0}};
+    m.s.sliceList = frame;
+    z80RunFrame<Z80MazeBuild>(m.s);
+    EXPECT_EQ(gSeenHl, (std::vector<uint16_t>{0x9476, 0x9476, 0x9476}));
+    EXPECT_EQ(gSeenB, (std::vector<uint16_t>{3, 3, 3}));
+    EXPECT_EQ(m.s.HL(), 0x9479);
+    EXPECT_EQ(Board::writes, (std::vector<Write>{{0x9476, 0x5A}, {0x9477, 0x5A}, {0x9478, 0x5A}}));
+}
+
 TEST(Z80Frames, MainCpuWritePolicyAndOutAddress) {
     Z80TestMachine m;
     Board board(m);
