@@ -207,6 +207,13 @@ std::string Compare(Z80TestMachine &m, const Value &ini, const Value &fin, const
     return out.str();
 }
 
+// "tstates", or in the suite's full form one "cycles" entry per T-state.
+int TStates(const Value &c) {
+    if (c.Has("tstates"))
+        return int(c["tstates"].Int());
+    return int(c["cycles"].items.size());
+}
+
 fs::path VectorDirectory() {
     if (const char *dir = std::getenv("Z80_VECTORS"); dir && *dir)
         return dir;
@@ -276,7 +283,7 @@ TEST(Z80Vectors, DocumentedInstructionsMatchTheProcessor) {
             int cycles = m.Step();
             if (IndexPrefix(op.bytes[0]) && m.s.pc == uint16_t(start + 1))
                 cycles += m.Step();
-            std::string diff = Compare(m, c["initial"], c["final"], rule, cycles, int(c["tstates"].Int()));
+            std::string diff = Compare(m, c["initial"], c["final"], rule, cycles, TStates(c));
             for (auto &e : m.ports)
                 e.position = 0;
             if (m.ports != wantPorts)
