@@ -10,6 +10,19 @@ uint32_t joinButtons() { return kButtonStart | (gGame ? gGame->joinButtonMask : 
 
 bool inGameMenuOpen(Framework &fw) { return fw.menuOpen != 0; }
 
+// With fixed assignment player n is pad n, whether or not the pad numbers were set; with free
+// assignment the player holds the pad it took (-1 none).
+int playerPad(const FrameworkInput &in, int player) {
+    return in.freeAssignment ? in.players[player].pad : player;
+}
+
+bool padHeldByAPlayer(const FrameworkInput &in, int pad) {
+    for (int i = 0; i < 4; ++i)
+        if (playerPad(in, i) == pad)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool Framework::GetPadStates() {
@@ -50,7 +63,7 @@ bool Framework::GetPadStates() {
     // The free pads: connected ports that no player holds, combined.
     uint32_t free = 0;
     for (int p = 0; p < FrameworkInput::kPorts; ++p)
-        if (in.current[p].connected && FindPlayerByPad(p) < 0)
+        if (in.current[p].connected && !padHeldByAPlayer(in, p))
             free |= in.current[p].buttons;
     sPadState &freePads = in.current[4];
     freePads.rawButtons = free & ~join;
@@ -102,9 +115,11 @@ void Framework::SetGameInputMode(int mode) {
     in.inputMode = mode ? 1 : 0;
     for (int p = 0; p < FrameworkInput::kPorts; ++p)
         in.reservedButtons[p] = 0;
-    for (const sPlayerState &player : in.players)
-        if (player.pad >= 0 && player.pad < FrameworkInput::kPorts)
-            in.reservedButtons[player.pad] = player.joinState == kJoinPlaying ? uint32_t(kButtonStart) : 0u;
+    for (int i = 0; i < 4; ++i) {
+        int pad = playerPad(in, i);
+        if (pad >= 0 && pad < FrameworkInput::kPorts)
+            in.reservedButtons[pad] = in.players[i].joinState == kJoinPlaying ? uint32_t(kButtonStart) : 0u;
+    }
     if (!in.inputMode) {
         // Raw mode: START belongs to the playing players only, unless a menu wants every pad.
         for (int p = 0; p < FrameworkInput::kPorts; ++p)
@@ -218,11 +233,12 @@ void Framework::UpdatePlayerStates() {
                 player.joinState = kJoinMayContinue;
             } else {
                 // The game sees START held for a while after the press, long enough to register it.
-                if (!pressedJoin(player.pad))
+                int pad = playerPad(in, i);
+                if (!pressedJoin(pad))
                     player.joinCounter += 1;
                 if (player.joinCounter < joinHoldFrames) {
-                    if (player.pad >= 0 && player.pad < FrameworkInput::kRecords)
-                        in.current[player.pad].buttons |= kButtonStart;
+                    if (pad >= 0 && pad < FrameworkInput::kRecords)
+                        in.current[pad].buttons |= kButtonStart;
                 } else {
                     player.joinState = kJoinOut;
                 }

@@ -119,6 +119,8 @@ TEST_F(PlayersTest, JoinStateMachine) {
 }
 
 TEST_F(PlayersTest, JoiningPlayerHoldsStartForTheGame) {
+    for (sPlayerState &p : fw.input.players)
+        p = sPlayerState{}; // as constructed: fixed assignment, no pad numbers set
     Frame(Pads(0));
     Frame(Pads(kButtonStart));
     EXPECT_EQ(gameSees & kButtonStart, kButtonStart);
