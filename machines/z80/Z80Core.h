@@ -4,7 +4,8 @@
 // A board plugs in by owning a Z80State for its build, pointing `mem` at its 64 KB image, binding its hooks
 // (maze: write/portIn/portOut; main CPU: romTop, paletteBase, paletteMask, paletteWrite, portIn, portOut,
 // callHookA/B), installing its frame list in `sliceList`, and calling z80Reset and z80RunFrame (or
-// z80RunSoundSlice for the sound CPU).
+// z80RunSoundSlice for the sound CPU). Z80Bus.h holds the memory and port access of each build's policy,
+// Z80Alu.h the flag arithmetic that every handler uses.
 #pragma once
 
 #include <array>
