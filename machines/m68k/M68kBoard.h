@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "M68kState.h"
 
@@ -13,6 +15,16 @@ enum class Cpu68CatchUp {
     Slices,          // Board::CatchUpSlices(n) slices through the opcode table, ending each with NextSlice
     BudgetFraction,  // through the opcode table until the budget has dropped by n/5 of its value at entry
 };
+
+// The image holds 68000 (big-endian) byte order; these turn a host load of it into a value.
+inline uint32_t FromBigEndian16(uint16_t w) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap16(w);
+    else return w;
+}
+inline uint32_t FromBigEndian32(uint32_t l) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(l);
+    else return l;
+}
 
 template <uint32_t Mask>
 struct Cpu68BoardBase {
@@ -34,14 +46,24 @@ struct Cpu68BoardBase {
         const uint8_t* m = cpu68.memory;
         if (a == Mask) [[unlikely]]
             return (uint32_t{m[a]} << 8) | m[0];
-        return (uint32_t{m[a]} << 8) | m[a + 1];
+        uint16_t w;
+        std::memcpy(&w, m + a, 2);
+        return FromBigEndian16(w);
     }
     M68K_HOT static uint32_t ReadLong(uint32_t a) {
         a &= Mask;
         if (a > Mask - 3) [[unlikely]]
             return (ReadWord(a) << 16) | ReadWord(a + 2);
-        const uint8_t* m = cpu68.memory + a;
-        return (uint32_t{m[0]} << 24) | (uint32_t{m[1]} << 16) | (uint32_t{m[2]} << 8) | m[3];
+        uint32_t l;
+        std::memcpy(&l, cpu68.memory + a, 4);
+        return FromBigEndian32(l);
+    }
+    // An opcode word inside the predecoded window, which lies below the top of the address space, so it
+    // needs neither the mask nor the wrap.
+    M68K_HOT static uint32_t ReadProgramWord(uint32_t a) {
+        uint16_t w;
+        std::memcpy(&w, cpu68.memory + a, 2);
+        return FromBigEndian16(w);
     }
     // Stores into the image, high byte first, each byte address masked.
     M68K_HOT static void StoreByte(uint32_t a, uint32_t v) { cpu68.memory[a & Mask] = static_cast<uint8_t>(v); }

@@ -38,6 +38,17 @@ public:
     static void SetOpcodeMaskExcept(OpcodeHandler h, uint32_t match, uint32_t mask, uint32_t exceptMatch,
                                     uint32_t exceptMask, int flag = 0);
     static void SetOpcodeMaskSized(OpcodeHandler h, uint32_t match, uint32_t mask, int flag = 0);
+    // The same for handlers known at compile time: the predecoded loop gets their chained variant.
+    template <OpcodeHandler H> static void SetOpcode(uint32_t opcode);
+    template <OpcodeHandler H> static void SetOpcodeMask(uint32_t match, uint32_t mask);
+    template <OpcodeHandler H>
+    static void SetOpcodeMaskExcept(uint32_t match, uint32_t mask, uint32_t exceptMatch, uint32_t exceptMask);
+    template <OpcodeHandler H> static void SetOpcodeMaskSized(uint32_t match, uint32_t mask);
+    template <OpcodeHandler H> static void Chained();
+    static OpcodeHandler* ChainedTable() {
+        static OpcodeHandler table[0x10000];
+        return table;
+    }
     static void RegisterAll();
     static void BadOpcode();
     static void RaiseError(const char* message);
@@ -119,7 +130,7 @@ public:
     static void OpMoves();
 
     // ---- M68kShift.h: shifts and rotates ----
-    template <int Type, bool Left, int B, bool CountInRegister> static void OpShiftRegister();
+    template <int Type, bool Left, int B, bool CountInRegister, int Count = 0> static void OpShiftRegister();
     template <int Type, bool Left> static void OpShiftMemory();
 
     // ---- M68kSystem.h: RESET, NOP, STOP, RTE, RTD, RTS, TRAPV, RTR ----

@@ -96,14 +96,14 @@ void generic68<Board>::OpSoundCallHook() {
 template <class Board>
 void generic68<Board>::RegisterFastHandlers() {
     if constexpr (Board::kFastMoves) {
-        SetOpcodeMask(&OpFastMoveLongA0Dn, 0x2010, 0xF1FF);
-        SetOpcode(&OpFastMoveByteA0D0, 0x1010);
-        SetOpcode(&OpFastMoveByteA1D0, 0x1011);
-        SetOpcodeMask(&OpFastMoveWordAbsDn, 0x3039, 0xF1FF);
-        SetOpcode(&OpFastMoveWordA1A2, 0x3491);
-        SetOpcode(&OpFastMoveWordIndexD0, 0x3030);
-        SetOpcodeMask(&OpFastMoveWordAnD0, 0x3010, 0xFFF8);
-        SetOpcode(&OpFastMoveWordA0A1, 0x3290);
-        SetOpcode(&OpFastMoveqZeroD0, 0x7000);
+        SetOpcodeMask<&OpFastMoveLongA0Dn>(0x2010, 0xF1FF);
+        SetOpcode<&OpFastMoveByteA0D0>(0x1010);
+        SetOpcode<&OpFastMoveByteA1D0>(0x1011);
+        SetOpcodeMask<&OpFastMoveWordAbsDn>(0x3039, 0xF1FF);
+        SetOpcode<&OpFastMoveWordA1A2>(0x3491);
+        SetOpcode<&OpFastMoveWordIndexD0>(0x3030);
+        SetOpcodeMask<&OpFastMoveWordAnD0>(0x3010, 0xFFF8);
+        SetOpcode<&OpFastMoveWordA0A1>(0x3290);
+        SetOpcode<&OpFastMoveqZeroD0>(0x7000);
     }
 }

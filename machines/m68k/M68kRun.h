@@ -17,6 +17,7 @@ void generic68<Board>::BuildOpcodeTable() {
     cpu68.opcodeTable = table;
     if (built) return;
     for (auto& entry : table) entry = &BadOpcode;
+    for (uint32_t w = 0; w < 0x10000; ++w) ChainedTable()[w] = &BadOpcode;
     RegisterAll();
     built = true;
 }
@@ -36,7 +37,8 @@ void generic68<Board>::Predecode() {
         Board::Print("pre_decode == NULL! crash!\n");
         return;
     }
-    for (uint32_t a = 0; a < Board::kPredecodeEnd; a += 2) cpu68.pre_decode[a >> 1] = cpu68.opcodeTable[Board::ReadWord(a)];
+    const OpcodeHandler* chained = ChainedTable();
+    for (uint32_t a = 0; a < Board::kPredecodeEnd; a += 2) cpu68.pre_decode[a >> 1] = chained[Board::ReadWord(a)];
     Board::Print("done!");
     Board::InstallNativeRoutines(cpu68.pre_decode);
 }
@@ -64,9 +66,11 @@ M68K_HOT bool PredecodedStep68(const OpcodeHandler* table) {
         return false;
     }
     const OpcodeHandler handler = table[pc >> 1];
-    s.opcode = Board::ReadWord(pc);
+    s.opcode = Board::ReadProgramWord(pc);
     s.pc = pc + 2;
     s.clocks -= 4;
+    // At least 4 cycles per instruction: a chain is at most 1,024 deep.
+    s.chainFloor = s.clocks > 4096 ? s.clocks - 4096 : 0;
     handler();
     return true;
 }

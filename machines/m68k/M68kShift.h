@@ -24,11 +24,13 @@ constexpr const char* UnsupportedCountText68() {
     else return nullptr;
 }
 
+// Count: 0 = from the quick field of the opcode, 1-8 = a handler for that one immediate count (the
+// shifts of game loops then compile to straight-line code).
 template <class Board>
-template <int Type, bool Left, int B, bool CountInRegister>
+template <int Type, bool Left, int B, bool CountInRegister, int Count>
 void generic68<Board>::OpShiftRegister() {
     const uint32_t op = cpu68.opcode;
-    const uint32_t n = CountInRegister ? (D(op >> 9) & 63) : quickData[(op >> 9) & 7];
+    const uint32_t n = CountInRegister ? (D(op >> 9) & 63) : (Count != 0 ? Count : quickData[(op >> 9) & 7]);
     cpu68.clocks -= (B == 4 ? 4 : 2) + 2 * static_cast<int32_t>(n);
     if constexpr (CountInRegister) {
         constexpr const char* text = UnsupportedCountText68<Type, Left, B>();

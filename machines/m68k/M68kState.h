@@ -10,8 +10,10 @@ using OpcodeHandler = void (*)();
 // calls.
 #if defined(__GNUC__)
 #define M68K_HOT inline __attribute__((always_inline))
+#define M68K_FLATTEN __attribute__((flatten))
 #else
 #define M68K_HOT inline
+#define M68K_FLATTEN
 #endif
 
 struct Cpu68State {
@@ -43,6 +45,7 @@ struct Cpu68State {
     uint8_t predecoded;    // 1 while pre_decode holds a valid predecode of the program window
     uint8_t inSlice;       // 1 while a run loop executes instructions (interrupt entry then switches paths)
     const char* lastError; // text of the last RaiseError, kept for traces and tests
+    int32_t chainFloor;    // a chain of predecoded handlers returns to the loop once clocks is at or below
 };
 
 inline Cpu68State cpu68{};

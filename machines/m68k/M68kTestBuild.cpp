@@ -9,10 +9,10 @@ Cpu68TestBoard::Cpu68TestBoard() {
 }
 
 void Cpu68TestBoard::RegisterExtraOpcodes() {
-    SetOpcode(&OpFastTstWordAbs, 0x4A79);
-    SetOpcode(&OpFastTstLongAbs, 0x4AB9);
-    SetOpcode(&OpBranchCycleHook<0x1A3AE, 4>, 0x60F6);
-    SetOpcode(&OpSoundCallHook<0x1A1FC>, 0x303B);
+    SetOpcode<&OpFastTstWordAbs>(0x4A79);
+    SetOpcode<&OpFastTstLongAbs>(0x4AB9);
+    SetOpcode<&OpBranchCycleHook<0x1A3AE, 4>>(0x60F6);
+    SetOpcode<&OpSoundCallHook<0x1A1FC>>(0x303B);
 }
 
 void Cpu68TestBoard::ClearAll(bool clearImage) {
