@@ -258,6 +258,10 @@ public:
     int32_t joinHoldFrames = 32;
     int32_t neutralInputCountdown = 100;
 
+    // ---- Sound output: the UI clip channel (UiSound.cpp) ----
+    int32_t uiClip = -1;        // clip number of "UI.SR" playing (-1: none)
+    int32_t uiClipPosition = 0; // read position in bytes
+
     // Stored time of the 16,600 us rule of RunFrame and of its lock-step twin.
     uint64_t lastRunFrameTime = 0;
     uint64_t lastRunFrameThreadedTime = 0;

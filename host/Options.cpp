@@ -59,6 +59,7 @@ HostOptions readOptions() {
     o.captureDir = env("QVL_CAPTURE_DIR");
     o.captureFrames = parseFrameList(env("QVL_CAPTURE_FRAMES"));
     o.frameLogPath = env("QVL_FRAME_LOG");
+    o.wavPath = env("QVL_WAV");
     return o;
 }
 

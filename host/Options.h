@@ -11,6 +11,7 @@
 //   QVL_LOG          file that receives the console log of every module (appended); default stdout
 //   QVL_BIN_DIR      where the modules' executables are (default: beside this executable)
 //   QVL_DEBUG        1: the framework's debug print writes to the log
+//   QVL_WAV          headless: file that receives everything the PCM output plays (16-bit stereo WAV)
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,7 @@ struct HostOptions {
     std::string captureDir;
     std::vector<uint32_t> captureFrames;
     std::string frameLogPath;
+    std::string wavPath;    // QVL_WAV
     std::string moduleName; // the executable's own name (VOSH_FE, QUELLMAW, ...)
     std::string binDir;     // where the modules' executables are
 };
