@@ -25,5 +25,7 @@ void fwEventUpdate() {
         gEventHandler->Update();
 }
 
-// The save-data dialog joins this answer when save data lands.
-bool fwSystemDialogActive() { return gEventHandler && gEventHandler->IsDialogActive(); }
+// The message dialog, or the save-data utility's dialog.
+bool fwSystemDialogActive() {
+    return (gEventHandler && gEventHandler->IsDialogActive()) || (gFramework && gFramework->utilityDialog);
+}

@@ -138,6 +138,21 @@ public:
     int ExitGame();
     int LaunchWithCrossLaunchBlock(const char *moduleName);
 
+    // ---- Game start, pause and exit (GameFlow*.cpp, LoadingScreen.cpp) ----
+    void SetGameList(const char *const *keys) { gameList = keys; }
+    void ChooseGame();
+    void ShowLoadingScreen();
+    void RemoveLoadingScreen();
+    void PrepareExit();
+    void ShutdownNetwork();
+    bool IsMenuActive() const { return menuOpen != 0; }
+    void SetMenuActive() { menuOpen = 1; }
+    void ClearMenuActive() { menuOpen = 0; }
+    Layer *GetDebugLayer();
+    void DebugLayerPrintf(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    uint8_t waitForVblank = 1;   // forced on while the "Press START button" prompt is shown
+    uint8_t startupDrawing = 0;  // set while the loading screen draws its first frames
+
     // ---- Controller input and players (Controller*.cpp, Players*.cpp) ----
     // Per-frame step: keeps last frame's records, reads the new ones, derives the free-pads record.
     bool GetPadStates();
@@ -239,6 +254,8 @@ public:
     PSPTimeMonitor *timeMonitor = nullptr;
     // ---- Events, dialogs and profiling (EventHandler*.cpp, TimeMonitor*.cpp, NamedTimerTable.cpp) ----
     uint8_t dialogShowing = 0; // a system message dialog is drawn over the frame (read by the drawing)
+    // ---- Save data (MemoryCard*.cpp) ----
+    uint8_t utilityDialog = 0; // the save-data utility's dialog owns the screen: layers are not drawn
     NamedTimerTable namedTimers;
     std::unique_ptr<uint8_t[]> displayList{new uint8_t[131072]};
     std::unique_ptr<uint8_t[]> callLists[2]{std::unique_ptr<uint8_t[]>(new uint8_t[24576]),

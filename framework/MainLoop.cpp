@@ -34,8 +34,9 @@ void Framework::PrepareMainLoop() {
     frameCounter = 0;
     DebugPrintf("A character: '%c'\n", 'a');
     DebugPrintf("TV is %s at %d Hz\n", palFlag ? "PAL" : "NTSC", refreshRate);
+    if (!gGame)
+        ChooseGame(); // a module offering several games without a key chooses here
     if (!gGame) {
-        // A module offering several games without a key chooses here; without a chooser there is no game.
         DebugPrintf("No game: nothing to run.\n");
         return;
     }

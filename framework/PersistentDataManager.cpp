@@ -21,8 +21,29 @@ void cPersistentDataManager::AttachToCrossLaunchBlock() {
         SetCurrentGame(-1);
         SetAutosave(0);
     }
-    // High-score layout and titles of all games (defined by the high-score tables, minimal form until
-    // those tables exist).
+    SanitizeBlock();
+    // Descriptors and title references always belong to the running module.
+    DefineAllHighScoreTables();
+    CheckHighScoreLayout();
+}
+
+void cPersistentDataManager::SanitizeBlock() {
+    if (!data)
+        return;
+    for (int g = 0; g < pd::kGameCount; ++g) {
+        uint8_t *record = data + pd::kSettingsOffset + pd::kSettingsRecordSize * g;
+        if (record[pd::kSettingsOptionCount] > pd::kSettingsMaxOptions)
+            record[pd::kSettingsOptionCount] = pd::kSettingsMaxOptions;
+        for (int port = 0; port < 4; ++port)
+            if (record[pd::kSettingsPortConfig + port] >= pd::kConfigurations)
+                record[pd::kSettingsPortConfig + port] = 0;
+    }
+    int32_t current = GetCurrentGame();
+    if (current < -1 || current >= pd::kGameCount)
+        SetCurrentGame(-1);
+    for (int label = 0; label < pd::kButtonLabelConfigurations * pd::kButtonLabelsPerConfiguration; ++label)
+        data[pd::kButtonLabelsOffset + pd::kButtonLabelSize * label + pd::kButtonLabelSize - 1] = 0;
+    data[pd::kLaunchAreaOffset + pd::kLaunchKeyOffset + pd::kLaunchKeySize - 1] = 0;
 }
 
 uint8_t *cPersistentDataManager::GetGameSettings(int game) {

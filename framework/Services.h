@@ -24,10 +24,14 @@ void fwEventUpdate();
 bool fwSystemDialogActive(); // a save-data or message dialog draws the screen
 
 // Wireless play.
+void fwNetworkStartManager();  // creates the network manager (initialised when a role is set)
+void fwNetworkUpdateManager(); // its per-frame step, after the save-data manager's
+void fwNetworkStopManager();   // before a hand-over
 void fwNetworkStartSession(int role);
 void fwNetworkTerm();
 int fwWirelessLocalPort();
 bool fwLockstepWaitFlag();        // the lock-step service asks the main loop to wait
+void fwLockstepServiceLoop();     // body of the lock-step service thread "qzWOCEP"
 void fwWaitControllerSample();    // waits for the next controller sample
 
 // In-game menus and the game flow screens.

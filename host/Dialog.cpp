@@ -133,6 +133,17 @@ void hostDialogAnswer(DialogAnswer a) {
     d.answers.push_back(a);
 }
 
+bool hostDialogTakeAnswer(DialogAnswer *a) {
+    DialogState &d = state();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    if (d.answers.empty() || d.status != kDialogNone)
+        return false;
+    if (a)
+        *a = d.answers.front();
+    d.answers.pop_front();
+    return true;
+}
+
 void hostDialogVblank(uint32_t vblank) {
     DialogState &d = state();
     std::lock_guard<std::mutex> lock(d.mutex);

@@ -49,6 +49,9 @@ int hostMsgDialogResult();          // the button that answered the last dialog
 
 // The script's answer: kept until a dialog is visible.
 void hostDialogAnswer(DialogAnswer answer);
+// Takes the oldest scripted answer that no message dialog has used (the save-data utility's dialogs are
+// answered from the same script lines). False when none waits.
+bool hostDialogTakeAnswer(DialogAnswer *answer);
 // Scheduler side, at every vertical blank (the controller sampler calls it).
 void hostDialogVblank(uint32_t vblank);
 
