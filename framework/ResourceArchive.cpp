@@ -260,6 +260,8 @@ int srClose(int handle) {
         return 0;
     if (handle == gArchive.inFlight) {
         platfileCancelAsync(gArchive.file);
+        // A read once started cannot be taken back: let it land before the caller may free its buffer.
+        platfileWaitAsync(gArchive.file);
         gArchive.inFlight = -1;
     }
     gHandles[handle] = sSrHandle{};

@@ -208,3 +208,22 @@ TEST_F(PlatformFiles, TheDriveIsWaitedForUnlessNoWaitIsAsked) {
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("UMD not ready, waiting..."), std::string::npos);
 }
+
+TEST_F(PlatformFiles, ClosingAHandleWithAReadInFlightLetsTheReadLandFirst) {
+    const auto data = pattern(100, 6);
+    testkit::writeSrArchive(discFile("C.SR"), {{"c.bin", data}});
+    runOnMainThread([&] {
+        ASSERT_EQ(srOpenArchive("C.SR"), 1);
+        host::hostIoSetAsyncLatency(50000);
+        const int h = srOpen("c.bin");
+        auto buffer = std::make_unique<std::vector<uint8_t>>(100);
+        PlatformFileRequest *request = nullptr;
+        ASSERT_EQ(srReadAsyncRequest(h, buffer->data(), 100, &request, 0), 100);
+        srClose(h);
+        EXPECT_EQ(request->active, 0);
+        EXPECT_EQ(*buffer, data);
+        buffer.reset(); // nothing may be written into it any more
+        host::hostDelay(200000);
+        EXPECT_EQ(srPollAsync(0), 1);
+    });
+}

@@ -3,6 +3,7 @@ qvl_add_test(NAME test_framework_files
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ArchiveTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/PlatformFileTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/ImageTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/MalformedInputTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/testmodule/NoGameFactory.cpp
     LIBS qvl_framework qvl_testkit)
 
