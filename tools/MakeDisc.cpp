@@ -25,6 +25,9 @@ void writeUiArchive(const fs::path &classic) { writeChecked(classic / "UI.SR", t
 
 } // namespace
 
+// The front end's "FE.SR" and its additions to "UI.SR" (DiscFrontEnd.cpp).
+void writeFrontEndArchives(const fs::path &classic);
+
 int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: qvl_mkdisc DIR\n");
@@ -34,6 +37,7 @@ int main(int argc, char **argv) {
         const fs::path classic = fs::path(argv[1]) / "classic";
         fs::create_directories(classic);
         writeUiArchive(classic);
+        writeFrontEndArchives(classic);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "qvl_mkdisc: %s\n", e.what());
         return 1;

@@ -1,0 +1,94 @@
+#include "frontend/toolkit/FrontEndArchive.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "framework/Framework.h"
+#include "framework/IaImage.h"
+#include "framework/ResourceArchive.h"
+#include "frontend/toolkit/Texture.h"
+
+namespace {
+
+void debugPrint(const char *format, const char *name) {
+    if (gFramework)
+        gFramework->DebugPrintf(format, name);
+}
+
+} // namespace
+
+uint8_t *feLoadArchiveEntry(const char *name, int32_t *size) {
+    if (size)
+        *size = 0;
+    int handle = name ? srOpen(name) : -1;
+    if (handle < 0) {
+        debugPrint("FE SR does not have '%s'\n", name ? name : "");
+        return nullptr;
+    }
+    uint8_t *buffer = nullptr;
+    int32_t entrySize = 0;
+    int got = srReadAll(handle, &buffer, &entrySize);
+    srClose(handle);
+    if (!buffer || got != entrySize || entrySize <= 0) {
+        std::free(buffer);
+        debugPrint("FE SR could not read '%s'\n", name);
+        return nullptr;
+    }
+    if (size)
+        *size = entrySize;
+    return buffer;
+}
+
+uint8_t *feLoadImage(const char *name, int32_t *size) {
+    char entry[80];
+    std::snprintf(entry, sizeof entry, "%s.ia", name ? name : "");
+    return feLoadArchiveEntry(entry, size);
+}
+
+uint8_t *feLoadArchiveEntryLogged(const char *name, int32_t *size) {
+    debugPrint("%s\n", name ? name : "");
+    return feLoadArchiveEntry(name, size);
+}
+
+Layer *feCreateImageLayer(const char *name, int depth, unsigned flags) {
+    debugPrint("%s\n", name ? name : "");
+    int32_t size = 0;
+    uint8_t *data = feLoadArchiveEntry(name, &size);
+    IaHeader header;
+    if (!data || !gFramework || !iaParseHeader(data, size, &header, name)) {
+        std::free(data);
+        return nullptr;
+    }
+    Layer *layer = gFramework->CreateLayer(5, LayerRect(0, 0, 480, 272), depth, flags);
+    if (layer) {
+        iaDecodeToLayer(data, size, layer, 0);
+        layer->visible = 0;
+        layer->stripDrawing = 1;
+    }
+    std::free(data);
+    return layer;
+}
+
+Layer *feCreateTextureLayer(const cTexture *texture, int depth, unsigned flags) {
+    if (!texture || !gFramework)
+        return nullptr;
+    int type = texture->LayerType();
+    if (type < 0 || texture->width <= 0 || texture->height <= 0)
+        return nullptr;
+    LayerRect rect(0, 0, texture->width, texture->height);
+    Layer *layer = gFramework->CreateLayer(unsigned(type), rect, depth, flags | 0x10);
+    if (!layer)
+        return nullptr;
+    texture->Upload(layer);
+    layer->visible = 0;
+    return layer;
+}
+
+Layer *feCreateDataLayer(uint8_t *data, int32_t size, int depth, unsigned flags) {
+    cTexture temporary;
+    if (!temporary.SetData(data, size)) {
+        std::free(data);
+        return nullptr;
+    }
+    return feCreateTextureLayer(&temporary, depth, flags);
+}

@@ -1,0 +1,100 @@
+// Creating and building every screen at once (the second Update of a fresh start, or Init on re-entry),
+// and the settings carried from the persistent-data block into the front end's tables.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "framework/Framework.h"
+#include "framework/TimeMonitor.h"
+#include "frontend/screens/BootScreens.h"
+#include "frontend/screens/CreditsScreen.h"
+#include "frontend/toolkit/AnimatedBackground.h"
+#include "frontend/toolkit/FrontEndArchive.h"
+#include "frontend/toolkit/FrontEndSound.h"
+#include "frontend/toolkit/FrontEndTables.h"
+#include "frontend/toolkit/GameVoshFrontEnd.h"
+#include "frontend/toolkit/Screen.h"
+#include "frontend/toolkit/Texture.h"
+
+sCursorImage gCursorImages[kCursorImageCount];
+
+namespace {
+
+const char kCursorImageNames[kCursorImageCount][64] = {"optionsr", "optionsl", "contr", "contl", "optionsave_hl"};
+std::unique_ptr<cTexture> gCursorTextures[kCursorImageCount];
+
+void loadCursorImages() {
+    for (int i = 0; i < kCursorImageCount; ++i) {
+        int32_t size = 0;
+        uint8_t *data = feLoadImage(kCursorImageNames[i], &size);
+        gCursorTextures[i] = std::make_unique<cTexture>(kCursorImageNames[i], nullptr, 0, cTexture::kKindEmpty);
+        if (!feAttachImage(data, size, gCursorTextures[i].get()))
+            std::free(data);
+        gCursorImages[i].texture = gCursorTextures[i].get();
+    }
+}
+
+} // namespace
+
+void GameVoshFrontEnd::CreateScreens() {
+    // Screens of the main menu, options, wireless lobby, controller set-up, loading and high scores join
+    // here as they are written; until then their slots stay empty and the fallback rules apply.
+    registry[fe::kScreenMakerLogo] = Keep(new cOrsolanLogoScreen());
+    registry[fe::kScreenDeveloperLogo] = Keep(new cFenmoorLogoScreen());
+    registry[fe::kScreenSplash] = Keep(new cSplashScreen());
+    registry[fe::kScreenCredits] = Keep(new cCreditsScreen());
+    registry[fe::kScreenNone] = nullptr;
+}
+
+void GameVoshFrontEnd::BuildAllScreens() {
+    if (gFramework && gFramework->timeMonitor)
+        gFramework->timeMonitor->Stop();
+    loadCursorImages();
+    CreateScreens();
+    for (int id = 1; id < fe::kScreenSlots; ++id)
+        if (registry[id])
+            registry[id]->Build();
+    feSoundStopAllVoices();
+    feSoundInitialize();
+    gFrontEndSound.LoadSoundTable();
+    soundReady = 1;
+    SetGame(currentGame);
+    if (cScreen *menu = registry[fe::kScreenMainMenu])
+        menu->SetGameIndex(currentGame);
+    background->Init();
+    FreeBuildImages();
+}
+
+void GameVoshFrontEnd::FreeBuildImages() {
+    // Only the builds needed these; the textures keep their sizes and the layers made from them.
+    for (const char *textureName : {"PRESS_START", "MM_Cursor", "MM_Flash", "CommonFlash"})
+        if (cTexture *t = GetTexture(textureName))
+            std::free(t->ReleaseData());
+}
+
+void GameVoshFrontEnd::LoadSettings() {
+    if (!gFramework)
+        return;
+    const uint8_t *record0 = gFramework->GetGameSettings(0);
+    if (!record0 || record0[1] == 0)
+        return;
+    for (int g = 0; g < fe::kGameCount; ++g) {
+        const uint8_t *record = gFramework->GetGameSettings(g);
+        if (!record)
+            continue;
+        // The records come from a save or another module: only rows the table has and values in range.
+        const int count = std::min<int>(record[1], std::min(kFeMaxSettingRows, feSettingRowCount(g)));
+        for (int j = 0; j < count; ++j) {
+            const int value = record[2 + j];
+            if (value <= feSettingHighestValue(g, j))
+                feSetSettingCurrentValue(g, j, value);
+        }
+        for (int m = 0; m < kFeButtonMaps; ++m)
+            for (int b = 0; b < kFeMapButtons; ++b) {
+                int action = int8_t(record[20 + 8 * m + b]);
+                if (action < 0 || action > feHighestAction(g))
+                    action = 0;
+                feSetButtonMap(platformIndex, g, m, b, int8_t(action));
+            }
+    }
+}

@@ -1,0 +1,30 @@
+// Minimal form until the sample player (VX::Sound65 and HXSound) lands: the table is registered and every
+// call logged; no sample is loaded or mixed. cFrontEndSound then derives from VX::Sound65 and forwards.
+#include "frontend/toolkit/FrontEndSound.h"
+
+#include "framework/Framework.h"
+
+const sFrontEndSoundEntry gFrontEndSoundTable[14] = {
+    {0, "selectbutton.wav", 3, 0, 0}, {1, "backbutton.wav", 3, 0, 0}, {2, "dnaNGCPS2.wav", 3, 0, 0},
+    {3, "scroll.wav", 3, 0, 0},       {6, "switch.wav", 3, 0, 0},     {7, "selectbutton.wav", 3, 0, 0},
+    {8, "background.wav", 14, 0, 0},  {9, "tabs.wav", 3, 0, 0},       {10, "screendraw.wav", 3, 0, 0},
+    {11, "screenwipe.wav", 3, 0, 0},  {12, "title.wav", 3, 0, 0},     {13, "vq.wav", 3, 0, 0},
+    {255, nullptr, 27, 0, 0},         {-1, nullptr, 0, 0, 0},
+};
+
+cFrontEndSound gFrontEndSound;
+
+std::vector<int> &feSoundCallLog() {
+    static std::vector<int> log;
+    return log;
+}
+
+void cFrontEndSound::LoadSoundTable() { tableLoaded = true; }
+
+void cFrontEndSound::PlayCall(int id) { feSoundCallLog().push_back(id); }
+
+void cFrontEndSound::Update() {}
+
+void feSoundStopAllVoices() {}
+void feSoundInitialize() {}
+void feSoundMix(int16_t *, int16_t *, int, int) {}

@@ -1,0 +1,14 @@
+// QUELLMAW: the maze game on its Z80 board, on the framework's start-up and main loops.
+#include <memory>
+
+#include "framework/ModuleEntry.h"
+#include "machines/z80/GameQuellmaw.h"
+
+// The module runs one game, whatever key it is started with; the game lives until the module ends.
+void CreateGame(const char *) {
+    static std::unique_ptr<GameQuellmaw> game;
+    game = std::make_unique<GameQuellmaw>();
+    gGame = game.get();
+}
+
+QVL_MODULE_ENTRY
