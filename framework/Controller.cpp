@@ -11,15 +11,16 @@ struct ButtonMap {
     uint32_t framework;
 };
 constexpr ButtonMap kButtonMap[] = {
-    {0x10, kButtonUp},        {0x40, kButtonDown},     {0x80, kButtonLeft},  {0x20, kButtonRight},
-    {0x4000, kButtonCross},   {0x2000, kButtonCircle}, {0x1000, kButtonTriangle},
-    {0x8000, kButtonSquare},  {0x100, kButtonL},       {0x200, kButtonR},    {0x8, kButtonStart},
-    {0x1, kButtonSelect},
+    {0x10, kButtonUp},      {0x40, kButtonDown},     {0x80, kButtonLeft},       {0x20, kButtonRight},
+    {0x4000, kButtonCross}, {0x2000, kButtonCircle}, {0x1000, kButtonTriangle}, {0x8000, kButtonSquare},
+    {0x100, kButtonL},      {0x200, kButtonR},       {0x8, kButtonStart},       {0x1, kButtonSelect},
 };
 
 constexpr int kDirectionThreshold = 25;
 
-int deadBand(int v) { return (v >= 103 && v <= 153) ? 128 : v; }
+int deadBand(int v) {
+    return (v >= 103 && v <= 153) ? 128 : v;
+}
 
 } // namespace
 
@@ -60,7 +61,9 @@ uint32_t padConvertAndRemap(uint32_t buttons, int x, int y, int *outX, int *outY
     return gFramework ? gFramework->RemapButtonMask(mask) : mask;
 }
 
-uint32_t GetConnectedPadMask() { return gFramework ? gFramework->GetConnectedPadMask() : 0; }
+uint32_t GetConnectedPadMask() {
+    return gFramework ? gFramework->GetConnectedPadMask() : 0;
+}
 
 uint32_t Framework::GetConnectedPadMask() {
     uint32_t mask = 0;
@@ -74,4 +77,6 @@ bool Framework::IsPadConnected(int n) {
     return n >= 0 && n < FrameworkInput::kRecords && input.current[n].connected;
 }
 
-void Framework::SetLockstepInput(bool on) { input.lockstepInput = on ? 1 : 0; }
+void Framework::SetLockstepInput(bool on) {
+    input.lockstepInput = on ? 1 : 0;
+}

@@ -33,8 +33,8 @@ struct sWirelessSlot {
     int32_t state = 0; // 1: the slot's console plays
     int32_t port = -1;
 };
-bool fwNetworkConnectedToGame();   // the network manager's mConnectedToGame
-void fwNetworkCheckConnection();   // once per read, as the network manager wants
+bool fwNetworkConnectedToGame(); // the network manager's mConnectedToGame
+void fwNetworkCheckConnection(); // once per read, as the network manager wants
 void fwWirelessSlotTable(int32_t *localPort, sWirelessSlot slots[4]);
 // The 620-byte transport: hands over the local 10-byte record, receives pending packets; returns true
 // when every active slot's record of the current frame is there (copied into `records`, indexed by port).

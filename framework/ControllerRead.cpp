@@ -14,9 +14,13 @@ namespace {
 // Frames taken from the lock-step exchange in this module.
 int32_t gConsumedLockstepFrame = -1;
 
-bool inWirelessGame(Framework &fw) { return fw.GetLaunchRole() != 0; }
+bool inWirelessGame(Framework &fw) {
+    return fw.GetLaunchRole() != 0;
+}
 
-ControllerSample fromHost(const host::PadSample &s) { return ControllerSample{s.buttons, s.x, s.y}; }
+ControllerSample fromHost(const host::PadSample &s) {
+    return ControllerSample{s.buttons, s.x, s.y};
+}
 
 bool analogMode() {
     fwTimerStart("CTL_Sample");
@@ -41,7 +45,9 @@ int configuredLocalPort(Framework &fw) {
 
 } // namespace
 
-int PSPFramework::ReadControllers() { return input.lockstepInput ? ReadPadsLockstep() : ReadPads(); }
+int PSPFramework::ReadControllers() {
+    return input.lockstepInput ? ReadPadsLockstep() : ReadPads();
+}
 
 int PSPFramework::ReadPads() {
     fwTimerStart("CTL_Whole");

@@ -11,7 +11,9 @@ namespace {
 constexpr int kConfigurations = 3;
 constexpr int kSlots = 8;
 
-bool inWirelessGame(Framework &fw) { return fw.GetLaunchRole() != 0; }
+bool inWirelessGame(Framework &fw) {
+    return fw.GetLaunchRole() != 0;
+}
 
 } // namespace
 
@@ -92,6 +94,7 @@ void Framework::EnableButtonRemap() {
         }
     }
     if (!remapOn)
-        DebugPrintf("\n****** Button remapping not in effect (prob. due to missing/invalid cross-launch block) "
-                    "*********\n\n");
+        DebugPrintf(
+            "\n****** Button remapping not in effect (prob. due to missing/invalid cross-launch block) "
+            "*********\n\n");
 }

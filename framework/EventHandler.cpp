@@ -37,7 +37,9 @@ void debugPrint(const char *format, const char *text) {
         gFramework->DebugPrintf(format, text);
 }
 
-bool isFrontEnd() { return gGame && gGame->isFrontEnd; }
+bool isFrontEnd() {
+    return gGame && gGame->isFrontEnd;
+}
 
 } // namespace
 
@@ -171,8 +173,9 @@ void cEventHandler::PostEvent(uint32_t code, sEventMessage message) {
             gFramework->DebugPrintf("WIFI SWITCH OFF EVENT!\n");
         if (!isFrontEnd()) {
             sEventMessage off;
-            SetEventMessageText(&off, "Your WLAN switch is OFF. You have been disconnected from your Wireless game "
-                                      "session.");
+            SetEventMessageText(&off,
+                                "Your WLAN switch is OFF. You have been disconnected from your Wireless game "
+                                "session.");
             FatalErrorDialog(kEventWlanSwitchOff, off);
         } else {
             ShowMessage(message);

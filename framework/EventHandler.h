@@ -47,7 +47,14 @@ public:
     static constexpr int kBits = 32;
     static constexpr int kReceiversPerBit = 8;
 
-    enum DialogState : int32_t { kNone = 0, kStarted = 1, kVisible = 2, kQuitting = 3, kFinished = 4, kClosed = 5 };
+    enum DialogState : int32_t {
+        kNone = 0,
+        kStarted = 1,
+        kVisible = 2,
+        kQuitting = 3,
+        kFinished = 4,
+        kClosed = 5
+    };
 
     static cEventHandler *Create();
     void Init();

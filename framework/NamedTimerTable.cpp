@@ -11,7 +11,9 @@
 
 namespace {
 
-uint32_t clockLow() { return uint32_t(host::hostTimeUs()); }
+uint32_t clockLow() {
+    return uint32_t(host::hostTimeUs());
+}
 
 void copyCut(char (&to)[128], const char *from) {
     std::snprintf(to, sizeof to, "%s", from ? from : "");
@@ -58,9 +60,13 @@ int NamedTimerTable::Find(const char *name) const {
     return FindByHash(HashString(name, name ? int(std::strlen(name)) : 0));
 }
 
-sNamedTimer &NamedTimerTable::Timer(int index) { return timers[index]; }
+sNamedTimer &NamedTimerTable::Timer(int index) {
+    return timers[index];
+}
 
-void NamedTimerTable::Start(const char *name) { Timer(Find(name)).start = clockLow(); }
+void NamedTimerTable::Start(const char *name) {
+    Timer(Find(name)).start = clockLow();
+}
 
 uint32_t NamedTimerTable::Stop(const char *name) {
     sNamedTimer &t = Timer(Find(name));
@@ -107,4 +113,6 @@ void NamedTimerTable::DrawMainLoopTimes(const char *label, int x, int y, uint32_
     debugText(x, y, colour, line);
 }
 
-void NamedTimerTable::FlushDebugText() { host::hostLogFlush(); }
+void NamedTimerTable::FlushDebugText() {
+    host::hostLogFlush();
+}

@@ -7,7 +7,9 @@
 #include "framework/TimeMonitor.h"
 #include "host/Clock.h"
 
-uint64_t PSPTimeMonitor::Now() const { return clock ? clock() : host::hostTimeUs(); }
+uint64_t PSPTimeMonitor::Now() const {
+    return clock ? clock() : host::hostTimeUs();
+}
 
 void PSPTimeMonitor::Reset() {
     TimeMonitor::Reset();
@@ -53,7 +55,8 @@ void PSPTimeMonitor::WriteSample() {
     // One line per frame, built in the monitor's own text area and cut at its end.
     int n = std::snprintf(logText, sizeof logText, "%c %d", total > 169 ? '!' : '.', total);
     for (int j = 0; j < sectionCount && n >= 0 && size_t(n) < sizeof logText; ++j)
-        n += std::snprintf(logText + n, sizeof logText - size_t(n), "\t%d", sections[j + 1].start - sections[j].start);
+        n += std::snprintf(logText + n, sizeof logText - size_t(n), "\t%d",
+                           sections[j + 1].start - sections[j].start);
     if (n >= 0 && size_t(n) < sizeof logText)
         n += std::snprintf(logText + n, sizeof logText - size_t(n), "\t%d\n", overhead);
     logPosition = std::min<int32_t>(n < 0 ? 0 : n, int32_t(sizeof logText) - 1);

@@ -21,7 +21,9 @@ int ParticleRandom() {
     return int((gRandomState / 65536ul) % 32768ul);
 }
 
-void ParticleSeedRandom(unsigned seed) { gRandomState = seed; }
+void ParticleSeedRandom(unsigned seed) {
+    gRandomState = seed;
+}
 
 cParticle::cParticle(int particleKind) : kind(particleKind), sizeCode(2 * particleKind + 2) {
     Respawn();
@@ -129,7 +131,8 @@ void cParticleManager::PrepareBankDraw(int bank) {
     if (image->palette && image->colourTable) {
         for (int i = 0; i < 256; ++i) {
             const PaletteEntry &e = image->palette[i];
-            image->colourTable[i] = uint32_t(e.r) | uint32_t(e.g) << 8 | uint32_t(e.b) << 16 | uint32_t(e.a) << 24;
+            image->colourTable[i] =
+                uint32_t(e.r) | uint32_t(e.g) << 8 | uint32_t(e.b) << 16 | uint32_t(e.a) << 24;
         }
         host::geClutLoad(256 / 8, image->colourTable);
     } else {

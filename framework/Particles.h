@@ -41,9 +41,9 @@ public:
     // Stores the images, clears enabled, empties the banks and creates 60, 40 and 20 particles of kinds
     // 1, 2 and 3 in banks 0, 1 and 2.
     void Init(Layer *bank0, Layer *bank1, Layer *bank2);
-    int Add(cParticle *particle, int bank); // 0, or -1 when the bank is full
+    int Add(cParticle *particle, int bank);    // 0, or -1 when the bank is full
     int Remove(cParticle *particle, int bank); // 0, or -1 when the particle is not in the bank
-    void ClearBank(int bank);               // the particles are not deleted
+    void ClearBank(int bank);                  // the particles are not deleted
     void Update();
     void PrepareBankDraw(int bank);
     void Draw();

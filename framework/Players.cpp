@@ -6,9 +6,13 @@
 namespace {
 
 // START and the buttons that let a player join.
-uint32_t joinButtons() { return kButtonStart | (gGame ? gGame->joinButtonMask : 0); }
+uint32_t joinButtons() {
+    return kButtonStart | (gGame ? gGame->joinButtonMask : 0);
+}
 
-bool inGameMenuOpen(Framework &fw) { return fw.menuOpen != 0; }
+bool inGameMenuOpen(Framework &fw) {
+    return fw.menuOpen != 0;
+}
 
 // With fixed assignment player n is pad n, whether or not the pad numbers were set; with free
 // assignment the player holds the pad it took (-1 none).
@@ -165,8 +169,8 @@ int Framework::FindPlayerByPad(int pad) {
 bool Framework::IsPadInUse(int pad) {
     for (const sPlayerState &player : input.players) {
         int s = player.joinState;
-        if (player.pad == pad && (s == kJoinJoining || s == kJoinPlaying || s == kJoinWaitingForEnd ||
-                                  s == kJoinMayContinue))
+        if (player.pad == pad &&
+            (s == kJoinJoining || s == kJoinPlaying || s == kJoinWaitingForEnd || s == kJoinMayContinue))
             return true;
     }
     return false;

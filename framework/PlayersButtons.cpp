@@ -4,7 +4,9 @@
 
 namespace {
 
-bool validRecord(int n) { return n >= 0 && n < FrameworkInput::kRecords; }
+bool validRecord(int n) {
+    return n >= 0 && n < FrameworkInput::kRecords;
+}
 
 } // namespace
 
@@ -34,7 +36,9 @@ bool Framework::ResolvePadAndMask(int &n, uint32_t &mask) {
 
 namespace {
 
-uint32_t word(const FrameworkInput &in, const sPadState &pad) { return in.inputMode ? pad.buttons : pad.rawButtons; }
+uint32_t word(const FrameworkInput &in, const sPadState &pad) {
+    return in.inputMode ? pad.buttons : pad.rawButtons;
+}
 
 } // namespace
 

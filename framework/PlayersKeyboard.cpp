@@ -5,12 +5,20 @@
 #include "framework/Framework.h"
 
 namespace {
-bool validKey(int k) { return k >= 0 && k < 256; }
+bool validKey(int k) {
+    return k >= 0 && k < 256;
+}
 } // namespace
 
-bool Framework::IsKeyDown(int key) { return validKey(key) && input.keys[key]; }
-bool Framework::IsKeyPressed(int key) { return validKey(key) && input.keys[key] && !input.previousKeys[key]; }
-bool Framework::IsKeyReleased(int key) { return validKey(key) && !input.keys[key] && input.previousKeys[key]; }
+bool Framework::IsKeyDown(int key) {
+    return validKey(key) && input.keys[key];
+}
+bool Framework::IsKeyPressed(int key) {
+    return validKey(key) && input.keys[key] && !input.previousKeys[key];
+}
+bool Framework::IsKeyReleased(int key) {
+    return validKey(key) && !input.keys[key] && input.previousKeys[key];
+}
 
 int Framework::ConsumeKey(int key) {
     if (validKey(key))
@@ -18,7 +26,9 @@ int Framework::ConsumeKey(int key) {
     return 1;
 }
 
-bool Framework::IsPointerButtonDown(uint32_t mask) { return (input.pointer.buttons & mask) != 0; }
+bool Framework::IsPointerButtonDown(uint32_t mask) {
+    return (input.pointer.buttons & mask) != 0;
+}
 bool Framework::IsPointerButtonPressed(uint32_t mask) {
     return (input.pointer.buttons & ~input.previousPointer.buttons & mask) != 0;
 }
@@ -42,7 +52,9 @@ void Framework::GetPointerMovement(int &x, int &y) {
     y = input.pointer.dy;
 }
 
-int Framework::GetPointerZ() { return input.pointer.dz; }
+int Framework::GetPointerZ() {
+    return input.pointer.dz;
+}
 
 int Framework::ShowPointer() {
     if (input.cursorLayer)

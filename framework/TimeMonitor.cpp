@@ -12,10 +12,10 @@ constexpr int kFirstColumn = 50;
 constexpr float kScaleStep = 0.96f;
 
 const PaletteEntry kSectionColours[14] = {
-    {255, 0, 0, 128},     {0, 255, 0, 128},     {0, 0, 255, 128},     {255, 255, 0, 128}, {255, 0, 255, 128},
-    {0, 255, 255, 128},   {255, 255, 255, 128}, {255, 128, 128, 128}, {128, 255, 128, 128},
-    {128, 128, 255, 128}, {255, 255, 128, 128}, {255, 128, 255, 128}, {128, 255, 255, 128},
-    {128, 128, 128, 128},
+    {255, 0, 0, 128},     {0, 255, 0, 128},     {0, 0, 255, 128},     {255, 255, 0, 128},
+    {255, 0, 255, 128},   {0, 255, 255, 128},   {255, 255, 255, 128}, {255, 128, 128, 128},
+    {128, 255, 128, 128}, {128, 128, 255, 128}, {255, 255, 128, 128}, {255, 128, 255, 128},
+    {128, 255, 255, 128}, {128, 128, 128, 128},
 };
 
 uint8_t *graphPixels(Layer *layer, int &pitch) {
@@ -25,7 +25,9 @@ uint8_t *graphPixels(Layer *layer, int &pitch) {
 
 } // namespace
 
-TimeMonitor::TimeMonitor(int refreshRate) { frameBudget = 10000 / (refreshRate > 0 ? refreshRate : 60); }
+TimeMonitor::TimeMonitor(int refreshRate) {
+    frameBudget = 10000 / (refreshRate > 0 ? refreshRate : 60);
+}
 
 void TimeMonitor::Reset() {
     if (started && !suspended)
@@ -127,7 +129,8 @@ void TimeMonitor::WriteDescriptions(int32_t total) {
     for (int j = sectionCount - 1; j >= 0; --j) {
         // Colours 1..31 exist in the text palette; later sections reuse them.
         text->SetTextColour(uint16_t(j % 31 + 1));
-        text->Printf("  %s: %d\n", sections[j].name ? sections[j].name : "", sections[j + 1].start - sections[j].start);
+        text->Printf("  %s: %d\n", sections[j].name ? sections[j].name : "",
+                     sections[j + 1].start - sections[j].start);
     }
 }
 

@@ -33,7 +33,7 @@ constexpr uint32_t kHeadlessAnswerVblanks = 600;
 
 struct MsgDialogParams {
     int language = 1;
-    int buttonSwap = 1; // 1: cross confirms
+    int buttonSwap = 1;                   // 1: cross confirms
     int priorities[4] = {17, 19, 18, 16}; // graphics, access, font, sound threads
     int mode = kDialogModeText;
     uint32_t errorValue = 0;

@@ -29,6 +29,7 @@ struct PadDevice {
     int hook = 0;
     PadSample latest;
     std::atomic<uint32_t> samples{0};
+    uint32_t samplesRead = 0; // the blocking read returns at once while a sample is unread
     bool scriptLoaded = false;
 };
 
@@ -37,7 +38,9 @@ PadDevice &device() {
     return *instance;
 }
 
-uint8_t clampAxis(int v) { return uint8_t(std::clamp(v, 0, 255)); }
+uint8_t clampAxis(int v) {
+    return uint8_t(std::clamp(v, 0, 255));
+}
 
 PadSample combine(PadDevice &d) {
     PadSample s;
@@ -87,7 +90,9 @@ void ensureStarted() {
 
 } // namespace
 
-void hostPadSetSamplingCycle(int /*cycle*/) { ensureStarted(); }
+void hostPadSetSamplingCycle(int /*cycle*/) {
+    ensureStarted();
+}
 
 void hostPadSetSamplingMode(int mode) {
     ensureStarted();
@@ -105,8 +110,11 @@ int hostPadGetSamplingMode() {
 int hostPadReadBlocking(PadSample *out) {
     ensureStarted();
     PadDevice &d = device();
-    uint32_t target = d.samples.load() + 1;
+    // As the console's buffered read: a sample taken since the last read is returned at once; only when
+    // every sample has been read does the read wait for the next one.
+    uint32_t target = d.samplesRead + 1;
     hostWaitFor([&d, target] { return d.samples.load() >= target; });
+    d.samplesRead = d.samples.load();
     std::lock_guard<std::mutex> lock(d.mutex);
     if (!d.connected)
         return 0;
@@ -163,7 +171,9 @@ PadSample hostPadCurrentInput() {
     return combine(d);
 }
 
-uint32_t hostPadSampleCount() { return device().samples.load(); }
+uint32_t hostPadSampleCount() {
+    return device().samples.load();
+}
 
 void hostPadResetForTest() {
     PadDevice &d = device();
@@ -182,6 +192,7 @@ void hostPadResetForTest() {
     if (hook)
         hostRemoveVblankHook(hook);
     d.samples.store(0);
+    d.samplesRead = 0;
     hostScriptClear();
 }
 

@@ -16,10 +16,10 @@ struct KeyMap {
     uint32_t bit;
 };
 constexpr KeyMap kKeys[] = {
-    {SDLK_UP, kPadUp},           {SDLK_DOWN, kPadDown},       {SDLK_LEFT, kPadLeft},  {SDLK_RIGHT, kPadRight},
-    {SDLK_x, kPadCross},         {SDLK_c, kPadCircle},        {SDLK_s, kPadTriangle}, {SDLK_z, kPadSquare},
-    {SDLK_q, kPadL},             {SDLK_w, kPadR},             {SDLK_RETURN, kPadStart},
-    {SDLK_BACKSPACE, kPadSelect}, {SDLK_RSHIFT, kPadSelect},
+    {SDLK_UP, kPadUp},         {SDLK_DOWN, kPadDown}, {SDLK_LEFT, kPadLeft},    {SDLK_RIGHT, kPadRight},
+    {SDLK_x, kPadCross},       {SDLK_c, kPadCircle},  {SDLK_s, kPadTriangle},   {SDLK_z, kPadSquare},
+    {SDLK_q, kPadL},           {SDLK_w, kPadR},       {SDLK_RETURN, kPadStart}, {SDLK_BACKSPACE, kPadSelect},
+    {SDLK_RSHIFT, kPadSelect},
 };
 
 struct ButtonMap {
@@ -48,7 +48,9 @@ struct StickKeys {
 StickKeys gStickKeys;
 int gAxisX = 0, gAxisY = 0; // game controller, -32768..32767
 
-int axisToStick(int v) { return 128 + v / 256; }
+int axisToStick(int v) {
+    return 128 + v / 256;
+}
 
 void onKey(const SDL_KeyboardEvent &e) {
     bool down = e.type == SDL_KEYDOWN;
@@ -60,7 +62,7 @@ void onKey(const SDL_KeyboardEvent &e) {
             hostRaiseHome();
         return;
     }
-    bool *stick = k == SDLK_i ? &gStickKeys.up
+    bool *stick = k == SDLK_i   ? &gStickKeys.up
                   : k == SDLK_k ? &gStickKeys.down
                   : k == SDLK_j ? &gStickKeys.left
                   : k == SDLK_l ? &gStickKeys.right

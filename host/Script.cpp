@@ -33,10 +33,9 @@ struct ButtonName {
     uint32_t bit;
 };
 constexpr ButtonName kButtons[] = {
-    {"UP", kPadUp},         {"DOWN", kPadDown},         {"LEFT", kPadLeft},     {"RIGHT", kPadRight},
-    {"CROSS", kPadCross},   {"CIRCLE", kPadCircle},     {"TRIANGLE", kPadTriangle},
-    {"SQUARE", kPadSquare}, {"L", kPadL},               {"R", kPadR},           {"START", kPadStart},
-    {"SELECT", kPadSelect},
+    {"UP", kPadUp},       {"DOWN", kPadDown},     {"LEFT", kPadLeft},         {"RIGHT", kPadRight},
+    {"CROSS", kPadCross}, {"CIRCLE", kPadCircle}, {"TRIANGLE", kPadTriangle}, {"SQUARE", kPadSquare},
+    {"L", kPadL},         {"R", kPadR},           {"START", kPadStart},       {"SELECT", kPadSelect},
 };
 
 std::string upper(std::string s) {
@@ -276,7 +275,8 @@ int hostScriptLoadText(const std::string &text, const std::string &moduleName, i
             continue;
         if (isHeader) {
             size_t close = line.find(']');
-            if (close == std::string::npos || line.find_first_not_of(" \t\r", close + 1) != std::string::npos) {
+            if (close == std::string::npos ||
+                line.find_first_not_of(" \t\r", close + 1) != std::string::npos) {
                 p.fail("bad section header");
                 apply = false;
                 continue;

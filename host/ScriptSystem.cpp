@@ -12,8 +12,12 @@ std::atomic<CallbackId> gExitCallback{-1};
 std::atomic<CallbackId> gPowerCallback{-1};
 } // namespace
 
-void hostRegisterExitCallback(CallbackId id) { gExitCallback = id; }
-void hostRegisterPowerCallback(CallbackId id) { gPowerCallback = id; }
+void hostRegisterExitCallback(CallbackId id) {
+    gExitCallback = id;
+}
+void hostRegisterPowerCallback(CallbackId id) {
+    gPowerCallback = id;
+}
 
 void hostRaiseHome() {
     CallbackId id = gExitCallback;
@@ -30,6 +34,8 @@ void hostRaisePower(int flags) {
         hostCallbackNotify(id, flags);
 }
 
-void hostRaiseDisc(bool present) { hostDriveSetDiscPresent(present); }
+void hostRaiseDisc(bool present) {
+    hostDriveSetDiscPresent(present);
+}
 
 } // namespace host

@@ -21,10 +21,10 @@ TEST(PadConversion, StickDirectionsAndDeadBand) {
         {0, 0, kStickLeft | kStickUp, 0, 0},
         {255, 128, kStickRight, 255, 128},
         {128, 255, kStickDown, 128, 255},
-        {228, 78, kStickRight | kStickUp, 228, 78}, // dx 100, dy 50: ratio 2, still diagonal
-        {228, 88, kStickRight, 228, 88},            // dx 100, dy 40: ratio 2.5, horizontal
-        {88, 28, kStickUp, 88, 28},                 // dx -40, dy 100: ratio 0.4, vertical
-        {108, 28, kStickUp, 128, 28},               // dx -20: up; x inside the dead band
+        {228, 78, kStickRight | kStickUp, 228, 78},  // dx 100, dy 50: ratio 2, still diagonal
+        {228, 88, kStickRight, 228, 88},             // dx 100, dy 40: ratio 2.5, horizontal
+        {88, 28, kStickUp, 88, 28},                  // dx -40, dy 100: ratio 0.4, vertical
+        {108, 28, kStickUp, 128, 28},                // dx -20: up; x inside the dead band
         {28, 178, kStickLeft | kStickDown, 28, 178}, // dx -100, dy -50
     };
     for (const Case &c : cases) {
@@ -43,10 +43,20 @@ TEST(PadConversion, ControllerButtonsMapToFrameworkBits) {
     struct Case {
         uint32_t controller, framework;
     } cases[] = {
-        {0x10, kButtonUp},        {0x40, kButtonDown},       {0x80, kButtonLeft},  {0x20, kButtonRight},
-        {0x4000, kButtonCross},   {0x2000, kButtonCircle},   {0x1000, kButtonTriangle},
-        {0x8000, kButtonSquare},  {0x100, kButtonL},         {0x200, kButtonR},    {0x8, kButtonStart},
-        {0x1, kButtonSelect},     {0x10000, 0},              {0x2 | 0x4 | 0x400 | 0x800, 0},
+        {0x10, kButtonUp},
+        {0x40, kButtonDown},
+        {0x80, kButtonLeft},
+        {0x20, kButtonRight},
+        {0x4000, kButtonCross},
+        {0x2000, kButtonCircle},
+        {0x1000, kButtonTriangle},
+        {0x8000, kButtonSquare},
+        {0x100, kButtonL},
+        {0x200, kButtonR},
+        {0x8, kButtonStart},
+        {0x1, kButtonSelect},
+        {0x10000, 0},
+        {0x2 | 0x4 | 0x400 | 0x800, 0},
         {0x4000 | 0x8, kButtonCross | kButtonStart},
     };
     for (const Case &c : cases) {

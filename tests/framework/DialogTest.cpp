@@ -50,7 +50,7 @@ TEST_F(WindowedDialog, DrawnOverThePictureAndAnsweredWithThePad) {
     ASSERT_EQ(host::hostMsgDialogInitStart(params), 0);
     EXPECT_EQ(host::hostMsgDialogInitStart(params), host::kDialogErrorBusy);
     EXPECT_EQ(host::hostMsgDialogUpdate(1), host::kDialogErrorBadState); // not visible yet
-    host::hostPadPress(host::PadSource::Keyboard, host::kPadCircle); // held before the dialog showed
+    host::hostPadPress(host::PadSource::Keyboard, host::kPadCircle);     // held before the dialog showed
     host::hostDialogVblank(1);
     ASSERT_EQ(host::hostMsgDialogGetStatus(), host::kDialogVisible);
     EXPECT_EQ(host::hostMsgDialogUpdate(1), 0);
@@ -62,7 +62,7 @@ TEST_F(WindowedDialog, DrawnOverThePictureAndAnsweredWithThePad) {
         for (int x = 40; x < 440; ++x)
             white += Pixel(x, y) == 0xFFFFFFFFu;
     EXPECT_GT(white, 200);
-    EXPECT_EQ(Pixel(10, 10), 0u); // outside the box the picture stays
+    EXPECT_EQ(Pixel(10, 10), 0u);                          // outside the box the picture stays
     if (const char *dir = std::getenv("QVL_GOLDEN_DIR")) { // for a look at the box
         std::vector<uint32_t> picture(480 * 272);
         for (int y = 0; y < 272; ++y)

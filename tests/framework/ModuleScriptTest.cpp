@@ -12,7 +12,7 @@ namespace {
 TEST(ModuleScript, PowerEventsAndHomeReachTheModule) {
     std::string dir = makeTempDir("script");
     std::string script = dir + "/input.txt";
-    std::ofstream(script) << "[VOSH_FE]\n5 home\n"  // another module's section: not this one
+    std::ofstream(script) << "[VOSH_FE]\n5 home\n" // another module's section: not this one
                              "[QVLTEST]\n10 tap CROSS\n20 suspend\n+5 resume\n+10 home\n";
     ModuleRun run = runModule(binDirectory() + "/QVLTEST",
                               {{"QVL_SCRIPT", script}, {"QVL_DEBUG", "1"}, {"QVL_FRAME_LIMIT", "600"}}, {},

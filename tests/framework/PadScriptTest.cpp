@@ -32,8 +32,13 @@ TEST(InputScript, ParsesLinesSectionsAndRuns) {
          "VOSH_FE",
          1,
          0,
-         {{10, ScriptCommand::Press, host::kPadCross | host::kPadStart}, {15, ScriptCommand::Release, host::kPadCross}}},
-        {"tap with a length", "5 tap UP 3\n7 tap L R\n", "X", 1, 0,
+         {{10, ScriptCommand::Press, host::kPadCross | host::kPadStart},
+          {15, ScriptCommand::Release, host::kPadCross}}},
+        {"tap with a length",
+         "5 tap UP 3\n7 tap L R\n",
+         "X",
+         1,
+         0,
          {{5, ScriptCommand::Press, host::kPadUp},
           {7, ScriptCommand::Press, host::kPadL | host::kPadR},
           {8, ScriptCommand::Release, host::kPadUp},
@@ -44,12 +49,21 @@ TEST(InputScript, ParsesLinesSectionsAndRuns) {
          1,
          0,
          {{1, ScriptCommand::Plug, 0}, {2, ScriptCommand::Suspend, 0}, {3, ScriptCommand::Resume, 0}}},
-        {"section for a later run only", "[VOSH_FE#2]\n4 disc-out\n[VOSH_FE]\n6 disc-in\n", "VOSH_FE", 1, 0,
+        {"section for a later run only",
+         "[VOSH_FE#2]\n4 disc-out\n[VOSH_FE]\n6 disc-in\n",
+         "VOSH_FE",
+         1,
+         0,
          {{6, ScriptCommand::DiscIn, 0}}},
-        {"the later run", "[VOSH_FE#2]\n4 disc-out\n[VOSH_FE]\n6 disc-in\n", "VOSH_FE", 2, 0,
+        {"the later run",
+         "[VOSH_FE#2]\n4 disc-out\n[VOSH_FE]\n6 disc-in\n",
+         "VOSH_FE",
+         2,
+         0,
          {{4, ScriptCommand::DiscOut, 0}, {6, ScriptCommand::DiscIn, 0}}},
         {"malformed lines are skipped",
-         "x press CROSS\n5 press FOO\n5 stick 300 1\n5 dialog maybe\n5 jump\n7 release ALL\n[\n[#3]\n5 home now\n6 press\n"
+         "x press CROSS\n5 press FOO\n5 stick 300 1\n5 dialog maybe\n5 jump\n7 release ALL\n[\n[#3]\n5 home "
+         "now\n6 press\n"
          "99999999999 home\n",
          "M",
          1,
@@ -123,13 +137,9 @@ TEST(PadSampling, ScriptedSamplesReachThePadRecords) {
         host::hostPadResetForTest();
     });
     std::vector<Frame> expected = {
-        {true, 0, 128},
-        {true, kButtonCross, 128},
-        {true, kButtonCross | kStickUp, 60},
-        {true, kStickUp, 60},
-        {false, kStickUp, 60}, // unplugged: no sample, the records stay
-        {false, kStickUp, 60},
-        {true, kStickUp, 60},
+        {true, 0, 128},        {true, kButtonCross, 128}, {true, kButtonCross | kStickUp, 60},
+        {true, kStickUp, 60},  {false, kStickUp, 60}, // unplugged: no sample, the records stay
+        {false, kStickUp, 60}, {true, kStickUp, 60},
     };
     ASSERT_EQ(frames.size(), expected.size());
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -157,6 +167,43 @@ TEST(PadSampling, NotAwakeGivesNeutralInput) {
         host::hostPadResetForTest();
     });
     EXPECT_EQ(complete, (std::vector<bool>{true, false, true}));
+}
+
+} // namespace
+
+namespace {
+
+// Games 1, 7 and 14 let the local controller drive another port; the byte comes from the persistent
+// block, so a port outside 0..3 reads as port 0.
+TEST(PadSampling, ConfiguredLocalPortIsRangeChecked) {
+    struct Case {
+        int gameIndex, byteIndex, value;
+        uint32_t connectedMask;
+    } cases[] = {
+        {7, 5, 2, 0x4}, {1, 4, 3, 0x8}, {14, 7, 1, 0x2}, {7, 5, 200, 0x1}, {7, 5, 4, 0x1}, {3, 5, 2, 0x1},
+    };
+    std::vector<uint32_t> masks;
+    RunOnUserMain([&] {
+        ScriptedGame game;
+        PSPFramework fw;
+        gFramework = &fw;
+        gGame = &game;
+        host::hostPadResetForTest();
+        uint8_t *settings = UseGameSettings(fw, 5);
+        for (const Case &c : cases) {
+            fw.gameIndex = c.gameIndex;
+            settings[4] = settings[5] = settings[7] = 0;
+            settings[c.byteIndex] = uint8_t(c.value);
+            fw.GetPadStates();
+            masks.push_back(fw.GetConnectedPadMask());
+        }
+        gFramework = nullptr;
+        gGame = nullptr;
+        host::hostPadResetForTest();
+    });
+    ASSERT_EQ(masks.size(), std::size(cases));
+    for (size_t i = 0; i < masks.size(); ++i)
+        EXPECT_EQ(masks[i], cases[i].connectedMask) << "case " << i;
 }
 
 } // namespace

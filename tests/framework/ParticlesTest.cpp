@@ -91,7 +91,8 @@ std::unique_ptr<PSPLayer> BankImage(uint8_t r, uint8_t g, uint8_t b, bool rotate
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             int dx = 2 * x - 15, dy = 2 * y - 15, d = dx * dx + dy * dy;
-            layer->pixels[y * layer->format.bytesPerRow + x] = (d < 225 && d > 81) || (x < 4 && y < 2) ? 1 : 0;
+            layer->pixels[y * layer->format.bytesPerRow + x] =
+                (d < 225 && d > 81) || (x < 4 && y < 2) ? 1 : 0;
         }
     return layer;
 }

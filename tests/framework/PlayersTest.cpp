@@ -27,7 +27,8 @@ protected:
         fw.SetGameInputMode(0);
         return complete;
     }
-    static PadFrame Pads(uint32_t p0, uint32_t p1 = 0, uint32_t p2 = 0, uint32_t p3 = 0, uint8_t connected = 0xF) {
+    static PadFrame Pads(uint32_t p0, uint32_t p1 = 0, uint32_t p2 = 0, uint32_t p3 = 0,
+                         uint8_t connected = 0xF) {
         PadFrame f;
         f.buttons[0] = p0;
         f.buttons[1] = p1;
@@ -110,7 +111,8 @@ TEST_F(PlayersTest, JoinStateMachine) {
                 ASSERT_TRUE(Frame(Pads(step.pads[0], step.pads[1], step.pads[2], step.pads[3])));
             }
             for (int i = 0; i < 4; ++i) {
-                EXPECT_EQ(fw.input.players[i].joinState, step.state[i]) << "player " << i << " frame " << frame;
+                EXPECT_EQ(fw.input.players[i].joinState, step.state[i])
+                    << "player " << i << " frame " << frame;
                 EXPECT_EQ(fw.input.players[i].pad, step.pad[i]) << "player " << i << " frame " << frame;
             }
         }

@@ -22,7 +22,7 @@ TEST(NamedTimers, RingAveragesAndOverwrite) {
         {1, 100, 1, 0, 100, 100},
         {1, 200, 2, 1, 150, 200},
         {1, 300, 3, 2, 200, 300},
-        {97, 1000, 100, 99, (600 + 97000) / 100, 1000}, // the ring is full now
+        {97, 1000, 100, 99, (600 + 97000) / 100, 1000},            // the ring is full now
         {1, 2000, 100, 0, (200 + 300 + 97000 + 2000) / 100, 2000}, // the oldest (100) is overwritten
         {99, 1000, 100, 99, (2000 + 99000) / 100, 1000}, // the 2000 stays until its place comes round
     };
@@ -72,7 +72,9 @@ TEST(NamedTimersDeathTest, UnknownNameAndOverrunStopTheProgram) {
 }
 
 uint64_t gNow = 0;
-uint64_t fakeClock() { return gNow; }
+uint64_t fakeClock() {
+    return gNow;
+}
 
 class TimeMonitorTest : public testing::Test {
 protected:
@@ -82,7 +84,9 @@ protected:
         gNow = 0;
     }
     void TearDown() override { gFramework = nullptr; }
-    uint8_t Graph(int x, int y) { return monitor.graphLayer->pixels[y * monitor.graphLayer->format.bytesPerRow + x]; }
+    uint8_t Graph(int x, int y) {
+        return monitor.graphLayer->pixels[y * monitor.graphLayer->format.bytesPerRow + x];
+    }
 
     PSPFramework fw;
     PSPTimeMonitor monitor{60};
