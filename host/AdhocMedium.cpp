@@ -1,0 +1,603 @@
+#include "host/Adhoc.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <dirent.h>
+#include <map>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <random>
+#include <signal.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "host/Clock.h"
+#include "host/Log.h"
+#include "host/Scheduler.h"
+
+namespace host {
+namespace {
+
+// Medium datagram: magic, version, kind, source MAC, group name, payload length, payload.
+constexpr uint8_t kMagic[4] = {'Q', 'V', 'L', 'A'};
+constexpr uint8_t kVersion = 1;
+constexpr uint8_t kKindAnnounce = 1;
+constexpr uint8_t kKindData = 2;
+constexpr size_t kHeaderSize = 22;
+constexpr size_t kMaxPayload = 2048;
+constexpr size_t kAnnounceSize = 129; // nickname (128) and the in-group flag
+constexpr size_t kMaxQueued = 256;    // datagrams waiting for the console; more are dropped like a full buffer
+constexpr uint64_t kAnnounceEveryUs = 100000;
+constexpr uint64_t kDirectoryEveryUs = 250000;
+constexpr uint64_t kScanUs = 300000;
+constexpr uint64_t kGroupSeenUs = 2000000;
+constexpr uint64_t kMemberFreshUs = 3000000;
+
+using Mac = uint64_t;
+
+Mac macKey(const uint8_t mac[6]) {
+    Mac k = 0;
+    for (int i = 0; i < 6; ++i)
+        k = k << 8 | mac[i];
+    return k;
+}
+
+void macBytes(Mac k, uint8_t out[6]) {
+    for (int i = 5; i >= 0; --i, k >>= 8)
+        out[i] = uint8_t(k);
+}
+
+constexpr Mac kBroadcast = 0xffffffffffffull;
+
+uint64_t nowUs() {
+    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
+}
+
+struct Announcement {
+    char group[8] = {};
+    char nickname[128] = {};
+    bool inGroup = false;
+    uint64_t seen = 0;
+};
+
+struct Datagram {
+    Mac source = 0;
+    std::vector<uint8_t> bytes;
+    uint64_t visibleAt = 0;
+};
+
+struct Medium {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int fd = -1;
+    uint16_t port = 0;
+    Mac mac = 0;
+    std::string nickname;
+    std::string dir;
+    std::string registration;
+    std::map<Mac, uint16_t> ports; // registered members of the medium
+    std::map<Mac, Announcement> heard;
+    char group[8] = {};
+    bool inGroup = false;
+    uint64_t connectDue = 0; // create/join completes at the next tick
+    uint64_t scanDue = 0;
+    std::vector<AdhocGroupInfo> scanResults;
+    std::deque<std::pair<int, int>> events;
+    std::deque<Datagram> queue;
+    std::atomic<bool> stop{false};
+    std::thread reader;
+    uint64_t lastAnnounce = 0, lastDirectory = 0;
+    bool wlanReported = false;
+    AdhocFaults faults;
+    std::mt19937 random{1};
+};
+
+std::atomic<bool> gWlanOn{true};
+std::atomic<bool> gWlanEnvRead{false};
+Medium *gMedium = nullptr;
+std::mutex gOpenMutex;
+
+std::string envOr(const char *name, const std::string &fallback) {
+    const char *v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+std::string macHex(Mac m) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%012llx", (unsigned long long)m);
+    return text;
+}
+
+std::string rendezvousDir() {
+    if (const char *d = std::getenv("QVL_ADHOC_DIR"); d && *d)
+        return d;
+    if (const char *x = std::getenv("XDG_RUNTIME_DIR"); x && *x)
+        return std::string(x) + "/qvl-adhoc";
+    return "/tmp/qvl-adhoc-" + std::to_string(getuid());
+}
+
+Mac identity() {
+    if (const char *text = std::getenv("QVL_ADHOC_MAC"); text && *text) {
+        unsigned v[6];
+        if (std::sscanf(text, "%x:%x:%x:%x:%x:%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) == 6) {
+            uint8_t b[6];
+            for (int i = 0; i < 6; ++i)
+                b[i] = uint8_t(v[i]);
+            Mac m = macKey(b);
+            if (m != 0 && m != kBroadcast)
+                return m;
+        }
+        hostLog("host: ad-hoc: QVL_ADHOC_MAC \"%s\" is not an address; using the process id\n", text);
+    }
+    // Locally administered, never all-zero or broadcast; exec keeps the pid and the environment.
+    Mac m = 0x020000000000ull | uint32_t(getpid());
+    uint8_t b[6];
+    macBytes(m, b);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", b[0], b[1], b[2], b[3], b[4], b[5]);
+    setenv("QVL_ADHOC_MAC", text, 1);
+    return m;
+}
+
+void readFaults(Medium &m) {
+    m.faults.lossPercent = uint32_t(std::strtoul(envOr("QVL_ADHOC_LOSS", "0").c_str(), nullptr, 10));
+    m.faults.duplicatePercent = uint32_t(std::strtoul(envOr("QVL_ADHOC_DUP", "0").c_str(), nullptr, 10));
+    m.faults.delayUs = uint32_t(std::strtoul(envOr("QVL_ADHOC_DELAY_US", "0").c_str(), nullptr, 10));
+    m.faults.seed = uint32_t(std::strtoul(envOr("QVL_ADHOC_SEED", "1").c_str(), nullptr, 10));
+    m.random.seed(m.faults.seed);
+}
+
+void readWlanEnv() {
+    if (!gWlanEnvRead.exchange(true) && envOr("QVL_WLAN", "1") == "0")
+        gWlanOn = false;
+}
+
+// Re-reads the registrations: "<mac>.peer" files holding "port pid". Entries of ended processes are
+// skipped. Called with the lock.
+void readDirectory(Medium &m) {
+    m.ports.clear();
+    DIR *d = opendir(m.dir.c_str());
+    if (!d)
+        return;
+    while (dirent *e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() != 17 || name.compare(12, 5, ".peer") != 0)
+            continue;
+        Mac mac = std::strtoull(name.substr(0, 12).c_str(), nullptr, 16);
+        FILE *f = std::fopen((m.dir + "/" + name).c_str(), "r");
+        if (!f)
+            continue;
+        unsigned port = 0;
+        long pid = 0;
+        int got = std::fscanf(f, "%u %ld", &port, &pid);
+        std::fclose(f);
+        if (got != 2 || port == 0 || port > 65535 || pid <= 0)
+            continue;
+        if (kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            continue;
+        m.ports[mac] = uint16_t(port);
+    }
+    closedir(d);
+}
+
+void sendRaw(Medium &m, uint16_t port, const std::vector<uint8_t> &bytes) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(port);
+    sendto(m.fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+}
+
+std::vector<uint8_t> frame(Medium &m, uint8_t kind, const void *payload, size_t length) {
+    std::vector<uint8_t> out(kHeaderSize + length);
+    std::memcpy(out.data(), kMagic, 4);
+    out[4] = kVersion;
+    out[5] = kind;
+    macBytes(m.mac, &out[6]);
+    std::memcpy(&out[12], m.group, 8);
+    out[20] = uint8_t(length);
+    out[21] = uint8_t(length >> 8);
+    if (length)
+        std::memcpy(&out[kHeaderSize], payload, length);
+    return out;
+}
+
+// Announces this console to every registered process. Called with the lock.
+void announce(Medium &m) {
+    uint8_t payload[kAnnounceSize] = {};
+    std::snprintf(reinterpret_cast<char *>(payload), 128, "%s", m.nickname.c_str());
+    payload[128] = m.inGroup ? 1 : 0;
+    std::vector<uint8_t> bytes = frame(m, kKindAnnounce, payload, sizeof payload);
+    for (const auto &[mac, port] : m.ports)
+        if (mac != m.mac)
+            sendRaw(m, port, bytes);
+    m.lastAnnounce = nowUs();
+}
+
+bool isMember(const Medium &m, Mac mac, uint64_t now) {
+    auto it = m.heard.find(mac);
+    return m.inGroup && it != m.heard.end() && it->second.inGroup &&
+           std::memcmp(it->second.group, m.group, 8) == 0 && now - it->second.seen <= kMemberFreshUs;
+}
+
+void wake(Medium &m) {
+    m.arrived.notify_all();
+    if (hostSchedulerRunning())
+        hostPost([] {}); // the waiting thread's predicate is evaluated at the next switch
+}
+
+// One datagram from the socket: every field is checked before it is used. Called with the lock.
+void takeDatagram(Medium &m, const uint8_t *bytes, size_t size, const sockaddr_in &from) {
+    if (from.sin_addr.s_addr != htonl(INADDR_LOOPBACK) || size < kHeaderSize ||
+        std::memcmp(bytes, kMagic, 4) != 0 || bytes[4] != kVersion)
+        return;
+    size_t length = size_t(bytes[20]) | size_t(bytes[21]) << 8;
+    if (length > kMaxPayload || kHeaderSize + length != size)
+        return;
+    Mac source = macKey(&bytes[6]);
+    if (source == m.mac || source == 0 || source == kBroadcast)
+        return;
+    // The claimed address must be the one registered for the sending port.
+    auto registered = m.ports.find(source);
+    if (registered == m.ports.end() || registered->second != ntohs(from.sin_port)) {
+        readDirectory(m);
+        registered = m.ports.find(source);
+        if (registered == m.ports.end() || registered->second != ntohs(from.sin_port))
+            return;
+    }
+    uint64_t now = nowUs();
+    const uint8_t *payload = bytes + kHeaderSize;
+    if (bytes[5] == kKindAnnounce) {
+        if (length != kAnnounceSize)
+            return;
+        Announcement &a = m.heard[source];
+        std::memcpy(a.group, &bytes[12], 8);
+        std::memcpy(a.nickname, payload, 127);
+        a.nickname[127] = 0;
+        a.inGroup = payload[128] != 0;
+        a.seen = now;
+        return;
+    }
+    if (bytes[5] != kKindData || !isMember(m, source, now) || std::memcmp(&bytes[12], m.group, 8) != 0)
+        return;
+    if (m.queue.size() >= kMaxQueued)
+        return;
+    m.queue.push_back(Datagram{source, std::vector<uint8_t>(payload, payload + length), now + m.faults.delayUs});
+    wake(m);
+}
+
+void tick(Medium &m) {
+    uint64_t now = nowUs();
+    if (now - m.lastDirectory >= kDirectoryEveryUs) {
+        readDirectory(m);
+        m.lastDirectory = now;
+        struct stat st {};
+        if (stat((m.dir + "/" + macHex(m.mac) + ".wlan_off").c_str(), &st) == 0)
+            gWlanOn = false;
+    }
+    bool wlan = gWlanOn.load();
+    if (!wlan && m.inGroup && !m.wlanReported) {
+        m.wlanReported = true;
+        m.events.emplace_back(kAdhocEventError, int(kAdhocWlanOff));
+        wake(m);
+    }
+    if (wlan && (m.inGroup || now - m.lastAnnounce >= kAnnounceEveryUs * 5) &&
+        now - m.lastAnnounce >= kAnnounceEveryUs)
+        announce(m);
+    if (m.connectDue && now >= m.connectDue) {
+        m.connectDue = 0;
+        m.events.emplace_back(kAdhocEventConnected, 0);
+        wake(m);
+    }
+    if (m.scanDue && now >= m.scanDue) {
+        m.scanDue = 0;
+        m.scanResults.clear();
+        for (const auto &[mac, a] : m.heard) {
+            if (!a.inGroup || now - a.seen > kGroupSeenUs || a.group[0] == 0)
+                continue;
+            bool known = false;
+            for (const AdhocGroupInfo &g : m.scanResults)
+                known = known || std::memcmp(g.name, a.group, 8) == 0;
+            if (known)
+                continue;
+            AdhocGroupInfo g;
+            std::memcpy(g.name, a.group, 8);
+            macBytes(mac, g.mac);
+            m.scanResults.push_back(g);
+        }
+        m.events.emplace_back(kAdhocEventScanComplete, 0);
+        wake(m);
+    }
+}
+
+void readerMain(Medium *m) {
+    std::vector<uint8_t> buffer(kHeaderSize + kMaxPayload + 1);
+    while (!m->stop.load()) {
+        pollfd p{m->fd, POLLIN, 0};
+        int ready = poll(&p, 1, 20);
+        std::lock_guard<std::mutex> lock(m->mutex);
+        if (ready > 0) {
+            // A bounded batch per wake-up, so that the medium's own timers keep running under a flood.
+            for (int i = 0; i < 256; ++i) {
+                sockaddr_in from{};
+                socklen_t fromLength = sizeof from;
+                ssize_t got = recvfrom(m->fd, buffer.data(), buffer.size(), MSG_DONTWAIT,
+                                       reinterpret_cast<sockaddr *>(&from), &fromLength);
+                if (got < 0)
+                    break;
+                if (gWlanOn.load())
+                    takeDatagram(*m, buffer.data(), size_t(got), from);
+            }
+        }
+        tick(*m);
+    }
+}
+
+uint32_t percentRoll(Medium &m) { return uint32_t(m.random() % 100u); }
+
+} // namespace
+
+int hostAdhocOpen() {
+    std::lock_guard<std::mutex> open(gOpenMutex);
+    readWlanEnv();
+    if (gMedium)
+        return 0;
+    auto *m = new Medium;
+    m->dir = rendezvousDir();
+    mkdir(m->dir.c_str(), 0700);
+    m->mac = identity();
+    m->nickname = envOr("QVL_ADHOC_NICKNAME", "QVL-" + std::to_string(getpid()));
+    readFaults(*m);
+    m->fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in self{};
+    self.sin_family = AF_INET;
+    self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof self;
+    if (m->fd < 0 || bind(m->fd, reinterpret_cast<sockaddr *>(&self), sizeof self) != 0 ||
+        getsockname(m->fd, reinterpret_cast<sockaddr *>(&self), &length) != 0) {
+        hostLog("host: ad-hoc: no loopback socket: %s\n", std::strerror(errno));
+        if (m->fd >= 0)
+            close(m->fd);
+        delete m;
+        return int(kAdhocNotConnected);
+    }
+    m->port = ntohs(self.sin_port);
+    m->registration = m->dir + "/" + macHex(m->mac) + ".peer";
+    std::string temporary = m->registration + ".tmp";
+    if (FILE *f = std::fopen(temporary.c_str(), "w")) {
+        std::fprintf(f, "%u %ld\n", unsigned(m->port), long(getpid()));
+        std::fclose(f);
+        rename(temporary.c_str(), m->registration.c_str());
+    }
+    readDirectory(*m);
+    m->lastDirectory = nowUs();
+    // Wireless play runs against other processes in real time; a virtual clock would race ahead of them.
+    if (hostClockIsVirtual()) {
+        hostLog("host: ad-hoc medium open: the clock follows real time from now on\n");
+        hostClockSetVirtual(false);
+    }
+    m->reader = std::thread(readerMain, m);
+    gMedium = m;
+    return 0;
+}
+
+void hostAdhocClose() {
+    std::lock_guard<std::mutex> open(gOpenMutex);
+    Medium *m = gMedium;
+    if (!m)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m->mutex);
+        m->inGroup = false;
+        announce(*m);
+    }
+    m->stop = true;
+    m->reader.join();
+    unlink(m->registration.c_str());
+    close(m->fd);
+    gMedium = nullptr;
+    delete m;
+}
+
+bool hostAdhocIsOpen() { return gMedium != nullptr; }
+
+void hostAdhocLocalMac(uint8_t mac[6]) {
+    if (gMedium)
+        macBytes(gMedium->mac, mac);
+    else
+        macBytes(identity(), mac);
+}
+
+const char *hostAdhocNickname() { return gMedium ? gMedium->nickname.c_str() : ""; }
+
+int hostAdhocCreate(const char name[8]) {
+    Medium *m = gMedium;
+    if (!m)
+        return int(kAdhocNotConnected);
+    if (!gWlanOn)
+        return int(kAdhocWlanOff);
+    std::lock_guard<std::mutex> lock(m->mutex);
+    std::memcpy(m->group, name, 8);
+    m->inGroup = true;
+    m->wlanReported = false;
+    announce(*m);
+    m->connectDue = nowUs() + 1;
+    return 0;
+}
+
+int hostAdhocScan() {
+    Medium *m = gMedium;
+    if (!m)
+        return int(kAdhocNotConnected);
+    if (!gWlanOn)
+        return int(kAdhocWlanOff);
+    std::lock_guard<std::mutex> lock(m->mutex);
+    m->scanDue = nowUs() + kScanUs;
+    return 0;
+}
+
+std::vector<AdhocGroupInfo> hostAdhocScanResults() {
+    Medium *m = gMedium;
+    if (!m)
+        return {};
+    std::lock_guard<std::mutex> lock(m->mutex);
+    return m->scanResults;
+}
+
+int hostAdhocJoin(const AdhocGroupInfo &group) {
+    Medium *m = gMedium;
+    if (!m)
+        return int(kAdhocNotConnected);
+    if (!gWlanOn)
+        return int(kAdhocWlanOff);
+    std::lock_guard<std::mutex> lock(m->mutex);
+    uint64_t now = nowUs();
+    bool seen = false;
+    for (const auto &[mac, a] : m->heard)
+        seen = seen || (a.inGroup && std::memcmp(a.group, group.name, 8) == 0 && now - a.seen <= kGroupSeenUs);
+    if (!seen) {
+        m->events.emplace_back(kAdhocEventError, int(kAdhocNotConnected));
+        return 0;
+    }
+    std::memcpy(m->group, group.name, 8);
+    m->inGroup = true;
+    m->wlanReported = false;
+    announce(*m);
+    m->connectDue = now + 1;
+    return 0;
+}
+
+int hostAdhocDisconnect() {
+    Medium *m = gMedium;
+    if (!m)
+        return 0;
+    std::lock_guard<std::mutex> lock(m->mutex);
+    m->inGroup = false;
+    m->connectDue = 0;
+    m->queue.clear();
+    if (gWlanOn)
+        announce(*m);
+    std::memset(m->group, 0, 8);
+    return 0;
+}
+
+bool hostAdhocNextEvent(int *event, int *error) {
+    Medium *m = gMedium;
+    if (!m)
+        return false;
+    std::lock_guard<std::mutex> lock(m->mutex);
+    if (m->events.empty())
+        return false;
+    *event = m->events.front().first;
+    *error = m->events.front().second;
+    m->events.pop_front();
+    return true;
+}
+
+int hostAdhocSend(const uint8_t destination[6], const void *data, size_t length) {
+    Medium *m = gMedium;
+    if (!m || length > kMaxPayload)
+        return int(kAdhocNotConnected);
+    if (!gWlanOn)
+        return int(kAdhocWlanOff);
+    std::lock_guard<std::mutex> lock(m->mutex);
+    if (!m->inGroup)
+        return int(kAdhocNotConnected);
+    Mac to = macKey(destination);
+    std::vector<uint8_t> bytes = frame(*m, kKindData, data, length);
+    uint64_t now = nowUs();
+    for (const auto &[mac, port] : m->ports) {
+        if (mac == m->mac || (to != kBroadcast && mac != to) || !isMember(*m, mac, now))
+            continue;
+        if (m->faults.lossPercent && percentRoll(*m) < m->faults.lossPercent)
+            continue;
+        sendRaw(*m, port, bytes);
+        if (m->faults.duplicatePercent && percentRoll(*m) < m->faults.duplicatePercent)
+            sendRaw(*m, port, bytes);
+    }
+    return 0;
+}
+
+int hostAdhocReceive(void *data, size_t *length, uint8_t source[6], uint64_t timeoutUs) {
+    Medium *m = gMedium;
+    if (!m)
+        return int(kAdhocNotConnected);
+    auto ready = [m] {
+        std::lock_guard<std::mutex> lock(m->mutex);
+        return !m->queue.empty() && m->queue.front().visibleAt <= nowUs();
+    };
+    if (timeoutUs && gWlanOn && !ready()) {
+        if (hostSchedulerRunning() && hostThreadSelf() != kNoThread) {
+            hostWaitFor(ready, timeoutUs);
+        } else {
+            std::unique_lock<std::mutex> lock(m->mutex);
+            m->arrived.wait_for(lock, std::chrono::microseconds(timeoutUs), [m] {
+                return !m->queue.empty() && m->queue.front().visibleAt <= nowUs();
+            });
+        }
+    }
+    if (!gWlanOn)
+        return int(kAdhocWlanOff);
+    std::lock_guard<std::mutex> lock(m->mutex);
+    if (m->queue.empty() || m->queue.front().visibleAt > nowUs())
+        return int(kAdhocWouldBlock);
+    Datagram d = std::move(m->queue.front());
+    m->queue.pop_front();
+    size_t n = std::min(*length, d.bytes.size());
+    if (n)
+        std::memcpy(data, d.bytes.data(), n);
+    *length = n;
+    macBytes(d.source, source);
+    return 0;
+}
+
+int hostAdhocNameByMac(const uint8_t mac[6], char name[128]) {
+    Medium *m = gMedium;
+    if (!m)
+        return int(kAdhocNoEntry);
+    std::lock_guard<std::mutex> lock(m->mutex);
+    auto it = m->heard.find(macKey(mac));
+    if (it == m->heard.end())
+        return int(kAdhocNoEntry);
+    std::memcpy(name, it->second.nickname, 128);
+    name[127] = 0;
+    return 0;
+}
+
+bool hostWlanSwitchOn() {
+    readWlanEnv();
+    return gWlanOn.load();
+}
+
+void hostWlanSetSwitch(bool on) {
+    readWlanEnv();
+    gWlanOn = on;
+    if (Medium *m = gMedium) {
+        std::lock_guard<std::mutex> lock(m->mutex);
+        if (on)
+            m->wlanReported = false;
+    }
+}
+
+void hostAdhocSetFaults(const AdhocFaults &faults) {
+    if (Medium *m = gMedium) {
+        std::lock_guard<std::mutex> lock(m->mutex);
+        m->faults = faults;
+        m->random.seed(faults.seed);
+    }
+}
+
+} // namespace host
