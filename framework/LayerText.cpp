@@ -198,7 +198,7 @@ int Layer::TextHeight(const char *text) const {
     int lines = 1;
     for (const char *p = text; *p; ++p)
         lines += *p == '\n';
-    return lines * font->glyphs['M'].height;
+    return lines * font->glyphs[uint8_t('M')].height;
 }
 
 int Layer::TextWidthOnScreen(const char *text) const {

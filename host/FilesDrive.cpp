@@ -48,9 +48,10 @@ bool hostDriveWaitReady(uint64_t timeoutMicroseconds) {
     hostCheckCallbacks();
     if (hostDriveState() & kDriveReady)
         return true;
-    const bool ready = hostWaitFor([] { return (hostDriveState() & kDriveReady) != 0; }, timeoutMicroseconds);
+    if (hostThreadSelf() != kNoThread)
+        hostWaitFor([] { return (hostDriveState() & kDriveReady) != 0; }, timeoutMicroseconds);
     hostCheckCallbacks();
-    return ready;
+    return (hostDriveState() & kDriveReady) != 0;
 }
 
 void hostDriveSetCallback(CallbackId callback) {

@@ -24,10 +24,10 @@ testkit::FontBlockSpec testFontSpec() {
     spec.lineHeight = 16;
     for (int c = 33; c < 127; ++c)
         spec.glyphs[c] = {uint16_t(c - 33), 0, 7, 16};
-    spec.glyphs['a'].width = 9;
-    spec.glyphs['b'].width = 5;
-    spec.glyphs['M'] = {100, 0, 13, 14};
-    spec.glyphs[' '] = {0, 0, 0, 16};
+    spec.glyphs[int('a')].width = 9;
+    spec.glyphs[int('b')].width = 5;
+    spec.glyphs[int('M')] = {100, 0, 13, 14};
+    spec.glyphs[int(' ')] = {0, 0, 0, 16};
     return spec;
 }
 
@@ -86,10 +86,10 @@ TEST(FontBlock, BothByteOrdersGiveTheSameFontAndThePaletteIsClamped) {
     EXPECT_EQ(markerOf(native), 0x11223344u);
     EXPECT_EQ(a.colourCount, 4);
     EXPECT_EQ(a.lineHeight, 16);
-    EXPECT_EQ(a.glyphs[' '].width, 6) << "half of 'M'";
-    EXPECT_EQ(a.glyphs['\t'].width, 8);
-    EXPECT_EQ(a.glyphs['\t'].height, 16);
-    EXPECT_EQ(a.glyphs['a'].width, 9);
+    EXPECT_EQ(a.glyphs[int(' ')].width, 6) << "half of 'M'";
+    EXPECT_EQ(a.glyphs[int('\t')].width, 8);
+    EXPECT_EQ(a.glyphs[int('\t')].height, 16);
+    EXPECT_EQ(a.glyphs[int('a')].width, 9);
     const uint8_t clamped[] = {15, 15, 15, 0, 235, 15, 128, 0, 235, 235, 235, 255, 15, 20, 30, 40};
     EXPECT_EQ(std::memcmp(a.palette, clamped, sizeof clamped), 0);
 }
@@ -149,8 +149,8 @@ TEST(ProjectFont, HasTheMetricsTheTextCodeExpects) {
     EXPECT_EQ(font.imageHeight, 171);
     EXPECT_EQ(font.image - block.data(), 0xBA0);
     EXPECT_EQ(std::memcmp(font.image, gFontBlock + 0xBA0, 256 * 171), 0);
-    EXPECT_EQ(font.glyphs[' '].width, font.glyphs['M'].width >> 1);
-    EXPECT_EQ(font.glyphs['\t'].width, 8);
+    EXPECT_EQ(font.glyphs[int(' ')].width, font.glyphs[int('M')].width >> 1);
+    EXPECT_EQ(font.glyphs[int('\t')].width, 8);
     std::vector<int> owner(256 * 171, -1);
     std::set<int> drawn;
     for (int c = 33; c < 127; ++c)
