@@ -1,7 +1,7 @@
 // Reading and writing high-score entries, the built-in default tables and clearing a game's tables.
 #include <cstring>
 
-#include "framework/PersistentDataManager.h"
+#include "framework/Framework.h"
 
 namespace {
 
@@ -89,6 +89,7 @@ int cPersistentDataManager::GetHighScore(int game, int table, char **name, int e
         return 0;
     uint32_t word = pd::ReadU32(data + pd::kHighScoreWordsOffset + pd::kHighScoreWordsVariantBytes * v +
                                 4 * GetHighScoreIndex(game, table, entry));
+    highScoresRead |= 1u << game;
     if (score)
         *score = word & pd::kScoreMask;
     if (flags)
@@ -105,6 +106,14 @@ int cPersistentDataManager::SetHighScore(int game, int table, const char *name, 
                                          int variant) {
     if (GetHighScoreEntryCount(game) == 0)
         return 0;
+    // A game module (variant -1) that leaves before it has read the stored tables holds only its factory
+    // tables: writing them would lose the player's scores. Wireless games never read and always write.
+    if (variant == -1 && GetLaunchRole() == 0 && game >= 0 && game < pd::kGameCount &&
+        !(highScoresRead & (1u << game))) {
+        if (gFramework)
+            gFramework->DebugPrintf("SetHighScore: game %d has not read its stored scores; not written\n", game);
+        return 0;
+    }
     int v = ResolveHighScoreVariant(game, variant);
     if (!HighScoreEntryValid(game, table, entry, v))
         return 0;

@@ -312,7 +312,7 @@ void cPSPMemoryCardManager::HandleResult() {
         return;
     }
     std::memcpy(gFramework->GetData(), file, pd::kSavedSize);
-    gFramework->SanitizeBlock();
+    gFramework->SanitizeBlock(true);
     debug("%s", "save data loaded\n");
     fwPostEvent(kEventSaveDataLoaded);
 }

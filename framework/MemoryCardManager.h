@@ -25,7 +25,7 @@ protected:
     ~cMemoryCardManager() = default;
 };
 
-class cPSPMemoryCardManager : public cMemoryCardManager {
+class cPSPMemoryCardManager final : public cMemoryCardManager {
 public:
     static constexpr const char *kTitleId = "ZQPA90417";
     static constexpr const char *kSaveName = "BEEF";

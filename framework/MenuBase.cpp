@@ -8,8 +8,10 @@
 
 namespace {
 
-// The 64 x 64 black, 160-alpha backdrop that every menu's backdrop clones (made by the first menu).
+// The 64 x 64 black, 160-alpha backdrop that every menu's backdrop clones (made by the first menu of the
+// framework object that owns it).
 Layer *gMenuBackdropSource = nullptr;
+const Framework *gMenuBackdropOwner = nullptr;
 
 constexpr PaletteEntry kBackdropColour{0, 0, 0, 160};
 
@@ -47,7 +49,7 @@ void QVL2Menu::Create(int id) {
         highlight->visible = 0;
         highlight->name = "Menu Highlight";
     }
-    if (!gMenuBackdropSource) {
+    if (!gMenuBackdropSource || gMenuBackdropOwner != fw) {
         Layer *source = fw->CreateLayer(5, LayerRect(0, 0, 64, 64), id - 1, 0);
         std::memset(source->GetPixelsForWrite(), 0, size_t(source->format.bytesPerRow) * 64);
         for (int i = 0; i < 256; ++i)
@@ -55,6 +57,7 @@ void QVL2Menu::Create(int id) {
         source->visible = 0;
         source->name = "Menu Backdrop Source";
         gMenuBackdropSource = source;
+        gMenuBackdropOwner = fw;
     }
     backdrop = fw->CloneLayer(gMenuBackdropSource);
     backdrop->depth = id - 1;

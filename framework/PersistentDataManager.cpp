@@ -27,7 +27,7 @@ void cPersistentDataManager::AttachToCrossLaunchBlock() {
     CheckHighScoreLayout();
 }
 
-void cPersistentDataManager::SanitizeBlock() {
+void cPersistentDataManager::SanitizeBlock(bool savedPartOnly) {
     if (!data)
         return;
     for (int g = 0; g < pd::kGameCount; ++g) {
@@ -38,6 +38,8 @@ void cPersistentDataManager::SanitizeBlock() {
             if (record[pd::kSettingsPortConfig + port] >= pd::kConfigurations)
                 record[pd::kSettingsPortConfig + port] = 0;
     }
+    if (savedPartOnly)
+        return;
     int32_t current = GetCurrentGame();
     if (current < -1 || current >= pd::kGameCount)
         SetCurrentGame(-1);

@@ -60,7 +60,8 @@ public:
 
     // Bounds what the block's outside copies (the received block, a loaded save) may hold where a field
     // indexes something: option counts, port configurations, the current game, label terminators.
-    void SanitizeBlock();
+    // With savedPartOnly only the fields of the saved part are touched (after a load).
+    void SanitizeBlock(bool savedPartOnly = false);
 
     // The launch area's role word: 0 no wireless play, 1 host, 2 client.
     uint32_t GetLaunchRole() const;
@@ -73,4 +74,5 @@ private:
     uint8_t *HighScoreInfo(int game) const;
     bool HighScoreEntryValid(int game, int table, int entry, int variant) const;
     uint8_t *ownBlock = nullptr;
+    uint32_t highScoresRead = 0; // bit g: this module has read game g's stored scores
 };

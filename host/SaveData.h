@@ -112,8 +112,8 @@ bool hostSaveFileAtomic(const std::string &dirPath, const std::string &fileName,
 // The same for a PNG picture (RGBA pixels, red in the low byte).
 bool hostSavePngAtomic(const std::string &dirPath, const std::string &fileName, const uint32_t *rgba, int width,
                        int height);
-// Test hook: the next atomic write stops the process (SIGKILL) after writing this many bytes of its
-// temporary file (0 = off).
+// Test hook: the first atomic write of more bytes than this stops the process (SIGKILL) after writing
+// that many bytes of its temporary file (0 = off).
 void hostSaveSetKillAfterBytes(std::size_t bytes);
 
 } // namespace host

@@ -186,7 +186,6 @@ bool hostSaveFileAtomic(const std::string &dirPath, const std::string &fileName,
         MemoryStick &m = stick();
         std::lock_guard<std::mutex> lock(m.mutex);
         killAfter = m.killAfterBytes;
-        m.killAfterBytes = 0;
     }
     bool ok;
     if (killAfter > 0 && killAfter < size) {

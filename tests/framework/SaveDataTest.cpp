@@ -1,0 +1,283 @@
+// Save data on the Memory Stick: save and load across processes, delete, refused files, a writer killed
+// in the middle of a save, the free-space check, Memory Stick events and the high-score summary.
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "ServicesFixture.h"
+#include "framework/EventHandler.h"
+#include "framework/PersistentData.h"
+#include "host/Dialog.h"
+
+extern char **environ;
+
+namespace {
+
+std::vector<uint8_t> readAll(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const std::string &path, const std::vector<uint8_t> &bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Runs this test program again with only the child test, in `role`; returns its wait status.
+int runChild(const std::string &role, const std::string &msRoot) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QVL_SAVEDATA_CHILD", role.c_str(), 1);
+        setenv("QVL_SAVEDATA_CHILD_ROOT", msRoot.c_str(), 1);
+        char self[] = "/proc/self/exe";
+        char filter[] = "--gtest_filter=SaveDataChild.Run";
+        char *argv[] = {self, filter, nullptr};
+        execv(self, argv);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+class SaveData : public ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        cEventHandler::Create()->Init();
+        manager = cPSPMemoryCardManager::CreateInstance();
+        framework->memoryCardManager = manager;
+    }
+    // The saved part gets a pattern (with the words every module writes); the rest another one.
+    void fillBlock(uint8_t seed) {
+        uint8_t *data = block();
+        for (int i = 0; i < pd::kBlockSize; ++i)
+            data[i] = uint8_t(seed + i * 13 + (i >> 9));
+        pd::WriteU32(data + pd::kDataVersionOffset, pd::kDataVersion);
+        pd::WriteU32(data + pd::kSavedSizeOffset, pd::kSavedSize);
+        framework->SanitizeBlock(); // option counts and configuration numbers within range
+    }
+    // Starts `start` on the main thread and runs frames until the manager is idle again.
+    int operate(const std::function<int()> &start, int frameLimit = 2000) {
+        int result = 0;
+        runOnMainThread([&] {
+            result = start();
+            for (int frame = 0; manager->IsBusy() && frame < frameLimit; ++frame) {
+                manager->Update();
+                host::hostWaitVblank();
+            }
+        });
+        EXPECT_FALSE(manager->IsBusy());
+        return result;
+    }
+    std::string dataFile() const { return entryDir() + "/QVLPSP.DAT"; }
+
+    cPSPMemoryCardManager *manager = nullptr;
+};
+
+} // namespace
+
+// The child half of the cross-process tests; skipped when run on its own.
+class SaveDataChild : public SaveData {};
+
+TEST_F(SaveDataChild, Run) {
+    const char *role = std::getenv("QVL_SAVEDATA_CHILD");
+    if (!role)
+        GTEST_SKIP() << "runs only as the child of another test";
+    host::hostOptionsForTest().memoryStickRoot = std::getenv("QVL_SAVEDATA_CHILD_ROOT");
+    std::string what = role;
+    manager->CheckCardPresent();
+    if (what == "save" || what == "kill") {
+        fillBlock(what == "save" ? 7 : 99);
+        if (what == "kill")
+            host::hostSaveSetKillAfterBytes(12000);
+        operate([&] { return manager->Save(1); });
+    } else if (what == "load") {
+        std::memset(block(), 0xEE, pd::kBlockSize);
+        operate([&] { return manager->Load(1); });
+        // Compare with the pattern the saver wrote: the saved part only; the rest stays as it was.
+        std::vector<uint8_t> expected(block(), block() + pd::kBlockSize);
+        fillBlock(7);
+        std::vector<uint8_t> pattern(block(), block() + pd::kBlockSize);
+        for (int i = 0; i < pd::kBlockSize; ++i) {
+            uint8_t want = i < pd::kSavedSize ? pattern[size_t(i)] : 0xEE;
+            ASSERT_EQ(expected[size_t(i)], want) << "byte " << i;
+        }
+    }
+}
+
+TEST_F(SaveData, SaveThenLoadInASecondProcessRestoresTheSavedPart) {
+    std::string ms = (root / "ms0").string();
+    int saved = runChild("save", ms);
+    ASSERT_TRUE(WIFEXITED(saved) && WEXITSTATUS(saved) == 0);
+    std::vector<uint8_t> file = readAll(dataFile());
+    ASSERT_EQ(file.size(), 26176u);
+    EXPECT_TRUE(std::all_of(file.begin() + pd::kSavedSize, file.end(), [](uint8_t b) { return b == 0; }))
+        << "a module that never loaded writes zeros after the saved part";
+    EXPECT_FALSE(readAll(entryDir() + "/ICON0.PNG").empty());
+    std::string param(reinterpret_cast<const char *>(readAll(entryDir() + "/PARAM.TXT").data()));
+    EXPECT_NE(param.find("SAVEDATA_TITLE=High Scores and Settings"), std::string::npos) << param;
+    EXPECT_NE(param.find("TITLE=Tovembry:Lumira"), std::string::npos);
+    EXPECT_NE(param.find("PARENTAL_LEVEL=7"), std::string::npos);
+    int loaded = runChild("load", ms);
+    EXPECT_TRUE(WIFEXITED(loaded) && WEXITSTATUS(loaded) == 0);
+}
+
+TEST_F(SaveData, AWriterKilledInTheMiddleLeavesThePreviousFile) {
+    manager->CheckCardPresent();
+    fillBlock(3);
+    operate([&] { return manager->Save(1); });
+    std::vector<uint8_t> before = readAll(dataFile());
+    ASSERT_EQ(before.size(), 26176u);
+    int status = runChild("kill", (root / "ms0").string());
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child was to die in its write";
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(readAll(dataFile()), before);
+    // The next save replaces the file whole, leftovers of the dead writer notwithstanding.
+    fillBlock(4);
+    operate([&] { return manager->Save(1); });
+    std::vector<uint8_t> after = readAll(dataFile());
+    ASSERT_EQ(after.size(), 26176u);
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + pd::kSavedSize, block()));
+}
+
+TEST_F(SaveData, RefusedFilesLeaveBlockAndFileAsTheyWere) {
+    manager->CheckCardPresent();
+    fillBlock(5);
+    operate([&] { return manager->Save(1); });
+    const std::vector<uint8_t> good = readAll(dataFile());
+    struct Case {
+        const char *what;
+        std::function<void(std::vector<uint8_t> &)> damage;
+    } cases[] = {
+        {"truncated to the saved part less one", [](std::vector<uint8_t> &f) { f.resize(23243); }},
+        {"one byte short", [](std::vector<uint8_t> &f) { f.resize(26175); }},
+        {"one byte long", [](std::vector<uint8_t> &f) { f.push_back(0); }},
+        {"larger than the buffer", [](std::vector<uint8_t> &f) { f.resize(70000, 1); }},
+        {"empty", [](std::vector<uint8_t> &f) { f.clear(); }},
+        {"version 0", [](std::vector<uint8_t> &f) { pd::WriteU32(f.data() + pd::kDataVersionOffset, 0); }},
+        {"a future version", [](std::vector<uint8_t> &f) { pd::WriteU32(f.data() + pd::kDataVersionOffset, 23); }},
+        {"wrong saved-size word", [](std::vector<uint8_t> &f) { pd::WriteU32(f.data() + pd::kSavedSizeOffset, 9); }},
+    };
+    fillBlock(6);
+    const std::vector<uint8_t> blockBefore(block(), block() + pd::kBlockSize);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> file = good;
+        c.damage(file);
+        writeAll(dataFile(), file);
+        operate([&] { return manager->Load(1); });
+        EXPECT_TRUE(std::equal(blockBefore.begin(), blockBefore.end(), block()));
+        EXPECT_EQ(readAll(dataFile()), file);
+        EXPECT_EQ(framework->paused, 0);
+    }
+    // The good file still loads.
+    writeAll(dataFile(), good);
+    operate([&] { return manager->Load(1); });
+    EXPECT_EQ(std::memcmp(block(), good.data(), pd::kSavedSize), 0);
+}
+
+TEST_F(SaveData, DialogOperationsFollowTheAnswer) {
+    manager->CheckCardPresent();
+    fillBlock(8);
+    // Save with the dialog, cancelled: nothing written, the game resumes.
+    host::hostDialogAnswer(host::DialogAnswer::Cancel);
+    operate([&] { return manager->Save(0); });
+    EXPECT_TRUE(readAll(dataFile()).empty());
+    EXPECT_EQ(framework->paused, 0);
+    EXPECT_EQ(framework->utilityDialog, 0);
+    host::hostDialogAnswer(host::DialogAnswer::Yes);
+    operate([&] { return manager->Save(0); });
+    EXPECT_EQ(readAll(dataFile()).size(), 26176u);
+    // Delete, confirmed: the entry is gone.
+    host::hostDialogAnswer(host::DialogAnswer::Yes);
+    operate([&] { return manager->Delete(); });
+    EXPECT_FALSE(std::filesystem::exists(dataFile()));
+    EXPECT_FALSE(std::filesystem::exists(entryDir()));
+    EXPECT_EQ(manager->FindSaveFile(), 0);
+    // Loading what is not there changes nothing.
+    std::vector<uint8_t> before(block(), block() + pd::kBlockSize);
+    host::hostDialogAnswer(host::DialogAnswer::Yes);
+    operate([&] { return manager->Load(0); });
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), block()));
+}
+
+TEST_F(SaveData, AnAutosaveWhileAnotherRunsStartsNothing) {
+    manager->CheckCardPresent();
+    runOnMainThread([&] {
+        EXPECT_EQ(manager->Save(1), 0);
+        EXPECT_TRUE(manager->IsBusy());
+        EXPECT_EQ(manager->Save(1), 1);
+        while (manager->IsBusy()) {
+            manager->Update();
+            host::hostWaitVblank();
+        }
+    });
+    // Without a Memory Stick an autosave does nothing at all.
+    host::hostMsSetPresentForTest(0);
+    manager->CheckCardPresent();
+    EXPECT_EQ(manager->Save(1), 0);
+    EXPECT_FALSE(manager->IsBusy());
+}
+
+TEST_F(SaveData, FreeSpaceCheckAndTheMessage) {
+    manager->CheckCardPresent();
+    struct Case {
+        int64_t freeBytes;
+        int result;
+    } cases[] = {{98304, -1}, {98305, 0}, {1 << 30, 0}, {0, -1}};
+    for (const Case &c : cases) {
+        host::hostMsSetFreeBytesForTest(c.freeBytes);
+        gEventHandler->pending = 0;
+        EXPECT_EQ(manager->CheckFreeSpace(), c.result) << c.freeBytes;
+        EXPECT_EQ(gEventHandler->pending, c.result < 0 ? 1 : 0);
+        if (c.result < 0) {
+            EXPECT_STREQ(gEventHandler->queue[gEventHandler->readIndex].text,
+                         "There is insufficient space on the Memory Stick\xE2\x84\xA2. At least 128KB is needed "
+                         "to save this game data. ");
+        }
+    }
+    // An autosave that would need a new file on a full stick is refused and turns autosave off.
+    host::hostMsSetFreeBytesForTest(1000);
+    framework->SetAutosave(1);
+    EXPECT_EQ(manager->Save(1), -1);
+    EXPECT_EQ(framework->IsAutosaveEnabled(), 0u);
+    EXPECT_FALSE(manager->IsBusy());
+    EXPECT_FALSE(std::filesystem::exists(dataFile()));
+}
+
+TEST_F(SaveData, MemoryStickEventsSwitchAutosave) {
+    struct Case {
+        int event;
+        int present, status, autosave;
+    } cases[] = {{4, 1, 0, 1}, {2, 0, 0, 0}, {1, 1, 1, 0}, {8, 0, 0, 0}};
+    runOnMainThread([&] {
+        manager->Initialize();
+        for (const Case &c : cases) {
+            host::hostMsRaiseEvent(c.event);
+            manager->Update();
+            EXPECT_EQ(manager->cardPresent, c.present) << c.event;
+            EXPECT_EQ(manager->cardStatus, c.status) << c.event;
+            EXPECT_EQ(framework->IsAutosaveEnabled(), uint32_t(c.autosave)) << c.event;
+        }
+    });
+}
+
+TEST_F(SaveData, HighScoreSummary) {
+    framework->GetGameSettings(3)[2] = 1;
+    EXPECT_EQ(manager->BuildHighScoreSummary(), "HIGHEST SCORES\n\n(none available)\n");
+    framework->SetHighScore(3, 0, "ABC", 0, 1234, 0);
+    EXPECT_EQ(manager->BuildHighScoreSummary(), "HIGHEST SCORES\n\nMORVANE\n  ABC  1234\n");
+    // A blank name shows the score alone; a 23-byte name shows its first 20 bytes; games go by title.
+    framework->SetHighScore(3, 0, "   ", 0, 1234, 0);
+    framework->SetHighScore(15, 0, "ABCDEFGHIJKLMNOPQRSTUVW", 0, 99, 0);
+    framework->SetHighScore(0, 0, "DEL", 0, 5, 0);
+    framework->SetHighScore(9, 0, "BRI", 0, 6, 1); // variant 1 is not summarised
+    EXPECT_EQ(manager->BuildHighScoreSummary(),
+              "HIGHEST SCORES\n\nDELVIK\n  DEL  5\nMORVANE\n  1234\nTALMOR\n  ABCDEFGHIJKLMNOPQRST  99\n");
+}
