@@ -27,6 +27,8 @@ void writeUiArchive(const fs::path &classic) { writeChecked(classic / "UI.SR", t
 
 // The front end's "FE.SR" and its additions to "UI.SR" (DiscFrontEnd.cpp).
 void writeFrontEndArchives(const fs::path &classic);
+// QUELLMAW's "MAW.SR" (DiscQuellmaw.cpp).
+void writeQuellmawArchive(const fs::path &classic);
 
 int main(int argc, char **argv) {
     if (argc != 2) {
@@ -38,6 +40,7 @@ int main(int argc, char **argv) {
         fs::create_directories(classic);
         writeUiArchive(classic);
         writeFrontEndArchives(classic);
+        writeQuellmawArchive(classic);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "qvl_mkdisc: %s\n", e.what());
         return 1;
