@@ -70,6 +70,7 @@ int writeNull(Output &o, const int16_t *frames, int count) {
         o.base = now;
         o.framesSinceBase = 0;
         o.stats.firstWriteUs = now;
+        hostLog("host audio: null sink playing from %llu us\n", static_cast<unsigned long long>(now));
     } else {
         const uint64_t end = endOfFrames(o, o.framesSinceBase);
         if (now > end) {

@@ -6,3 +6,13 @@ qvl_add_test(NAME test_framework_sound
             ${CMAKE_CURRENT_LIST_DIR}/PcmOutputTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/testmodule/NoGameFactory.cpp
     LIBS qvl_framework qvl_testkit)
+
+# The stand-in module's tone (QVL_TEST_TONE_HZ), and a headless run of it writing a WAV file.
+target_sources(QVLTEST PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testmodule/TestSceneTone.cpp)
+qvl_add_test(NAME test_framework_sound_module
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/SoundModuleRunTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/testmodule/ModuleProcess.cpp
+    LIBS qvl_framework)
+target_include_directories(test_framework_sound_module PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testmodule)
+target_compile_definitions(test_framework_sound_module PRIVATE QVL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(test_framework_sound_module QVLTEST)

@@ -15,6 +15,8 @@ public:
     void RenderToLayers() override;
     int IdleFrame() override;
     const char *GetName() override { return "TESTSCENE"; }
+    // QVL_TEST_TONE_HZ: a square tone through the sound output (TestSceneTone.cpp); silence without it.
+    void MixAudio(int16_t *left, int16_t *right, int count, int step) override;
 
     uint32_t updates = 0;
     uint32_t renders = 0;
