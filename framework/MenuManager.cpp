@@ -4,6 +4,7 @@
 #include "framework/Framework.h"
 #include "framework/Services.h"
 #include "framework/TimeMonitor.h"
+#include "host/Pad.h"
 
 cMenuManager *gMenuManager = nullptr;
 
@@ -74,13 +75,11 @@ int cMenuManager::FindPlayerNeedingPad() const {
     int player = fw->FindPlayerWithoutPad();
     if (player >= 0)
         return player;
-    // A playing player whose controller was pulled out has none either.
-    for (int i = 0; i < 4; ++i) {
-        const sPlayerState &p = fw->input.players[i];
-        int pad = fw->input.freeAssignment ? p.pad : i;
-        if (p.joinState == kJoinPlaying && pad >= 0 && pad < FrameworkInput::kPorts && !fw->IsPadConnected(pad))
-            return i;
-    }
+    // The console's one controller was pulled out: the first playing player has none now.
+    if (!host::hostPadConnected())
+        for (int i = 0; i < 4; ++i)
+            if (fw->input.players[i].joinState == kJoinPlaying)
+                return i;
     return -1;
 }
 

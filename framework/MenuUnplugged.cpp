@@ -4,6 +4,7 @@
 
 #include "framework/Framework.h"
 #include "framework/MenuManager.h"
+#include "host/Pad.h"
 
 void UnpluggedMenu::SetUp(int needy) {
     needyPlayer = needy;
@@ -21,8 +22,7 @@ void UnpluggedMenu::Update() {
     if (!joinMode || !fw || needyPlayer < 0 || needyPlayer >= 4)
         return;
     const sPlayerState &p = fw->input.players[needyPlayer];
-    int ownPad = fw->input.freeAssignment ? p.pad : needyPlayer;
-    if (p.joinState == kJoinPlaying && fw->IsPadConnected(ownPad)) {
+    if (p.joinState == kJoinPlaying && host::hostPadConnected()) {
         // The player's own controller is back.
         StartCloseAnimation(centreX, centreY);
         joinMode = 0;

@@ -30,6 +30,7 @@ TestSceneGame::TestSceneGame() {
     launchModule = env("QVL_TEST_LAUNCH_MODULE");
     launchKey = env("QVL_TEST_LAUNCH_KEY");
     statsPath = env("QVL_TEST_STATS");
+    activePlayers = uint32_t(std::strtoul(env("QVL_TEST_ACTIVE_PLAYERS").c_str(), nullptr, 10));
     staticScene = !env("QVL_TEST_STATIC").empty();
 }
 

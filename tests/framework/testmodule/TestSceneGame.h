@@ -17,6 +17,7 @@ public:
     const char *GetName() override { return "TESTSCENE"; }
     // QVL_TEST_TONE_HZ: a square tone through the sound output (TestSceneTone.cpp); silence without it.
     void MixAudio(int16_t *left, int16_t *right, int count, int step) override;
+    uint32_t GetActivePlayers() override { return activePlayers; }
 
     uint32_t updates = 0;
     uint32_t renders = 0;
@@ -37,4 +38,5 @@ private:
     std::string launchModule;
     std::string launchKey;
     std::string statsPath;
+    uint32_t activePlayers = 0; // QVL_TEST_ACTIVE_PLAYERS: players the game reports as playing
 };
