@@ -17,3 +17,8 @@ qvl_add_test(NAME test_framework_gameflow
 target_include_directories(test_framework_gameflow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testmodule)
 target_compile_definitions(test_framework_gameflow PRIVATE QVL_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(test_framework_gameflow QVLTEST demo_disc)
+
+qvl_add_test(NAME test_framework_menus
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/MenuTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/testmodule/NoGameFactory.cpp
+    LIBS qvl_framework qvl_testkit)
