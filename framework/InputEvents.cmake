@@ -15,5 +15,4 @@ list(APPEND QVL_FRAMEWORK_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Profiling.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PSPTimeMonitor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TimeMonitor.cpp
-    # Least working forms until game flow and wireless play land.
 )
