@@ -199,7 +199,7 @@ int cPacketQueue::ReceiveAll() {
         bool got = io ? io->Receive(buffer, &length, sender, &result) : adhocReceive(buffer, &length, sender, &result);
         if (!got)
             break;
-        if (taken >= 10 && (taken - 10) % 100 == 0)
+        if ((10 + taken) % 100 == 0)
             host::hostLog("Ack! stuck in Recv Loop.\n");
         if (length != size_t(kTransportPacketSize))
             continue;

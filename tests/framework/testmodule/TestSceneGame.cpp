@@ -1,5 +1,7 @@
 #include "TestSceneGame.h"
 
+#include "WirelessStandIn.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,6 +94,7 @@ void TestSceneGame::Fill16(Layer *layer, int phase) {
 
 void TestSceneGame::Update() {
     ++updates;
+    WirelessStandInUpdate(updates);
     if (chargePerUpdate)
         host::hostChargeTime(chargePerUpdate);
     if (!statsPath.empty()) {
