@@ -66,6 +66,9 @@ uint32_t hostPadSampleCount();
 
 // Windowed mode: takes the window's events (keyboard, game controllers) through the presenter's sink.
 void hostPadAttachWindow();
+// Tests: puts a key event (an SDL key name such as "X", "Up", "Escape") into the window's event queue, as
+// the keyboard would; the next pump delivers it. False when the name is unknown or SDL refuses it.
+bool hostPadPushWindowKey(const char *keyName, bool down);
 
 // Tests: stops sampling and clears every source, the samples and the mode.
 void hostPadResetForTest();

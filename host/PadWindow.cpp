@@ -143,4 +143,17 @@ void hostPadAttachWindow() {
     std::call_once(once, [] { presenterSetEventSink(onEvent); });
 }
 
+bool hostPadPushWindowKey(const char *keyName, bool down) {
+    SDL_Keycode key = SDL_GetKeyFromName(keyName);
+    if (key == SDLK_UNKNOWN)
+        return false;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    return SDL_PushEvent(&e) == 1;
+}
+
 } // namespace host
