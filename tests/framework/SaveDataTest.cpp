@@ -23,6 +23,12 @@ std::vector<uint8_t> readAll(const std::string &path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The message the event handler queued last.
+const char *lastMessage() {
+    int last = (gEventHandler->writeIndex + cEventHandler::kQueueSize - 1) % cEventHandler::kQueueSize;
+    return gEventHandler->queue[last].text;
+}
+
 void writeAll(const std::string &path, const std::vector<uint8_t> &bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
@@ -237,7 +243,7 @@ TEST_F(SaveData, FreeSpaceCheckAndTheMessage) {
         EXPECT_EQ(manager->CheckFreeSpace(), c.result) << c.freeBytes;
         EXPECT_EQ(gEventHandler->pending, c.result < 0 ? 1 : 0);
         if (c.result < 0) {
-            EXPECT_STREQ(gEventHandler->queue[gEventHandler->readIndex].text,
+            EXPECT_STREQ(lastMessage(),
                          "There is insufficient space on the Memory Stick\xE2\x84\xA2. At least 128KB is needed "
                          "to save this game data. ");
         }
@@ -280,4 +286,34 @@ TEST_F(SaveData, HighScoreSummary) {
     framework->SetHighScore(9, 0, "BRI", 0, 6, 1); // variant 1 is not summarised
     EXPECT_EQ(manager->BuildHighScoreSummary(),
               "HIGHEST SCORES\n\nDELVIK\n  DEL  5\nMORVANE\n  1234\nTALMOR\n  ABCDEFGHIJKLMNOPQRST  99\n");
+}
+
+// The start-up warnings appear only when the module was started from the system, never after a hand-over.
+TEST_F(SaveData, StartUpWarningsOnlyAtAColdStart) {
+    struct Case {
+        bool present;
+        int64_t freeBytes;
+        bool handOver;
+        const char *message; // null: none
+    } cases[] = {
+        {false, -1, false, "Memory Stick\xE2\x84\xA2  is not found. At least 128 KB is needed to save this game's data."},
+        {false, -1, true, nullptr},
+        {true, 1000, false, "There is insufficient space on the Memory Stick\xE2\x84\xA2. At least 128KB is needed to "
+                            "save this game data. "},
+        {true, 1000, true, nullptr},
+        {true, 1 << 30, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        host::hostMsSetPresentForTest(c.present ? 1 : 0);
+        host::hostMsSetFreeBytesForTest(c.freeBytes);
+        pd::WriteU32(block() + pd::kHandOverFlagsOffset, c.handOver ? 1 : 0);
+        gEventHandler->pending = 0;
+        runOnMainThread([&] { manager->Initialize(); });
+        if (c.message) {
+            ASSERT_EQ(gEventHandler->pending, 1);
+            EXPECT_STREQ(lastMessage(), c.message);
+        } else {
+            EXPECT_EQ(gEventHandler->pending, 0);
+        }
+    }
 }

@@ -20,5 +20,6 @@ add_dependencies(test_framework_gameflow QVLTEST demo_disc)
 
 qvl_add_test(NAME test_framework_menus
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/MenuTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/LoadingScreenTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/testmodule/NoGameFactory.cpp
     LIBS qvl_framework qvl_testkit)
