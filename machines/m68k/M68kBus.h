@@ -54,8 +54,10 @@ uint32_t generic68<Board>::FetchWord() {
 
 template <class Board>
 uint32_t generic68<Board>::FetchLong() {
-    const uint32_t hi = FetchWord();
-    return (hi << 16) | FetchWord();
+    const uint32_t l = Board::ReadLong(cpu68.pc);
+    cpu68.pc = (cpu68.pc + 4) & Board::kAddressMask;
+    cpu68.clocks -= 8;
+    return l;
 }
 
 // Brief extension word: bits 15-12 index register (D0-D7, A0-A7), bit 11 whole register or sign-extended
