@@ -73,7 +73,8 @@ int32_t DIRECTSOUNDBUFFER::SetFrequency(int32_t hz) {
         mixerTrace("SetFrequency", this, hz);
     frequency = float(hz);
     const int channels = format.nChannels == 2 ? 2 : 1;
-    step = std::clamp<uint32_t>(uint32_t(std::min(double(hz) / 44100.0 * channels * 256.0, 65536.0)), 1, 65536);
+    step =
+        std::clamp<uint32_t>(uint32_t(std::min(double(hz) / 44100.0 * channels * 256.0, 65536.0)), 1, 65536);
     return DS_OK;
 }
 

@@ -20,14 +20,17 @@ struct MixerState {
     bool enabled = true;
     DIRECTSOUNDBUFFER *voices[kMaxVoices] = {};
     MixCallback callback = nullptr;
-    uint8_t events[kEvents] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    uint8_t events[kEvents] = {255, 255, 255, 255, 255, 255, 255, 255,
+                               255, 255, 255, 255, 255, 255, 255, 255};
     int moduleVolume = 9;
 };
 
 constinit MixerState gMixer;
 MixerTraceHook gTrace = nullptr;
 
-int voiceCount() { return std::clamp(soundBuild().voices, 1, kMaxVoices); }
+int voiceCount() {
+    return std::clamp(soundBuild().voices, 1, kMaxVoices);
+}
 
 void createPrimary() {
     if (gMixer.primary || !gMixer.device)
@@ -63,13 +66,20 @@ inline int16_t toSample(int32_t acc) {
 
 const char *dsErrorName(int32_t code) {
     switch (code) {
-    case DSERR_BADFORMAT: return "DSERR_BADFORMAT\n";
-    case DSERR_INVALIDCALL: return "DSERR_INVALIDCALL\n";
-    case DSERR_INVALIDPARAM: return "DSERR_INVALIDPARAM\n";
-    case DSERR_OUTOFMEMORY: return "DSERR_OUTOFMEMORY\n";
-    case DSERR_PRIOLEVELNEEDED: return "DSERR_PRIOLEVELNEEDED\n";
-    case DSERR_UNSUPPORTED: return "DSERR_UNSUPPORTED\n";
-    default: return "";
+    case DSERR_BADFORMAT:
+        return "DSERR_BADFORMAT\n";
+    case DSERR_INVALIDCALL:
+        return "DSERR_INVALIDCALL\n";
+    case DSERR_INVALIDPARAM:
+        return "DSERR_INVALIDPARAM\n";
+    case DSERR_OUTOFMEMORY:
+        return "DSERR_OUTOFMEMORY\n";
+    case DSERR_PRIOLEVELNEEDED:
+        return "DSERR_PRIOLEVELNEEDED\n";
+    case DSERR_UNSUPPORTED:
+        return "DSERR_UNSUPPORTED\n";
+    default:
+        return "";
     }
 }
 
@@ -115,15 +125,25 @@ void HXSound::Enable(bool on) {
         releasePrimary(false);
 }
 
-bool HXSound::IsEnabled() { return gMixer.enabled; }
+bool HXSound::IsEnabled() {
+    return gMixer.enabled;
+}
 
-void HXSound::SetMixCallback(MixCallback callback) { gMixer.callback = callback; }
+void HXSound::SetMixCallback(MixCallback callback) {
+    gMixer.callback = callback;
+}
 
-MixCallback HXSound::GetMixCallback() { return gMixer.callback; }
+MixCallback HXSound::GetMixCallback() {
+    return gMixer.callback;
+}
 
-void HXSound::SetModuleVolume(int volume) { gMixer.moduleVolume = std::clamp(volume, 0, 9); }
+void HXSound::SetModuleVolume(int volume) {
+    gMixer.moduleVolume = std::clamp(volume, 0, 9);
+}
 
-int HXSound::ModuleVolume() { return gMixer.moduleVolume; }
+int HXSound::ModuleVolume() {
+    return gMixer.moduleVolume;
+}
 
 bool HXSound::AddVoice(DIRECTSOUNDBUFFER *buffer) {
     const int n = voiceCount();
@@ -161,7 +181,8 @@ bool HXSound::IsPlayableFormat(const WAVEFORMATEX &f) {
     return false;
 }
 
-std::unique_ptr<DIRECTSOUNDBUFFER> HXSound::CreateBuffer(const WAVEFORMATEX *format, uint32_t bytes, uint8_t *data) {
+std::unique_ptr<DIRECTSOUNDBUFFER> HXSound::CreateBuffer(const WAVEFORMATEX *format, uint32_t bytes,
+                                                         uint8_t *data) {
     if (!gMixer.device)
         return nullptr;
     if (!format || !IsPlayableFormat(*format)) {
@@ -169,7 +190,8 @@ std::unique_ptr<DIRECTSOUNDBUFFER> HXSound::CreateBuffer(const WAVEFORMATEX *for
         return nullptr;
     }
     // Positions are 24.8 fixed point: a longer sample could not be addressed.
-    const uint64_t samples = (uint64_t(bytes) + 1) / 2 * (format->wFormatTag == WAVE_FORMAT_IMA_ADPCM ? 4 : 1);
+    const uint64_t samples =
+        (uint64_t(bytes) + 1) / 2 * (format->wFormatTag == WAVE_FORMAT_IMA_ADPCM ? 4 : 1);
     if (bytes == 0 || samples > 0xFFFFFF) {
         soundLog("%s", dsErrorName(DSERR_INVALIDPARAM));
         return nullptr;
@@ -223,7 +245,9 @@ void HXSound::Mix(int16_t *left, int16_t *right, int count, int step) {
         gMixer.callback(0);
 }
 
-void mixerSetTraceHook(MixerTraceHook hook) { gTrace = hook; }
+void mixerSetTraceHook(MixerTraceHook hook) {
+    gTrace = hook;
+}
 
 void mixerTrace(const char *operation, const DIRECTSOUNDBUFFER *buffer, int32_t value) {
     if (gTrace)

@@ -34,13 +34,17 @@ void report(const char *text) {
         gFramework->DebugPrintf("%s", text);
 }
 
-bool muted() { return gFramework && gFramework->pcmMute; }
+bool muted() {
+    return gFramework && gFramework->pcmMute;
+}
 
 void playbackLoop(int generation);
 
 } // namespace
 
-void InitAudioSystem() { PCM_Setup(); }
+void InitAudioSystem() {
+    PCM_Setup();
+}
 
 int PCM_Setup() {
     gCurrent = 0;
@@ -74,7 +78,9 @@ void PCM_FillBuffers() {
     }
 }
 
-void PCM_PlaybackThread() { playbackLoop(gGeneration); }
+void PCM_PlaybackThread() {
+    playbackLoop(gGeneration);
+}
 
 namespace {
 

@@ -8,7 +8,9 @@
 
 namespace {
 
-void serviceThunk(void *user) { static_cast<CSound *>(user)->ServiceStream(); }
+void serviceThunk(void *user) {
+    static_cast<CSound *>(user)->ServiceStream();
+}
 
 } // namespace
 
@@ -147,9 +149,13 @@ void CSound::EndStream() {
     buffer->Play(0); // still in the voice table: the flags change and the voice finishes at the end
 }
 
-bool CSound::IsFinished() const { return stopped || (!loopingStream && bytesRead >= fileSize); }
+bool CSound::IsFinished() const {
+    return stopped || (!loopingStream && bytesRead >= fileSize);
+}
 
-bool CSound::IsStreamActive() const { return streaming && !endFlag && !stopped; }
+bool CSound::IsStreamActive() const {
+    return streaming && !endFlag && !stopped;
+}
 
 bool CSound::MakeNotifier() {
     if (!buffer) {

@@ -8,9 +8,13 @@ namespace {
 const SoundBuild *gBuild = &kSoundBuildVX;
 }
 
-const SoundBuild &soundBuild() { return *gBuild; }
+const SoundBuild &soundBuild() {
+    return *gBuild;
+}
 
-void soundSetBuild(const SoundBuild &build) { gBuild = &build; }
+void soundSetBuild(const SoundBuild &build) {
+    gBuild = &build;
+}
 
 void soundLog(const char *format, ...) {
     if (!gBuild->logging || !host::hostDebugEnabled())

@@ -26,9 +26,13 @@ Sound65::~Sound65() {
         FreeSoundEvent(notifyRows[0].event);
 }
 
-Sound65 *Sound65::Current() { return gPlayer; }
+Sound65 *Sound65::Current() {
+    return gPlayer;
+}
 
-CSound *Sound65::Channel(int n) { return n >= 0 && n < build.channels ? &channels[size_t(n)] : nullptr; }
+CSound *Sound65::Channel(int n) {
+    return n >= 0 && n < build.channels ? &channels[size_t(n)] : nullptr;
+}
 
 int Sound65::ChannelNumberOf(const CSound *channel) const {
     if (!channel || channel < channels.get() || channel >= channels.get() + build.channels)
@@ -36,9 +40,13 @@ int Sound65::ChannelNumberOf(const CSound *channel) const {
     return int(channel - channels.get());
 }
 
-int Sound65::MusicChannelNumber() const { return ChannelNumberOf(music); }
+int Sound65::MusicChannelNumber() const {
+    return ChannelNumberOf(music);
+}
 
-const char *Sound65::GetSampleFolder() { return build.sampleFolder; }
+const char *Sound65::GetSampleFolder() {
+    return build.sampleFolder;
+}
 
 void Sound65::LogFault(const char *format, ...) {
     // Call numbers come from the emulated program: a broken one could say so every frame.
@@ -58,7 +66,8 @@ void Sound65::RegisterSoundTable(const sSoundListEntry *list, bool remapCalls, c
     if (!list)
         return;
     if (remapCalls && !build.remapping) {
-        LogFault("Sound65: the %s build has no call-number remapping; list entered by call number\n", build.name);
+        LogFault("Sound65: the %s build has no call-number remapping; list entered by call number\n",
+                 build.name);
         remapCalls = false;
     }
     remapOn = remapCalls;
@@ -73,7 +82,8 @@ void Sound65::RegisterSoundTable(const sSoundListEntry *list, bool remapCalls, c
                 remap[size_t(e->id)] = int16_t(slot);
         }
         if (n < 0 || n >= build.channels) {
-            LogFault("Sound65: list entry for call %d has no channel (0..%d); skipped\n", e->id, build.channels - 1);
+            LogFault("Sound65: list entry for call %d has no channel (0..%d); skipped\n", e->id,
+                     build.channels - 1);
             continue;
         }
         if (entries[size_t(n)])
@@ -254,7 +264,9 @@ void Sound65::ReleaseAllChannels() {
         channels[size_t(i)].Release();
 }
 
-void Sound65::SetSoundEnabled(bool on) { HXSound::Enable(on); }
+void Sound65::SetSoundEnabled(bool on) {
+    HXSound::Enable(on);
+}
 
 void Sound65::EnterQueue(int n) {
     queue[queueHead] = n;

@@ -23,8 +23,12 @@ struct sSoundListEntry {
 };
 
 // The name field of the types that carry a number or a list there.
-inline const char *SoundListNumber(intptr_t n) { return reinterpret_cast<const char *>(n); }
-inline int32_t SoundEntryNumber(const sSoundListEntry &e) { return int32_t(reinterpret_cast<intptr_t>(e.name)); }
+inline const char *SoundListNumber(intptr_t n) {
+    return reinterpret_cast<const char *>(n);
+}
+inline int32_t SoundEntryNumber(const sSoundListEntry &e) {
+    return int32_t(reinterpret_cast<intptr_t>(e.name));
+}
 
 class Sound65 {
 public:

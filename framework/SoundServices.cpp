@@ -3,9 +3,13 @@
 #include "framework/Services.h"
 #include "host/Audio.h"
 
-void fwStartSound() { InitAudioSystem(); }
+void fwStartSound() {
+    InitAudioSystem();
+}
 
-void fwUpdateSound() { PCM_FillBuffers(); }
+void fwUpdateSound() {
+    PCM_FillBuffers();
+}
 
 void fwStopSound() {
     PCM_Stop();

@@ -9,7 +9,9 @@
 
 namespace {
 
-int16_t saturate(int32_t v) { return int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
+int16_t saturate(int32_t v) {
+    return int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+}
 
 int16_t sampleAt(const uint8_t *data, int32_t size, int32_t position) {
     // A stereo clip's last right value, or the odd byte of an odd-sized clip, lies past its end: silence.

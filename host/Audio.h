@@ -26,10 +26,10 @@ int hostAudioOutputBlocking(int leftVolume, int rightVolume, const int16_t *fram
 void hostAudioClose();
 
 struct AudioStats {
-    std::string sink;            // "sdl", "null" or "" (closed)
-    uint64_t framesPlayed = 0;   // frames that started playing
-    uint64_t firstWriteUs = 0;   // clock of the first write
-    uint32_t underruns = 0;      // writes that came after everything before them had finished playing
+    std::string sink;          // "sdl", "null" or "" (closed)
+    uint64_t framesPlayed = 0; // frames that started playing
+    uint64_t firstWriteUs = 0; // clock of the first write
+    uint32_t underruns = 0;    // writes that came after everything before them had finished playing
 };
 AudioStats hostAudioStats();
 

@@ -132,7 +132,9 @@ bool hostAudioOpen() {
     return true;
 }
 
-bool hostAudioIsOpen() { return gOutput.sink != Sink::Closed; }
+bool hostAudioIsOpen() {
+    return gOutput.sink != Sink::Closed;
+}
 
 int hostAudioOutputBlocking(int leftVolume, int rightVolume, const int16_t *frames, int count) {
     Output &o = gOutput;
@@ -161,6 +163,8 @@ void hostAudioClose() {
     o.stats.sink.clear();
 }
 
-AudioStats hostAudioStats() { return gOutput.stats; }
+AudioStats hostAudioStats() {
+    return gOutput.stats;
+}
 
 } // namespace host

@@ -73,18 +73,52 @@ TEST_F(MixerTest, VoicesGiveExactSamples) {
         std::vector<int16_t> left, right; // first frames of the output
     };
     const std::vector<Case> cases = {
-        {"mono at half scale on both sides", 1, 44100, {1000, -1000, 3}, 0, 3, 0, false, {500, -500, 2, 0}, {500, -500, 2, 0}},
+        {"mono at half scale on both sides",
+         1,
+         44100,
+         {1000, -1000, 3},
+         0,
+         3,
+         0,
+         false,
+         {500, -500, 2, 0},
+         {500, -500, 2, 0}},
         {"stereo at full scale", 2, 44100, {1000, -2000, 7, 8}, 0, 3, 0, false, {1000, 7, 0}, {-2000, 8, 0}},
         {"-24 dB gives a gain of 16/256", 1, 44100, {1600, -1600}, -2400, 3, 0, false, {50, -50}, {50, -50}},
         {"silent volume still plays", 1, 44100, {30000, 30000}, -10000, 3, 0, false, {0, 0}, {0, 0}},
         {"left only", 1, 44100, {1000}, 0, 1, 0, false, {500}, {0}},
         {"right only", 1, 44100, {1000}, 0, 2, 0, false, {0}, {500}},
         {"stereo takes the left gain on both sides", 2, 44100, {1000, 1000}, 0, 2, 0, false, {0}, {0}},
-        {"22,050 Hz outputs every sample twice", 1, 44100, {100, 200, 300}, 0, 3, 22050, false,
-         {50, 50, 100, 100, 150, 150, 0}, {50, 50, 100, 100, 150, 150, 0}},
-        {"stereo at 22,050 Hz stays frame-aligned", 2, 22050, {10, 20, 30, 40}, 0, 3, 0, false, {10, 10, 30, 30, 0},
+        {"22,050 Hz outputs every sample twice",
+         1,
+         44100,
+         {100, 200, 300},
+         0,
+         3,
+         22050,
+         false,
+         {50, 50, 100, 100, 150, 150, 0},
+         {50, 50, 100, 100, 150, 150, 0}},
+        {"stereo at 22,050 Hz stays frame-aligned",
+         2,
+         22050,
+         {10, 20, 30, 40},
+         0,
+         3,
+         0,
+         false,
+         {10, 10, 30, 30, 0},
          {20, 20, 40, 40, 0}},
-        {"looping restarts at 0", 1, 44100, {2, 4, 6}, 0, 3, 0, true, {1, 2, 3, 1, 2, 3, 1, 2}, {1, 2, 3, 1, 2, 3, 1, 2}},
+        {"looping restarts at 0",
+         1,
+         44100,
+         {2, 4, 6},
+         0,
+         3,
+         0,
+         true,
+         {1, 2, 3, 1, 2, 3, 1, 2},
+         {1, 2, 3, 1, 2, 3, 1, 2}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,7 +137,8 @@ TEST_F(MixerTest, VoicesGiveExactSamples) {
         }
         uint32_t status = 0;
         b->GetStatus(&status);
-        EXPECT_EQ(bool(status & DSBSTATUS_INTABLE), c.loop) << "a voice that does not loop ends with its data";
+        EXPECT_EQ(bool(status & DSBSTATUS_INTABLE), c.loop)
+            << "a voice that does not loop ends with its data";
         b->Stop();
     }
 }
@@ -226,15 +261,16 @@ TEST_F(MixerTest, RefusedFormatsAndSizes) {
         WAVEFORMATEX format;
         uint32_t bytes;
     };
-    WAVEFORMATEX zeroRate = pcm(1, 0), fast = pcm(1, 48001), eightBit = pcm(1, 22050), threeChannels = pcm(3, 22050),
-                 adpcmStereo = pcm(2, 22050), atrac = pcm(2, 44100);
+    WAVEFORMATEX zeroRate = pcm(1, 0), fast = pcm(1, 48001), eightBit = pcm(1, 22050),
+                 threeChannels = pcm(3, 22050), adpcmStereo = pcm(2, 22050), atrac = pcm(2, 44100);
     eightBit.wBitsPerSample = 8;
     adpcmStereo.wFormatTag = WAVE_FORMAT_IMA_ADPCM;
     atrac.wFormatTag = 4;
     const Case cases[] = {
-        {"rate 0", zeroRate, 64},         {"rate above 48,000", fast, 64},   {"8-bit", eightBit, 64},
-        {"3 channels", threeChannels, 64}, {"stereo ADPCM", adpcmStereo, 64}, {"ATRAC", atrac, 64},
-        {"empty", pcm(1, 22050), 0},      {"too long for 24.8 positions", pcm(1, 22050), 0x2000000},
+        {"rate 0", zeroRate, 64},          {"rate above 48,000", fast, 64},
+        {"8-bit", eightBit, 64},           {"3 channels", threeChannels, 64},
+        {"stereo ADPCM", adpcmStereo, 64}, {"ATRAC", atrac, 64},
+        {"empty", pcm(1, 22050), 0},       {"too long for 24.8 positions", pcm(1, 22050), 0x2000000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

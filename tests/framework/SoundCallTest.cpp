@@ -32,7 +32,9 @@ std::vector<int16_t> tone(int count, int period, int amplitude) {
 }
 
 // The stream's samples: even, never 0, so an offline render at half scale gives them back exactly.
-int16_t streamSample(int i) { return int16_t(2 * (i % 1000 + 1)); }
+int16_t streamSample(int i) {
+    return int16_t(2 * (i % 1000 + 1));
+}
 
 std::vector<testkit::SrEntrySpec> soundArchive() {
     std::vector<int16_t> music(40000);
@@ -56,24 +58,12 @@ std::vector<testkit::SrEntrySpec> soundArchive() {
 }
 
 const sSoundListEntry kList[] = {
-    {10, "s-once.wav", 3, 0, 0},
-    {11, "s-loop.wav", 5, 0, 0},
-    {12, "s-stereo.wav", 10, 0, 0},
-    {13, "s-adpcm.apm", 10, 0, 0},
-    {14, "s-once.wav", 10, 0, 0},
-    {20, "music.wav", 14, 1, 0},
-    {21, nullptr, 18, 11, 0},
-    {22, nullptr, 21, 0, 0},
-    {23, "s-loop.wav", 32, 10, 0},
-    {24, nullptr, 24, 50, 0},
-    {25, nullptr, 25, 0, 0},
-    {26, "s-once.wav", 3, 0, 40},
-    {27, nullptr, 15, 12, 0},
-    {28, nullptr, 22, 5, 0},
-    {30, "bad-rate.wav", 3, 0, 0},
-    {31, "bad-bits.wav", 3, 0, 0},
-    {32, "bad-fast.wav", 3, 0, 0},
-    {40, nullptr, 17, 40, 0},
+    {10, "s-once.wav", 3, 0, 0},   {11, "s-loop.wav", 5, 0, 0},   {12, "s-stereo.wav", 10, 0, 0},
+    {13, "s-adpcm.apm", 10, 0, 0}, {14, "s-once.wav", 10, 0, 0},  {20, "music.wav", 14, 1, 0},
+    {21, nullptr, 18, 11, 0},      {22, nullptr, 21, 0, 0},       {23, "s-loop.wav", 32, 10, 0},
+    {24, nullptr, 24, 50, 0},      {25, nullptr, 25, 0, 0},       {26, "s-once.wav", 3, 0, 40},
+    {27, nullptr, 15, 12, 0},      {28, nullptr, 22, 5, 0},       {30, "bad-rate.wav", 3, 0, 0},
+    {31, "bad-bits.wav", 3, 0, 0}, {32, "bad-fast.wav", 3, 0, 0}, {40, nullptr, 17, 40, 0},
     {-1, nullptr, 0, 0, 0},
 };
 
@@ -128,13 +118,13 @@ protected:
 };
 
 struct ScriptStep {
-    int mix;   // before this mix
-    int call;  // sound call
+    int mix;  // before this mix
+    int call; // sound call
 };
 
 // Play, loop, queue, fade, stop, priorities, music with its volume, a chained call and bad samples.
 const ScriptStep kScript[] = {
-    {0, 10}, {0, 11}, {1, 12}, {1, 13}, {1, 14}, {2, 20}, {4, 24}, {4, 26}, {5, 25}, {5, 26},
+    {0, 10}, {0, 11}, {1, 12}, {1, 13},  {1, 14},  {2, 20},  {4, 24},  {4, 26},  {5, 25},  {5, 26},
     {6, 21}, {8, 23}, {9, 28}, {12, 30}, {12, 31}, {12, 32}, {13, 40}, {14, 27}, {20, 22},
 };
 constexpr int kScriptMixes = 26;
@@ -188,9 +178,7 @@ TEST_F(SoundCallTest, ScriptedCallsGiveTheExpectedMixerCallsAndWav) {
     ASSERT_GE(log.size(), expected.size()) << joined;
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(log[i], expected[i]) << joined;
-    auto has = [&](const std::string &line) {
-        return std::find(log.begin(), log.end(), line) != log.end();
-    };
+    auto has = [&](const std::string &line) { return std::find(log.begin(), log.end(), line) != log.end(); };
     EXPECT_FALSE(has("4 Play 26 0")) << "below the threshold";
     EXPECT_TRUE(has("5 Play 26 0")) << joined;
     EXPECT_TRUE(has("2 Play 20 3")) << "music streams looping";
@@ -292,8 +280,8 @@ TEST_F(SoundCallTest, RemappedCallsLookDownAtMostSixNumbers) {
     struct Case {
         int call, slot; // slot -1: nothing plays
     };
-    const Case cases[] = {{100, 1}, {106, 1}, {107, -1}, {110, 2}, {113, 2}, {118, 2}, {119, -1}, {206, 3},
-                          {75, 4},  {78, -1}, {81, -1},  {30000, -1}, {-5, -1}, {599, -1}};
+    const Case cases[] = {{100, 1}, {106, 1}, {107, -1}, {110, 2}, {113, 2},    {118, 2}, {119, -1},
+                          {206, 3}, {75, 4},  {78, -1},  {81, -1}, {30000, -1}, {-5, -1}, {599, -1}};
     runOnMainThread([&] {
         ASSERT_EQ(srOpenArchive("snd.sr"), 9);
         startMixer();

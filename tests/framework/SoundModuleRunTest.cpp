@@ -44,7 +44,8 @@ TEST(SoundModuleRun, WavLengthFollowsTheVirtualClock) {
     int changes = 0;
     int16_t previous = int16_t(bytes[first] | bytes[first + 1] << 8);
     for (size_t p = first; p + 4 <= first + 4 * 400; p += 4) {
-        const int16_t l = int16_t(bytes[p] | bytes[p + 1] << 8), r = int16_t(bytes[p + 2] | bytes[p + 3] << 8);
+        const int16_t l = int16_t(bytes[p] | bytes[p + 1] << 8),
+                      r = int16_t(bytes[p + 2] | bytes[p + 3] << 8);
         EXPECT_EQ(l, r);
         EXPECT_TRUE(l == 8192 || l == -8192) << l;
         changes += l != previous;
