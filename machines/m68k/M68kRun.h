@@ -85,19 +85,11 @@ static void RunSlice68() {
             if (s.pc >= Board::kPredecodeEnd) {
                 s.parkedClocks = s.clocks;
             } else {
-                // The budget is tested after every instruction; the body is repeated so that each copy
-                // has its own indirect call, which the host predicts better than one shared call.
+                // The budget is tested after every instruction (the chained handlers test it too).
                 const OpcodeHandler* table = s.pre_decode;
-                for (;;) {
+                do {
                     if (!PredecodedStep68<Board>(table)) [[unlikely]] break;
-                    if (s.clocks <= 0) break;
-                    if (!PredecodedStep68<Board>(table)) [[unlikely]] break;
-                    if (s.clocks <= 0) break;
-                    if (!PredecodedStep68<Board>(table)) [[unlikely]] break;
-                    if (s.clocks <= 0) break;
-                    if (!PredecodedStep68<Board>(table)) [[unlikely]] break;
-                    if (s.clocks <= 0) break;
-                }
+                } while (s.clocks > 0);
             }
         } else {
             s.parkedClocks = s.clocks;
