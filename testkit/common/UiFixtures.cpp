@@ -1,6 +1,8 @@
 // Pictures and clips drawn in code for "UI.SR".
 #include "testkit/common/UiFixtures.h"
 
+#include "testkit/common/FontBlock.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -52,6 +54,31 @@ SrEntrySpec clip(const char *name, std::vector<uint8_t> data) {
 
 } // namespace
 
+std::vector<uint8_t> makeTextPicture(const std::string &text, int scale) {
+    static const FontBlockSpec font = makeProjectFont();
+    int width = 0;
+    for (unsigned char c : text)
+        width += font.glyphs[c].width > 0 ? font.glyphs[c].width + 1 : (c == ' ' ? 6 : 0);
+    width = std::max(width, 1) * scale;
+    const int height = 16 * scale;
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height), 0);
+    int x = 0;
+    for (unsigned char c : text) {
+        const FontGlyphSpec &g = font.glyphs[c];
+        if (g.width == 0) {
+            x += c == ' ' ? 6 * scale : 0;
+            continue;
+        }
+        for (int y = 0; y < height; ++y)
+            for (int dx = 0; dx < g.width * scale; ++dx)
+                pixels[size_t(y) * width + size_t(x + dx)] =
+                    font.image[size_t(g.v + y / scale) * 256 + size_t(g.u + dx / scale)];
+        x += (g.width + 1) * scale;
+    }
+    std::vector<Rgba> palette(font.palette.begin(), font.palette.end());
+    return buildIaImage(width, height, palette, pixels);
+}
+
 std::vector<uint8_t> makeLoadingIconSheet(int frames) {
     const int width = 32 * frames;
     std::vector<Rgba> palette = {{0, 0, 0, 0}};
@@ -77,6 +104,9 @@ std::vector<SrEntrySpec> makeUiArchiveEntries() {
     entries.push_back({"pausemenu.ia", makePanel(240, 136, {16, 24, 48, 200}, {200, 200, 220, 255})});
     entries.push_back({"pausehighlight.ia", makePanel(200, 20, {60, 90, 200, 160}, {235, 235, 235, 220})});
     entries.push_back({"loadingicon.ia", makeLoadingIconSheet(8)});
+    // The loading screen's pictures (its console picture and lines are optional and left out).
+    entries.push_back({"loading.ia", makeTextPicture("LOADING", 2)});
+    entries.push_back({"loadingfe.ia", makeTextPicture("QVL", 4)});
     entries.push_back(clip("backbutton.wav", makeClip(0.08, 880, 440)));
     entries.push_back(clip("popup.wav", makeClip(0.10, 523, 784)));
     entries.push_back(clip("selectbutton.wav", makeClip(0.06, 1046, 1046)));
