@@ -126,7 +126,8 @@ TEST_F(SaveData, SaveThenLoadInASecondProcessRestoresTheSavedPart) {
     EXPECT_TRUE(std::all_of(file.begin() + pd::kSavedSize, file.end(), [](uint8_t b) { return b == 0; }))
         << "a module that never loaded writes zeros after the saved part";
     EXPECT_FALSE(readAll(entryDir() + "/ICON0.PNG").empty());
-    std::string param(reinterpret_cast<const char *>(readAll(entryDir() + "/PARAM.TXT").data()));
+    std::vector<uint8_t> paramBytes = readAll(entryDir() + "/PARAM.TXT");
+    std::string param(paramBytes.begin(), paramBytes.end());
     EXPECT_NE(param.find("SAVEDATA_TITLE=High Scores and Settings"), std::string::npos) << param;
     EXPECT_NE(param.find("TITLE=Tovembry:Lumira"), std::string::npos);
     EXPECT_NE(param.find("PARENTAL_LEVEL=7"), std::string::npos);
