@@ -1,5 +1,8 @@
 #include "MazeMachine.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "MazeBoard.h"
 #include "MazeRules.h"
 #include "MazeVideo.h"
@@ -21,6 +24,19 @@ bool skipAndRead(int handle, uint8_t *to, int length) {
     if (srSeek(handle, kProgramFiller, 1) < 0)
         return false;
     return srRead(handle, to, length) == length;
+}
+
+// The module's debug lines (silent unless the framework's debug output is on; none without a framework).
+void debugLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void debugLine(const char *format, ...) {
+    if (!gFramework)
+        return;
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    gFramework->DebugPrintf("%s", text);
 }
 
 } // namespace
@@ -48,7 +64,7 @@ bool mazeLoadProgram(std::string *failure) {
 }
 
 void mazePlaySoundCall(int call) {
-    gFramework->DebugPrintf("QLL sound call %d\n", call);
+    debugLine("QLL sound call %d\n", call);
     QuellmawSound().PlayCall(call);
 }
 
@@ -89,8 +105,8 @@ void MazeMachine::ApplySettingsFrom(const uint8_t *record, bool wireless) {
 
 void MazeMachine::ApplySettings() {
     ApplySettingsFrom(gFramework->GetGameSettings(kQuellmawGameIndex), gFramework->GetLaunchRole() != 0);
-    gFramework->DebugPrintf("Settings for QLL: Lives %d, Players %d, Expensive %d, Extended %d GameType %d\n",
-                            int(lives), int(players), int(expensive), int(extended), int(extended != 0));
+    debugLine("Settings for QLL: Lives %d, Players %d, Expensive %d, Extended %d GameType %d\n",
+              int(lives), int(players), int(expensive), int(extended), int(extended != 0));
 }
 
 void MazeMachine::ApplyPadButtons(int pad, uint32_t buttons) {
@@ -149,52 +165,53 @@ uint32_t MazeMachine::GetActivePlayers() {
 
 namespace {
 
-bool customScores(bool log) {
-    const uint8_t *record = gFramework->GetGameSettings(kQuellmawGameIndex);
+bool customScores(cPersistentDataManager &store) {
+    const uint8_t *record = store.GetGameSettings(kQuellmawGameIndex);
     const bool custom = record && record[2] == 0;
-    if (log)
-        gFramework->DebugPrintf(custom ? "Scores are for the CUSTOM setting.\n"
-                                       : "Scores are NOT for the custom setting.\n");
+    debugLine(custom ? "Scores are for the CUSTOM setting.\n" : "Scores are NOT for the custom setting.\n");
     return custom;
 }
 
 } // namespace
 
-void MazeMachine::LoadHighScores() {
-    gFramework->DebugPrintf("Loading high scores\n");
-    const bool custom = customScores(true);
+void MazeMachine::LoadHighScores() { LoadHighScoresFrom(*gFramework); }
+void MazeMachine::SaveHighScores() { SaveHighScoresTo(*gFramework); }
+
+void MazeMachine::LoadHighScoresFrom(cPersistentDataManager &store) {
+    debugLine("Loading high scores\n");
+    const bool custom = customScores(store);
     for (int board = 0; board < 2; ++board) {
-        gFramework->DebugPrintf("Loading High Score Table\n");
+        debugLine("Loading High Score Table\n");
         const MazeScoreSlot slot = mazeScoreSlot(board, custom);
         for (int rank = 0; rank < 5; ++rank) {
             uint32_t score = 0;
             char *name = nullptr;
-            gFramework->GetHighScore(kQuellmawGameIndex, 0, &name, slot.firstEntry + rank, &score, slot.variant);
+            store.GetHighScore(kQuellmawGameIndex, 0, &name, slot.firstEntry + rank, &score, slot.variant);
             if (score != 0)
                 mazeWriteScore(gMazeImage + mazeScoreAddress(board, rank), score);
-            gFramework->DebugPrintf("\tFEBoard %d (+%d), GameBoard %d, Rank %d, Score %d\n", 0, int(slot.firstEntry),
-                                    board, rank, int(score));
+            debugLine("\tFEBoard %d (+%d), GameBoard %d, Rank %d, Score %d\n", 0, int(slot.firstEntry), board, rank,
+                      int(score));
         }
     }
 }
 
-void MazeMachine::SaveHighScores() {
+void MazeMachine::SaveHighScoresTo(cPersistentDataManager &store) {
     // In wireless play the board's table was cleared and nothing was loaded into it: storing it would
     // replace the player's own table with the session's.
-    if (gFramework->GetLaunchRole() != 0) {
-        gFramework->DebugPrintf("Wireless play: high scores are not saved\n");
+    if (store.GetLaunchRole() != 0) {
+        debugLine("Wireless play: high scores are not saved\n");
         return;
     }
-    gFramework->DebugPrintf("Saving high scores\n");
-    const bool custom = customScores(true);
+    debugLine("Saving high scores\n");
+    const bool custom = customScores(store);
     for (int board = 0; board < 2; ++board) {
-        gFramework->DebugPrintf("Saving High Score Table\n");
+        debugLine("Saving High Score Table\n");
         const MazeScoreSlot slot = mazeScoreSlot(board, custom);
         for (int rank = 0; rank < 5; ++rank) {
             const uint32_t score = mazeReadScore(gMazeImage + mazeScoreAddress(board, rank));
-            gFramework->SetHighScore(kQuellmawGameIndex, 0, "", slot.firstEntry + rank, score, slot.variant);
-            gFramework->DebugPrintf("\tFEBoard %d (+%d), GameBoard %d, Rank %d, Score %d\n", 0, int(slot.firstEntry),
-                                    board, rank, int(score));
+            store.SetHighScore(kQuellmawGameIndex, 0, "", slot.firstEntry + rank, score, slot.variant);
+            debugLine("\tFEBoard %d (+%d), GameBoard %d, Rank %d, Score %d\n", 0, int(slot.firstEntry), board, rank,
+                      int(score));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class Layer;
+class cPersistentDataManager;
 
 // Framework game index of Quellmaw (settings record, high-score tables).
 constexpr int kQuellmawGameIndex = 6;
@@ -30,6 +31,9 @@ public:
     void ApplyPadButtons(int pad, uint32_t buttons);
     // START went down on a pad this frame: credits and the start bit of port 0x10.
     void PressStart();
+    // The high-score transfer against a given persistent-data owner (the framework in the module).
+    void LoadHighScoresFrom(cPersistentDataManager &store);
+    void SaveHighScoresTo(cPersistentDataManager &store);
 
     uint8_t frameFlag = 1;
     int32_t history[7] = {};
