@@ -338,4 +338,94 @@ TEST_F(SoundCallTest, PauseKeepsChannelsQuietUntilResumed) {
     });
 }
 
+TEST_F(SoundCallTest, TypesActOnTheirChannels) {
+    static const uint8_t killBytes[] = {50, 51, 0};
+    static const uint16_t killWide[] = {50, 51, 0};
+    struct Case {
+        const char *what;
+        const SoundBuild *build;
+        std::vector<int> before;  // calls made first
+        int call;                 // the call under test
+        std::vector<int> playing; // channels 50..59 and 192, 193 that play afterwards
+        int mask50;               // channel mask of channel 50 afterwards (0: not checked)
+    };
+    static const sSoundListEntry list[] = {
+        {50, "s-loop.wav", 5, 0, 0},   {51, "s-loop.wav", 5, 0, 0},
+        {52, "s-loop.wav", 8, 0, 0},                                 // looped, left only
+        {53, "s-loop.wav", 11, 50, 0},                               // stop 50, play once
+        {54, nullptr, 16, 50, 0},      {55, "s-loop.wav", 29, 1, 0}, // group 1, looped
+        {56, "s-loop.wav", 29, 1, 0},  {57, nullptr, 36, 0, 0},
+        {58, nullptr, 28, 0, 0},       {59, nullptr, 34, 2, 0}, // random pick of 50 or 51
+        {60, nullptr, 37, 0x10, 0},    {61, nullptr, 38, 0x13, 0},
+        {192, "s-loop.wav", 5, 0, 0},  {193, "s-loop.wav", 5, 0, 0},
+        {-1, nullptr, 0, 0, 0},
+    };
+    static std::vector<sSoundListEntry> entries(std::begin(list), std::end(list));
+    entries[4].name = SoundListNumber(51);
+    entries[9].name = SoundListNumber(50);
+    const Case cases[] = {
+        {"looped call", &kSoundBuildVX, {}, 50, {50}, 3},
+        {"left-only loop", &kSoundBuildVX, {}, 52, {52}, 0},
+        {"type 11 stops its param first", &kSoundBuildVX, {50}, 53, {53}, 0},
+        {"type 16 stops param and name", &kSoundBuildVX, {50, 51, 52}, 54, {52}, 0},
+        {"a group holds one channel", &kSoundBuildVX, {55}, 56, {56}, 0},
+        {"kill list of bytes", &kSoundBuildVX, {50, 51, 52}, 57, {52}, 0},
+        {"kill list of 16-bit numbers", &kSoundBuildKelvish, {50, 51, 52}, 57, {52}, 0},
+        {"type 28 stops everything", &kSoundBuildVX, {50, 51}, 58, {}, 0},
+        {"pitch ramp starts its channel", &kSoundBuildVX, {}, 61, {193}, 0},
+        {"pitch ramps only in the first build", &kSoundBuildPlain, {}, 61, {}, 0},
+        {"pitch ramp off stops its channel", &kSoundBuildVX, {61}, 60, {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        entries[7].name =
+            reinterpret_cast<const char *>(c.build->wideKillLists ? static_cast<const void *>(killWide)
+                                                                  : static_cast<const void *>(killBytes));
+        runOnMainThread([&] {
+            ASSERT_EQ(srOpenArchive("snd.sr"), 9);
+            startMixer();
+            Sound65 player(*c.build);
+            player.RegisterSoundTable(entries.data());
+            for (int call : c.before)
+                player.PlayCall(call);
+            player.PlayCall(c.call);
+            for (int ch : {50, 51, 52, 53, 55, 56, 192, 193}) {
+                const bool expected = std::find(c.playing.begin(), c.playing.end(), ch) != c.playing.end();
+                EXPECT_EQ(player.Channel(ch)->IsPlaying(), expected) << "channel " << ch;
+            }
+            if (c.mask50)
+                EXPECT_EQ(player.Channel(50)->Buffer()->channelMask, c.mask50);
+            if (c.call == 52)
+                EXPECT_EQ(player.Channel(52)->Buffer()->channelMask, 1);
+            if (c.call == 61 && c.build->pitchRamps)
+                EXPECT_EQ(player.Channel(193)->Buffer()->frequency, float((3 * 24 + 120) * 5512 / 120));
+            player.ReleaseAllChannels();
+            HXSound::StopAllVoices();
+            srCloseArchive();
+        });
+    }
+}
+
+TEST_F(SoundCallTest, RandomPickStaysInItsRange) {
+    static sSoundListEntry list[] = {{50, "s-loop.wav", 5, 0, 0},
+                                     {51, "s-loop.wav", 5, 0, 0},
+                                     {59, nullptr, 34, 2, 0},
+                                     {-1, nullptr, 0, 0, 0}};
+    list[2].name = SoundListNumber(50);
+    runOnMainThread([&] {
+        ASSERT_EQ(srOpenArchive("snd.sr"), 9);
+        startMixer();
+        Sound65 player(kSoundBuildPlain);
+        player.RegisterSoundTable(list);
+        for (int i = 0; i < 20; ++i) {
+            player.PlayCall(59);
+            EXPECT_NE(player.Channel(50)->IsPlaying(), player.Channel(51)->IsPlaying())
+                << "exactly one of the two";
+        }
+        player.ReleaseAllChannels();
+        HXSound::StopAllVoices();
+        srCloseArchive();
+    });
+}
+
 } // namespace

@@ -4,6 +4,7 @@ qvl_add_test(NAME test_framework_sound
             ${CMAKE_CURRENT_LIST_DIR}/SoundCallTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/UiSoundTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/PcmOutputTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/AudioOutputTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/testmodule/NoGameFactory.cpp
     LIBS qvl_framework qvl_testkit)
 
