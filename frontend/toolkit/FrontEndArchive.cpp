@@ -79,6 +79,8 @@ Layer *feCreateTextureLayer(const cTexture *texture, int depth, unsigned flags) 
     Layer *layer = gFramework->CreateLayer(unsigned(type), rect, depth, flags | 0x10);
     if (!layer)
         return nullptr;
+    // Placed in screen pixels: the layer's rectangle is a part of the 480 x 272 screen.
+    layer->virtualRect = LayerRect(0, 0, 480, 272);
     texture->Upload(layer);
     layer->visible = 0;
     return layer;

@@ -208,8 +208,3 @@ cScreenButton *GameVoshFrontEnd::CreateSettingsButton(cScreenPane *pane, int x, 
                                                       int stepping) {
     return widgetFactory->CreateSettingsButton(pane, x, y, w, h, buttonName, text, textScale, stepping);
 }
-
-void CreateGame(const char *) {
-    // The key is ignored: the front end is one program for every game.
-    gGame = new GameVoshFrontEnd(); // lives until the module hands over
-}

@@ -1,0 +1,243 @@
+#include "FrontEndHarness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "GfxTestSupport.h"
+#include "framework/Font.h"
+#include "framework/Layer.h"
+#include "framework/PSPFramework.h"
+#include "framework/Particles.h"
+#include "framework/PlatformFile.h"
+#include "framework/ResourceArchive.h"
+#include "framework/Services.h"
+#include "frontend/toolkit/FrontEndSound.h"
+#include "frontend/toolkit/GameVoshFrontEnd.h"
+#include "frontend/toolkit/Screen.h"
+#include "host/Clock.h"
+#include "host/Files.h"
+#include "host/GraphicsEngine.h"
+#include "host/Launch.h"
+#include "host/Log.h"
+#include "host/Options.h"
+#include "host/Pad.h"
+#include "host/Presenter.h"
+#include "host/Scheduler.h"
+#include "testkit/common/FrontEndFixtures.h"
+#include "testkit/common/UiFixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The console log goes to one file per test process, so a test can read what its run printed.
+std::string logPath() {
+    static const std::string path = [] {
+        const char *given = std::getenv("QVL_LOG");
+        if (given && *given)
+            return std::string(given);
+        std::string p = (fs::temp_directory_path() / ("qvl-fe-log-" + std::to_string(getpid()))).string();
+        setenv("QVL_LOG", p.c_str(), 1);
+        setenv("QVL_DEBUG", "1", 0);
+        std::remove(p.c_str());
+        return p;
+    }();
+    return path;
+}
+
+std::size_t gLogStart = 0;
+
+} // namespace
+
+// The front end's factory, as the module has it.
+void CreateGame(const char *) { gGame = new GameVoshFrontEnd(); }
+
+FrontEndDisc FrontEndDisc::demo() {
+    FrontEndDisc disc;
+    disc.fe = testkit::makeFrontEndArchiveEntries();
+    disc.ui = testkit::makeUiArchiveEntries();
+    for (auto &entry : testkit::makeFrontEndUiEntries())
+        disc.ui.push_back(std::move(entry));
+    return disc;
+}
+
+FrontEndDisc FrontEndDisc::empty() { return FrontEndDisc{}; }
+
+void FrontEndHarness::Run(const FrontEndDisc &disc, const std::function<void(FrontEndHarness &)> &body,
+                          const std::vector<uint8_t> &crossLaunchBlock) {
+    static int serial = 0;
+    const fs::path root = fs::temp_directory_path() /
+                          ("qvl-fe-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+    fs::create_directories(root / "disc" / "classic");
+    fs::create_directories(root / "ms0");
+    if (disc.writeFe)
+        testkit::writeSrArchive((root / "disc" / "classic" / "FE.SR").string(), disc.fe);
+    if (disc.writeUi)
+        testkit::writeSrArchive((root / "disc" / "classic" / "UI.SR").string(), disc.ui);
+
+    const std::string log = logPath();
+    host::hostLogFlush();
+    gLogStart = fs::exists(log) ? std::size_t(fs::file_size(log)) : 0;
+    host::HostOptions &o = host::hostOptionsForTest();
+    const host::HostOptions saved = o;
+    o.discRoot = (root / "disc").string();
+    o.hostRoot = o.discRoot;
+    o.memoryStickRoot = (root / "ms0").string();
+    o.headless = true;
+    o.moduleName = "VOSH_FE";
+    SetMediaType(0);
+    srSetAsyncMode(0);
+    srCloseArchive();
+    platfileResetForTest();
+    host::hostPadResetForTest();
+    host::hostIoSetAsyncLatency(0);
+    feSoundCallLog().clear();
+    gFrontEndSound.Reset();
+
+    FrontEndHarness harness;
+    harness.discRoot = o.discRoot;
+    std::vector<uint8_t> area;
+    const char strings[] = "VOSH_FE\0-clb\0";
+    if (!crossLaunchBlock.empty()) {
+        area.assign(strings, strings + sizeof strings);
+        area.insert(area.end(), crossLaunchBlock.begin(), crossLaunchBlock.end());
+        area.push_back(0);
+        area.push_back(0);
+    } else {
+        area.assign(strings, strings + 8); // "VOSH_FE" alone
+        area.push_back(0);
+    }
+    uint8_t *copy = host::hostSetArgumentArea(area.data(), area.size());
+    static char *argv[host::kMaxArguments + 1];
+    const int argc = host::hostSplitArguments(copy, area.size(), argv, host::kMaxArguments);
+
+    host::hostClockSetVirtual(true);
+    host::hostThreadCreate("user_main", 23, [&] {
+        auto *fw = new PSPFramework;
+        gFramework = fw;
+        fw->Init(argc, argv);
+        CreateGame(nullptr);
+        fw->PrepareMainLoop();
+        fw->alwaysDraw = 1;
+        body(harness);
+        fwStopSound();
+        srSetAsyncMode(0);
+        srCloseArchive();
+        delete gGame;
+        gGame = nullptr;
+        delete gParticleManager;
+        gParticleManager = nullptr;
+        fw->DestroyAllLayers();
+        gFramework = nullptr;
+        delete fw;
+    });
+    host::hostRunScheduler();
+    host::hostClockSetVirtual(false);
+    host::hostPadResetForTest();
+    host::hostIoSetAsyncLatency(0);
+    o = saved;
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+void FrontEndHarness::Frame() {
+    PSPFramework &fw = Framework();
+    // One frame per vertical blank, and the pads the test set before this frame are in its sample.
+    host::hostWaitVblank();
+    fw.mayRun = fw.GetPadStates() ? 1 : 0;
+    fw.CheckCallbacks();
+    fw.UpdatePlayerStates();
+    fw.SetGameInputMode(1);
+    if (fw.mayRun)
+        gGame->Update();
+    else
+        gGame->IdleFrame();
+    if (!host::geListOpen())
+        fw.OpenDisplayList();
+    if (fw.clearEachFrame && fw.mayRun)
+        fw.ClearList();
+    if (fw.mayRun)
+        gGame->RenderToLayers();
+    fw.SetGameInputMode(0);
+    fw.DrawLayers();
+    host::geFinishList();
+    host::geSync();
+    fw.SwapBuffersNow();
+    fw.OpenDisplayList();
+    fw.UpdateSound();
+    ++frames;
+}
+
+void FrontEndHarness::Step(int n) {
+    for (int i = 0; i < n; ++i)
+        Frame();
+}
+
+int FrontEndHarness::StepUntil(const std::function<bool()> &done, int limit) {
+    int n = 0;
+    while (n < limit && !done()) {
+        Frame();
+        ++n;
+    }
+    return n;
+}
+
+int FrontEndHarness::ScreenId() const { return gFrontEnd ? gFrontEnd->currentScreenId : -1; }
+GameVoshFrontEnd &FrontEndHarness::Game() const { return *gFrontEnd; }
+PSPFramework &FrontEndHarness::Framework() const { return *static_cast<PSPFramework *>(gFramework); }
+
+void FrontEndHarness::Press(uint32_t buttons) { host::hostPadPress(host::PadSource::Script, buttons); }
+void FrontEndHarness::Release(uint32_t buttons) { host::hostPadRelease(host::PadSource::Script, buttons); }
+
+FrontEndHarness::Picture FrontEndHarness::Capture() const {
+    Picture p(size_t(host::kScreenWidth) * host::kScreenHeight);
+    host::geReadDisplay(p.data());
+    return p;
+}
+
+std::string FrontEndHarness::Text(const Layer *layer) {
+    std::string out;
+    if (!layer || !layer->textItems)
+        return out;
+    for (int i = layer->textFirst; i != layer->textNext; i = (i + 1) % std::max(1, layer->textCapacity))
+        out += char(layer->textItems[i].character);
+    return out;
+}
+
+std::vector<int> &FrontEndHarness::SoundLog() const { return feSoundCallLog(); }
+
+std::string FrontEndHarness::Log() const {
+    host::hostLogFlush();
+    std::ifstream in(logPath(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string all = s.str();
+    return gLogStart < all.size() ? all.substr(gLogStart) : std::string();
+}
+
+bool frontEndMatchesGolden(const std::string &name, const FrontEndHarness::Picture &picture, std::string *message) {
+    const std::string path = std::string(QVL_SOURCE_DIR) + "/tests/frontend/golden/" + name + ".png";
+    const char *update = std::getenv("QVL_UPDATE_GOLDENS");
+    if (update && *update && std::string(update) != "0") {
+        fs::create_directories(fs::path(path).parent_path());
+        return host::writePng(path, picture.data(), host::kScreenWidth, host::kScreenHeight);
+    }
+    gfxtest::Picture golden;
+    int w = 0, h = 0;
+    if (!gfxtest::readPng(path, golden, w, h)) {
+        *message = "no golden " + path + " (QVL_UPDATE_GOLDENS=1 makes it)";
+        return false;
+    }
+    if (golden == picture)
+        return true;
+    fs::create_directories("golden-failures");
+    const std::string actual = "golden-failures/frontend-" + name + ".png";
+    host::writePng(actual, picture.data(), host::kScreenWidth, host::kScreenHeight);
+    *message = name + ": " + std::string(gfxtest::samePicture(golden, picture).message()) + "; drawn picture in " + actual;
+    return false;
+}

@@ -1,0 +1,64 @@
+// Runs the front end's Game in-process and headless on the real framework: a generated disc, the host
+// scheduler on the virtual clock, scripted pads, frame stepping, the current screen, text read back from
+// text layers, the sound-call log and frame captures.
+//
+// A test gives a body; the body runs as the module's main thread ("user_main") and drives frames with
+// Step. Each frame does what the front end's timed loop does: pads, Update, RenderToLayers, drawing and
+// presenting (the picture of the frame is on the display when Step returns).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testkit/common/ArchiveWriter.h"
+
+class GameVoshFrontEnd;
+class PSPFramework;
+class Layer;
+
+struct FrontEndDisc {
+    std::vector<testkit::SrEntrySpec> fe;
+    std::vector<testkit::SrEntrySpec> ui;
+    bool writeFe = true;
+    bool writeUi = true;
+    static FrontEndDisc demo();  // the demo disc's archives
+    static FrontEndDisc empty(); // both archives present and empty
+};
+
+class FrontEndHarness {
+public:
+    using Picture = std::vector<uint32_t>;
+
+    // Writes the disc into a temporary directory and runs `body` on "user_main" after start-up
+    // (framework Init, the front end's factory, the main-loop preparation that calls Game::Init).
+    static void Run(const FrontEndDisc &disc, const std::function<void(FrontEndHarness &)> &body,
+                    const std::vector<uint8_t> &crossLaunchBlock = {});
+
+    void Step(int frames = 1);
+    // Steps until `done` holds or `limit` frames passed; returns the frames stepped.
+    int StepUntil(const std::function<bool()> &done, int limit);
+    int ScreenId() const;
+    GameVoshFrontEnd &Game() const;
+    PSPFramework &Framework() const;
+    int FramesStepped() const { return frames; }
+    // Pads of player 0 (host controller bits, host/Pad.h); they take effect at the next frame's sample.
+    void Press(uint32_t hostButtons);
+    void Release(uint32_t hostButtons);
+    Picture Capture() const;
+    // The characters of a text layer in order.
+    static std::string Text(const Layer *layer);
+    std::vector<int> &SoundLog() const;
+    std::string Log() const; // the console and debug log of this run so far
+    const std::string &DiscRoot() const { return discRoot; }
+
+private:
+    void Frame();
+    std::string discRoot;
+    int frames = 0;
+    bool firstFrame = true;
+};
+
+// Compares with tests/frontend/golden/<name>.png (QVL_UPDATE_GOLDENS=1 rewrites it).
+bool frontEndMatchesGolden(const std::string &name, const FrontEndHarness::Picture &picture, std::string *message);
