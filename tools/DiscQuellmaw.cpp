@@ -63,7 +63,7 @@ std::vector<int16_t> speechSound(int phrase) {
 
 testkit::SrEntrySpec sample(const char *prefix, int number, const std::vector<int16_t> &pcm) {
     char name[32];
-    std::snprintf(name, sizeof name, "Sound\\%s%02d.apm", prefix, number);
+    std::snprintf(name, sizeof name, "%s%02d.apm", prefix, number);
     return {name, testkit::encodeImaAdpcm(pcm), 1, kRate, 4};
 }
 

@@ -87,6 +87,7 @@ TEST_F(QuellmawModule, SixHundredFramesMatchTheGoldens) {
     auto env = Environment("30 tap START\n100 press LEFT\n130 release LEFT\n200 press UP RIGHT\n240 release ALL\n",
                            "600");
     env["QVL_FRAME_LOG"] = dir + "/frames.log";
+    env["QVL_WAV"] = dir + "/sound.wav";
     ModuleRun run = runModule(binDirectory() + "/QUELLMAW", env, {}, {"-game", "quellmaw"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_NE(run.log.find("Settings for QLL: Lives 2, Players 1, Expensive 1, Extended 0 GameType 0"),
@@ -99,6 +100,13 @@ TEST_F(QuellmawModule, SixHundredFramesMatchTheGoldens) {
     // The program's speech routine (phrases 6-9) and the stop-then-start pairs of its effects.
     EXPECT_NE(sounds.find("QLL sound call 56\n"), std::string::npos);
     EXPECT_NE(sounds.find("QLL sound call 150\nQLL sound call 1\n"), std::string::npos);
+    // The calls reach the samples of MAW.SR: the output is not silent.
+    const std::string wav = readFile(dir + "/sound.wav");
+    ASSERT_GT(wav.size(), 44u);
+    size_t loud = 0;
+    for (size_t i = 44; i + 1 < wav.size(); i += 2)
+        loud += std::abs(int16_t(uint8_t(wav[i]) | uint8_t(wav[i + 1]) << 8)) > 1000;
+    EXPECT_GT(loud, 10000u);
     if (updating()) {
         writeText(kGoldenDir + "/quellmaw.framelog", frames);
         writeText(kGoldenDir + "/quellmaw.soundcalls", sounds);
@@ -170,7 +178,7 @@ TEST_F(QuellmawModule, MissingOrShortProgramStopsWithTheFatalErrorScreen) {
     };
     const Case cases[] = {
         {"no MAW.SR", {}, "MAW.sr: the game's archive cannot be opened"},
-        {"no game1.inf", {{"Sound\\QLLSC00.apm", {1, 2, 3, 4}, 1, 11025, 4}}, "MAW.sr: game1.inf is missing"},
+        {"no game1.inf", {{"QLLSC00.apm", {1, 2, 3, 4}, 1, 11025, 4}}, "MAW.sr: game1.inf is missing"},
         {"short game1.inf", {{"game1.inf", std::vector<uint8_t>(8 + 16384 + 8 + 100, 0)}},
          "MAW.sr: game1.inf is shorter than its two program parts"},
     };
