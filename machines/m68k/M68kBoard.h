@@ -1,10 +1,17 @@
-// Build policy of the 68000 core. A module's board derives from generic68<Board> (and so from
-// Cpu68BoardBase<Mask>) and hides the members below that differ in its build. Everything here is static:
-// there is one 68000 per module, and a board that needs instance data keeps its own instance pointer.
+// Build policy of the 68000 core. A module's board derives from generic68<Board> and from
+// Cpu68BoardBase<Mask> and hides the members below that differ in its build:
+//   struct machine : generic68<machine>, Cpu68BoardBase<0x7FFFFF> {
+//       static bool IsStoredWrite(uint32_t a);                      // the RAM windows
+//       static int WriteIo(uint32_t a, uint32_t value, int size);  // the I/O decoder
+//       static int NextSlice();                                      // the scan-line clock
+//   };
+// Everything here is static: there is one 68000 per module, and a board that needs instance data keeps
+// its own instance pointer. A board that maps memory through a page table overrides the reads
+// (including ReadProgramWord) and the stores as well.
 #pragma once
 
-#include <cstdint>
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 

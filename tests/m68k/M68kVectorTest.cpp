@@ -188,6 +188,30 @@ void RunFile(const std::filesystem::path& path, Tally& tally) {
     }
 }
 
+TEST(M68kVectors, ReaderRejectsMalformedFilesWithoutCrashing) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const std::string deep(200, '[');
+    const Case cases[] = {
+        {R"([{"name":"x","initial":{"d0":1,"ram":[[2,3]]},"length":4}])", true},
+        {"", false},
+        {"[", false},
+        {R"([{"a":1,}])", false},
+        {R"({"a" 1})", false},
+        {R"(["unterminated)", false},
+        {"[1.5]", false},
+        {"[99999999999999999999999]", false},
+        {"[1] x", false},
+        {deep.c_str(), false},
+    };
+    for (const Case& c : cases) {
+        JsonValue v;
+        EXPECT_EQ(ParseJson(c.text, v).empty(), c.ok) << c.text;
+    }
+}
+
 TEST(M68kVectors, EveryComparableTestMatches) {
     const std::filesystem::path dir = VectorDir();
     if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no vector directory " << dir;
