@@ -393,12 +393,15 @@ TEST_F(SoundCallTest, TypesActOnTheirChannels) {
                 const bool expected = std::find(c.playing.begin(), c.playing.end(), ch) != c.playing.end();
                 EXPECT_EQ(player.Channel(ch)->IsPlaying(), expected) << "channel " << ch;
             }
-            if (c.mask50)
+            if (c.mask50) {
                 EXPECT_EQ(player.Channel(50)->Buffer()->channelMask, c.mask50);
-            if (c.call == 52)
-                EXPECT_EQ(player.Channel(52)->Buffer()->channelMask, 1);
-            if (c.call == 61 && c.build->pitchRamps)
+            }
+            if (c.call == 52) {
+                EXPECT_EQ(player.Channel(52)->Buffer()->channelMask, 1) << "left only";
+            }
+            if (c.call == 61 && c.build->pitchRamps) {
                 EXPECT_EQ(player.Channel(193)->Buffer()->frequency, float((3 * 24 + 120) * 5512 / 120));
+            }
             player.ReleaseAllChannels();
             HXSound::StopAllVoices();
             srCloseArchive();
