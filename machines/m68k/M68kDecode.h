@@ -34,7 +34,8 @@ template <class Board>
 template <OpcodeHandler H>
 void generic68<Board>::SetOpcode(uint32_t opcode) {
     cpu68.opcodeTable[opcode & 0xFFFF] = H;
-    ChainedTable()[opcode & 0xFFFF] = &Chained<H>;
+    if constexpr (Board::kPredecodeEnd > 0) ChainedTable()[opcode & 0xFFFF] = &Chained<H>;
+    else ChainedTable()[opcode & 0xFFFF] = H;
 }
 
 template <class Board>
