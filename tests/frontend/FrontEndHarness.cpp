@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 
-#include "GfxTestSupport.h"
 #include "framework/Font.h"
 #include "framework/Layer.h"
 #include "framework/PSPFramework.h"
@@ -118,6 +118,7 @@ void FrontEndHarness::Run(const FrontEndDisc &disc, const std::function<void(Fro
 
     host::hostClockSetVirtual(true);
     host::hostThreadCreate("user_main", 23, [&] {
+        harness.startTime = std::chrono::steady_clock::now();
         auto *fw = new PSPFramework;
         gFramework = fw;
         fw->Init(argc, argv);
@@ -218,26 +219,4 @@ std::string FrontEndHarness::Log() const {
     s << in.rdbuf();
     std::string all = s.str();
     return gLogStart < all.size() ? all.substr(gLogStart) : std::string();
-}
-
-bool frontEndMatchesGolden(const std::string &name, const FrontEndHarness::Picture &picture, std::string *message) {
-    const std::string path = std::string(QVL_SOURCE_DIR) + "/tests/frontend/golden/" + name + ".png";
-    const char *update = std::getenv("QVL_UPDATE_GOLDENS");
-    if (update && *update && std::string(update) != "0") {
-        fs::create_directories(fs::path(path).parent_path());
-        return host::writePng(path, picture.data(), host::kScreenWidth, host::kScreenHeight);
-    }
-    gfxtest::Picture golden;
-    int w = 0, h = 0;
-    if (!gfxtest::readPng(path, golden, w, h)) {
-        *message = "no golden " + path + " (QVL_UPDATE_GOLDENS=1 makes it)";
-        return false;
-    }
-    if (golden == picture)
-        return true;
-    fs::create_directories("golden-failures");
-    const std::string actual = "golden-failures/frontend-" + name + ".png";
-    host::writePng(actual, picture.data(), host::kScreenWidth, host::kScreenHeight);
-    *message = name + ": " + std::string(gfxtest::samePicture(golden, picture).message()) + "; drawn picture in " + actual;
-    return false;
 }

@@ -7,6 +7,7 @@
 // presenting (the picture of the frame is on the display when Step returns).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,6 +53,8 @@ public:
     std::vector<int> &SoundLog() const;
     std::string Log() const; // the console and debug log of this run so far
     const std::string &DiscRoot() const { return discRoot; }
+    // When the module's main thread began (before the framework's Init).
+    std::chrono::steady_clock::time_point startTime;
 
 private:
     void Frame();
