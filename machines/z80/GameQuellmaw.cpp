@@ -20,16 +20,26 @@ void GameQuellmaw::Init() {
     padCount = machine.players;
 }
 
-void GameQuellmaw::Update() { machine.Frame(); }
+void GameQuellmaw::Update() {
+    machine.Frame();
+}
 
-void GameQuellmaw::RenderToLayers() { machine.Render(); }
+void GameQuellmaw::RenderToLayers() {
+    machine.Render();
+}
 
 void GameQuellmaw::MixAudio(int16_t *left, int16_t *right, int count, int step) {
     machine.MixAudio(left, right, count, step);
 }
 
-uint32_t GameQuellmaw::GetActivePlayers() { return machine.GetActivePlayers(); }
+uint32_t GameQuellmaw::GetActivePlayers() {
+    return machine.GetActivePlayers();
+}
 
-int GameQuellmaw::IsGameInProgress() { return machine.GetActivePlayers() != 0 ? 1 : 0; }
+int GameQuellmaw::IsGameInProgress() {
+    return machine.GetActivePlayers() != 0 ? 1 : 0;
+}
 
-void GameQuellmaw::OnExit() { machine.SaveHighScores(); }
+void GameQuellmaw::OnExit() {
+    machine.SaveHighScores();
+}

@@ -41,4 +41,6 @@ void mazeReset() {
     std::memset(gMazeImage + kMazeScoreTable, 0, 20);
 }
 
-void mazeRunZ80Frame() { z80RunFrame<Z80MazeBuild>(gMazeZ80); }
+void mazeRunZ80Frame() {
+    z80RunFrame<Z80MazeBuild>(gMazeZ80);
+}

@@ -39,7 +39,7 @@ struct MazeEffectRecord {
 struct MazeBoard {
     uint8_t colour[8] = {};
     uint8_t colourIndex = 7; // next register OUT 0x0B writes; counts down modulo 8
-    uint8_t split = 0;       // (OUT 0x09 & 0x3F) * 2; half of it is the count of column pairs on registers 4-7
+    uint8_t split = 0; // (OUT 0x09 & 0x3F) * 2; half of it is the count of column pairs on registers 4-7
     int32_t lineCount = 0;
     uint8_t magicControl = 0; // bits 0-1 shift, 3 expand, 4 OR, 5 XOR, 6 flop
     uint8_t expandFlip = 0;
@@ -72,7 +72,8 @@ extern Z80Slice gMazeFrameList[2];
 extern MazeSoundCall gMazeSoundCall;
 
 // --- MazeBoard.cpp ---
-// Board registers to their start values, the image cleared, the Z80 bound to the board's hooks and frame list.
+// Board registers to their start values, the image cleared, the Z80 bound to the board's hooks and frame
+// list.
 void mazeInitBoard();
 void mazeBusWrite(uint16_t address, uint8_t value);
 // z80Reset, one frame without rendering, and the high-score table cleared.

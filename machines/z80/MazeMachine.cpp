@@ -54,7 +54,8 @@ bool mazeLoadProgram(std::string *failure) {
         *failure = "MAW.sr: game1.inf is missing";
         return false;
     }
-    const bool ok = skipAndRead(h, gMazeImage, kProgramLow) && skipAndRead(h, gMazeImage + 0x8000, kProgramHigh);
+    const bool ok =
+        skipAndRead(h, gMazeImage, kProgramLow) && skipAndRead(h, gMazeImage + 0x8000, kProgramHigh);
     srClose(h);
     if (!ok) {
         *failure = "MAW.sr: game1.inf is shorter than its two program parts";
@@ -105,8 +106,8 @@ void MazeMachine::ApplySettingsFrom(const uint8_t *record, bool wireless) {
 
 void MazeMachine::ApplySettings() {
     ApplySettingsFrom(gFramework->GetGameSettings(kQuellmawGameIndex), gFramework->GetLaunchRole() != 0);
-    debugLine("Settings for QLL: Lives %d, Players %d, Expensive %d, Extended %d GameType %d\n",
-              int(lives), int(players), int(expensive), int(extended), int(extended != 0));
+    debugLine("Settings for QLL: Lives %d, Players %d, Expensive %d, Extended %d GameType %d\n", int(lives),
+              int(players), int(expensive), int(extended), int(extended != 0));
 }
 
 void MazeMachine::ApplyPadButtons(int pad, uint32_t buttons) {
@@ -174,8 +175,12 @@ bool customScores(cPersistentDataManager &store) {
 
 } // namespace
 
-void MazeMachine::LoadHighScores() { LoadHighScoresFrom(*gFramework); }
-void MazeMachine::SaveHighScores() { SaveHighScoresTo(*gFramework); }
+void MazeMachine::LoadHighScores() {
+    LoadHighScoresFrom(*gFramework);
+}
+void MazeMachine::SaveHighScores() {
+    SaveHighScoresTo(*gFramework);
+}
 
 void MazeMachine::LoadHighScoresFrom(cPersistentDataManager &store) {
     debugLine("Loading high scores\n");
@@ -189,8 +194,8 @@ void MazeMachine::LoadHighScoresFrom(cPersistentDataManager &store) {
             store.GetHighScore(kQuellmawGameIndex, 0, &name, slot.firstEntry + rank, &score, slot.variant);
             if (score != 0)
                 mazeWriteScore(gMazeImage + mazeScoreAddress(board, rank), score);
-            debugLine("\tFEBoard %d (+%d), GameBoard %d, Rank %d, Score %d\n", 0, int(slot.firstEntry), board, rank,
-                      int(score));
+            debugLine("\tFEBoard %d (+%d), GameBoard %d, Rank %d, Score %d\n", 0, int(slot.firstEntry), board,
+                      rank, int(score));
         }
     }
 }
@@ -210,8 +215,8 @@ void MazeMachine::SaveHighScoresTo(cPersistentDataManager &store) {
         for (int rank = 0; rank < 5; ++rank) {
             const uint32_t score = mazeReadScore(gMazeImage + mazeScoreAddress(board, rank));
             store.SetHighScore(kQuellmawGameIndex, 0, "", slot.firstEntry + rank, score, slot.variant);
-            debugLine("\tFEBoard %d (+%d), GameBoard %d, Rank %d, Score %d\n", 0, int(slot.firstEntry), board, rank,
-                      int(score));
+            debugLine("\tFEBoard %d (+%d), GameBoard %d, Rank %d, Score %d\n", 0, int(slot.firstEntry), board,
+                      rank, int(score));
         }
     }
 }

@@ -5,7 +5,9 @@
 namespace {
 
 // Pixel p of a byte is bits 2p+1..2p (p = 0 is the rightmost pixel).
-inline unsigned pixelAt(unsigned byte, int p) { return (byte >> (2 * p)) & 3; }
+inline unsigned pixelAt(unsigned byte, int p) {
+    return (byte >> (2 * p)) & 3;
+}
 
 uint8_t expand(MazeBoard &b, uint8_t data) {
     const unsigned source = b.expandFlip ? unsigned(data) << 4 : data;

@@ -8,7 +8,9 @@ void playCall(int call) {
         gMazeSoundCall(call);
 }
 
-void nextColourIndex(MazeBoard &b) { b.colourIndex = uint8_t((b.colourIndex - 1) & 7); }
+void nextColourIndex(MazeBoard &b) {
+    b.colourIndex = uint8_t((b.colourIndex - 1) & 7);
+}
 
 // Effect records are armed by IN 0x15 with A = 4..11: even A starts record (A / 2) - 2 at the line the
 // previous OUT 0x0F latched, odd A ends it there.

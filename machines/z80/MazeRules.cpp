@@ -16,8 +16,8 @@ uint8_t mazePadPort(uint8_t port, uint32_t buttons) {
     const bool up = buttons & 0x440;
     const bool down = !up && (buttons & 0x880);
     const bool fire = buttons & 0x40000;
-    const uint8_t pressed = uint8_t((up ? 0x01 : 0) | (down ? 0x02 : 0) | (left ? 0x04 : 0) | (right ? 0x08 : 0) |
-                                    (fire ? 0x20 : 0));
+    const uint8_t pressed = uint8_t((up ? 0x01 : 0) | (down ? 0x02 : 0) | (left ? 0x04 : 0) |
+                                    (right ? 0x08 : 0) | (fire ? 0x20 : 0));
     return uint8_t((port | 0x2F) & ~pressed);
 }
 
@@ -41,10 +41,13 @@ void mazeWriteScore(uint8_t *entry, uint32_t score) {
 }
 
 uint32_t mazeReadScore(const uint8_t *entry) {
-    return (entry[0] & 15) * 100u + (entry[0] >> 4) * 1000u + (entry[1] & 15) * 10000u + (entry[1] >> 4) * 100000u;
+    return (entry[0] & 15) * 100u + (entry[0] >> 4) * 1000u + (entry[1] & 15) * 10000u +
+           (entry[1] >> 4) * 100000u;
 }
 
-uint16_t mazeScoreAddress(int board, int rank) { return uint16_t(kMazeScoreTable + (rank + 5 * board) * 2); }
+uint16_t mazeScoreAddress(int board, int rank) {
+    return uint16_t(kMazeScoreTable + (rank + 5 * board) * 2);
+}
 
 MazeScoreSlot mazeScoreSlot(int board, bool custom) {
     if (custom)

@@ -41,7 +41,9 @@ inline uint8_t shimmer(LineState &st, int k, uint8_t base) {
 
 } // namespace
 
-void mazeSeedShimmer(uint32_t seed) { gShimmerState = seed ? seed : 0x2545F491; }
+void mazeSeedShimmer(uint32_t seed) {
+    gShimmerState = seed ? seed : 0x2545F491;
+}
 
 void mazeInitLineBuffers() {
     for (MazeEffectRecord &r : gMazeBoard.effects)
@@ -55,7 +57,9 @@ void mazeInitLineBuffers() {
     }
 }
 
-const uint8_t *mazeLine(int y) { return gLines[y & (kMazeLineBuffers - 1)]; }
+const uint8_t *mazeLine(int y) {
+    return gLines[y & (kMazeLineBuffers - 1)];
+}
 
 bool mazeIsStar(int x, int y) {
     return y >= 0 && y < kMazeStarLines && x >= 0 && x < kMazeLineWidth && gStarMask[y][x] != 0;

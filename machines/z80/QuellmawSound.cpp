@@ -36,8 +36,14 @@ QLLSound gQuellmawSound;
 
 QLLSound::~QLLSound() = default;
 
-void QLLSound::LoadSoundTable() { RegisterSoundTable(gTable.entries.data()); }
+void QLLSound::LoadSoundTable() {
+    RegisterSoundTable(gTable.entries.data());
+}
 
-const sSoundListEntry *quellmawSoundTable() { return gTable.entries.data(); }
+const sSoundListEntry *quellmawSoundTable() {
+    return gTable.entries.data();
+}
 
-QLLSound &QuellmawSound() { return gQuellmawSound; }
+QLLSound &QuellmawSound() {
+    return gQuellmawSound;
+}

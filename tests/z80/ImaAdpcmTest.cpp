@@ -14,7 +14,8 @@ TEST(ImaAdpcm, TheMixerDecodesWhatTheEncoderMeant) {
         const char *name;
         double hz, amplitude;
     };
-    const Case cases[] = {{"quiet low tone", 220, 3000}, {"loud tone", 1000, 30000}, {"high tone", 4000, 12000}};
+    const Case cases[] = {
+        {"quiet low tone", 220, 3000}, {"loud tone", 1000, 30000}, {"high tone", 4000, 12000}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<int16_t> pcm(4000);

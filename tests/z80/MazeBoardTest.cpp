@@ -12,7 +12,9 @@
 namespace {
 
 std::vector<int> gCalls;
-void recordCall(int call) { gCalls.push_back(call); }
+void recordCall(int call) {
+    gCalls.push_back(call);
+}
 
 class MazeBoardTest : public ::testing::Test {
 protected:
@@ -48,18 +50,45 @@ TEST_F(MazeBoardTest, ScreenWritesThroughEveryMode) {
     };
     const Case cases[] = {
         {"plain write below 0x4000 lands in screen RAM", 0x00, 0, 0, {{0x1000, 0xAA}}, {{0x5000, 0xAA}}, 0},
-        {"expand: first write bits 7-4, second bits 3-0", 0x08, 0x0C, 0, {{0x0100, 0xF0}, {0x0101, 0xF0}},
-         {{0x4100, 0xFF}, {0x4101, 0x00}}, 0},
-        {"expand with both colours", 0x08, 0x0D, 0, {{0x0100, 0xA5}, {0x0101, 0xA5}},
-         {{0x4100, 0xDD}, {0x4101, 0x77}}, 0},
-        {"shift by one pixel carries into the next byte", 0x01, 0, 0, {{0x0200, 0xE7}, {0x0201, 0x00}},
-         {{0x4200, 0x39}, {0x4201, 0xC0}}, 0},
-        {"shift by three pixels", 0x03, 0, 0, {{0x0200, 0xE7}, {0x0201, 0x00}}, {{0x4200, 0x03}, {0x4201, 0x9C}}, 0},
+        {"expand: first write bits 7-4, second bits 3-0",
+         0x08,
+         0x0C,
+         0,
+         {{0x0100, 0xF0}, {0x0101, 0xF0}},
+         {{0x4100, 0xFF}, {0x4101, 0x00}},
+         0},
+        {"expand with both colours",
+         0x08,
+         0x0D,
+         0,
+         {{0x0100, 0xA5}, {0x0101, 0xA5}},
+         {{0x4100, 0xDD}, {0x4101, 0x77}},
+         0},
+        {"shift by one pixel carries into the next byte",
+         0x01,
+         0,
+         0,
+         {{0x0200, 0xE7}, {0x0201, 0x00}},
+         {{0x4200, 0x39}, {0x4201, 0xC0}},
+         0},
+        {"shift by three pixels",
+         0x03,
+         0,
+         0,
+         {{0x0200, 0xE7}, {0x0201, 0x00}},
+         {{0x4200, 0x03}, {0x4201, 0x9C}},
+         0},
         {"flop reverses the pixels", 0x40, 0, 0, {{0x0300, 0xE4}}, {{0x4300, 0x1B}}, 0},
         {"expand, shift and flop in that order", 0x49, 0x0C, 0, {{0x0300, 0xF0}}, {{0x4300, 0xFC}}, 0},
         {"OR without overlap", 0x10, 0, 0x03, {{0x0400, 0xC0}}, {{0x4400, 0xC3}}, 0x00},
         {"OR with overlap on the rightmost pixel", 0x10, 0, 0x03, {{0x0400, 0x03}}, {{0x4400, 0x03}}, 0x88},
-        {"intercept keeps its low nibble", 0x10, 0, 0xFF, {{0x0400, 0x40}, {0x0400, 0x00}}, {{0x4400, 0xFF}}, 0x01},
+        {"intercept keeps its low nibble",
+         0x10,
+         0,
+         0xFF,
+         {{0x0400, 0x40}, {0x0400, 0x00}},
+         {{0x4400, 0xFF}},
+         0x01},
         {"XOR with overlap", 0x20, 0, 0x0F, {{0x0500, 0xFF}}, {{0x4500, 0xF0}}, 0xCC},
         {"OR then XOR", 0x30, 0, 0x0F, {{0x0500, 0xF0}}, {{0x4500, 0xF0}}, 0x00},
     };
@@ -75,7 +104,8 @@ TEST_F(MazeBoardTest, ScreenWritesThroughEveryMode) {
         for (const Write &w : c.writes)
             mazeBusWrite(w.address, w.data);
         for (const auto &[address, byte] : c.screen)
-            EXPECT_EQ(hex(gMazeImage[address]), hex(byte)) << "screen " << hex(address >> 8) << hex(address & 255);
+            EXPECT_EQ(hex(gMazeImage[address]), hex(byte))
+                << "screen " << hex(address >> 8) << hex(address & 255);
         for (const Write &w : c.writes)
             EXPECT_EQ(gMazeImage[w.address], 0x77) << "ROM byte changed";
         EXPECT_EQ(hex(gMazeBoard.intercept), hex(c.intercept));
@@ -104,14 +134,14 @@ TEST_F(MazeBoardTest, WritesAbove0x4000AreStoredAndTriggersRescanAllBits) {
         std::vector<int> calls;
     };
     const Step steps[] = {
-        {0xD240, 0x01, {150, 0}},           // effect 0 on channel 0 (stop the channel's last effect, 0)
-        {0xD240, 0x01, {150, 0}},           // written again: restarts
-        {0xD241, 0x01, {150, 0, 150, 8}},   // bit 8 sounds on channel 1; bit 0 is still set
-        {0xD243, 0x00, {150, 0, 158, 8}},   // any byte re-runs the scan
-        {0xD240, 0x00, {158, 8}},           // bit 0 cleared by the program
-        {0xD242, 0x08, {158, 8, 158, 19}},  // bit 19: channel 1, after effect 8
+        {0xD240, 0x01, {150, 0}},          // effect 0 on channel 0 (stop the channel's last effect, 0)
+        {0xD240, 0x01, {150, 0}},          // written again: restarts
+        {0xD241, 0x01, {150, 0, 150, 8}},  // bit 8 sounds on channel 1; bit 0 is still set
+        {0xD243, 0x00, {150, 0, 158, 8}},  // any byte re-runs the scan
+        {0xD240, 0x00, {158, 8}},          // bit 0 cleared by the program
+        {0xD242, 0x08, {158, 8, 158, 19}}, // bit 19: channel 1, after effect 8
         {0xD243, 0x08, {169, 8, 158, 19, 150, 27}}, // bit 27 on channel 0
-        {0xD23F, 0xFF, {}},                 // outside the trigger bytes
+        {0xD23F, 0xFF, {}},                         // outside the trigger bytes
         {0xD244, 0xFF, {}},
     };
     for (const Step &s : steps) {
@@ -168,8 +198,8 @@ TEST_F(MazeBoardTest, EffectRecordsFromLineLatches) {
     for (MazeEffectRecord &r : gMazeBoard.effects)
         r = MazeEffectRecord{0, 7, 7};
     const Case cases[] = {
-        {4, 0, {1, 40, 7}}, {5, 0, {0, 40, 40}}, {6, 1, {1, 40, 7}},  {9, 2, {0, 7, 40}},
-        {10, 3, {1, 40, 7}}, {3, -1, {}},        {12, -1, {}},
+        {4, 0, {1, 40, 7}},  {5, 0, {0, 40, 40}}, {6, 1, {1, 40, 7}}, {9, 2, {0, 7, 40}},
+        {10, 3, {1, 40, 7}}, {3, -1, {}},         {12, -1, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.a));
@@ -251,17 +281,66 @@ TEST_F(MazeBoardTest, PatternTransfers) {
         uint16_t finalSource, finalDestination;
     };
     const Case cases[] = {
-        {"width 0: one row, one write of 0", 0x20, 0x8000, 0x20, 0x05, 0, 0, {{0x6005, 0x00}}, 0x8001, 0x200A},
-        {"even width, destination up, source step, skip -2", 0x24, 0x8000, 0x20, 0xFE, 2, 1,
-         {{0x60FE, 0x44}, {0x60FF, 0x55}, {0x6100, 0x00}}, 0x8006, 0x20FE},
-        {"odd width with expand: source steps after odd columns", 0x26, 0x8000, 0x20, 0x10, 3, 0,
-         {{0x6010, 0x11}, {0x6011, 0x11}, {0x6012, 0x22}, {0x6013, 0x22}, {0x6014, 0xEE}}, 0x8002, 0x2023},
-        {"odd width with flush, destination down", 0x08, 0x8000, 0x20, 0x30, 1, 0,
-         {{0x6030, 0x11}, {0x602F, 0x00}, {0x6031, 0xEE}}, 0x8000, 0x205F},
-        {"reverse direction reads at the destination", 0x01, 0x0040, 0x80, 0x00, 1, 0, {{0x4040, 0x11}}, 0x0041,
+        {"width 0: one row, one write of 0",
+         0x20,
+         0x8000,
+         0x20,
+         0x05,
+         0,
+         0,
+         {{0x6005, 0x00}},
+         0x8001,
+         0x200A},
+        {"even width, destination up, source step, skip -2",
+         0x24,
+         0x8000,
+         0x20,
+         0xFE,
+         2,
+         1,
+         {{0x60FE, 0x44}, {0x60FF, 0x55}, {0x6100, 0x00}},
+         0x8006,
+         0x20FE},
+        {"odd width with expand: source steps after odd columns",
+         0x26,
+         0x8000,
+         0x20,
+         0x10,
+         3,
+         0,
+         {{0x6010, 0x11}, {0x6011, 0x11}, {0x6012, 0x22}, {0x6013, 0x22}, {0x6014, 0xEE}},
+         0x8002,
+         0x2023},
+        {"odd width with flush, destination down",
+         0x08,
+         0x8000,
+         0x20,
+         0x30,
+         1,
+         0,
+         {{0x6030, 0x11}, {0x602F, 0x00}, {0x6031, 0xEE}},
+         0x8000,
+         0x205F},
+        {"reverse direction reads at the destination",
+         0x01,
+         0x0040,
+         0x80,
+         0x00,
+         1,
+         0,
+         {{0x4040, 0x11}},
+         0x0041,
          0x7FFF},
-        {"addresses wrap at 16 bits; writes at 0x4000 and up are dropped", 0x20, 0x8000, 0xFF, 0xFF, 2, 0,
-         {{0xFFFF, 0xEE}, {0x4000, 0x11}, {0x4001, 0x00}}, 0x8001, 0x0000},
+        {"addresses wrap at 16 bits; writes at 0x4000 and up are dropped",
+         0x20,
+         0x8000,
+         0xFF,
+         0xFF,
+         2,
+         0,
+         {{0xFFFF, 0xEE}, {0x4000, 0x11}, {0x4001, 0x00}},
+         0x8001,
+         0x0000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,7 +357,8 @@ TEST_F(MazeBoardTest, PatternTransfers) {
         Out(0x7D, c.width);
         Out(0x7E, c.height);
         for (const auto &[address, byte] : c.image)
-            EXPECT_EQ(hex(gMazeImage[address]), hex(byte)) << "at " << hex(address >> 8) << hex(address & 255);
+            EXPECT_EQ(hex(gMazeImage[address]), hex(byte))
+                << "at " << hex(address >> 8) << hex(address & 255);
         EXPECT_EQ(gMazeBoard.patternSource, c.finalSource);
         EXPECT_EQ(gMazeBoard.patternDestination, c.finalDestination);
     }

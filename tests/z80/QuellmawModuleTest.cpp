@@ -28,7 +28,9 @@ bool updating() {
     return v && *v && std::string(v) != "0";
 }
 
-void writeText(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
+void writeText(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // The lines of the log that start with prefix, in order.
 std::string linesStartingWith(const std::string &log, const std::string &prefix) {
@@ -60,8 +62,12 @@ protected:
     }
     std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
         writeText(dir + "/script", "[QUELLMAW]\n" + script);
-        return {{"QVL_DISC_ROOT", kDemoDisc},   {"QVL_BIN_DIR", dir + "/bin"}, {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_SCRIPT", dir + "/script"}, {"QVL_FRAME_LIMIT", frames},  {"QVL_DEBUG", "1"},
+        return {{"QVL_DISC_ROOT", kDemoDisc},
+                {"QVL_BIN_DIR", dir + "/bin"},
+                {"QVL_MS_ROOT", dir + "/ms"},
+                {"QVL_SCRIPT", dir + "/script"},
+                {"QVL_FRAME_LIMIT", frames},
+                {"QVL_DEBUG", "1"},
                 {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
     }
     // The argument area the front end would receive (the capture without its module-name line).
@@ -84,8 +90,8 @@ protected:
 };
 
 TEST_F(QuellmawModule, SixHundredFramesMatchTheGoldens) {
-    auto env = Environment("30 tap START\n100 press LEFT\n130 release LEFT\n200 press UP RIGHT\n240 release ALL\n",
-                           "600");
+    auto env = Environment(
+        "30 tap START\n100 press LEFT\n130 release LEFT\n200 press UP RIGHT\n240 release ALL\n", "600");
     env["QVL_FRAME_LOG"] = dir + "/frames.log";
     env["QVL_WAV"] = dir + "/sound.wav";
     ModuleRun run = runModule(binDirectory() + "/QUELLMAW", env, {}, {"-game", "quellmaw"});
@@ -179,7 +185,8 @@ TEST_F(QuellmawModule, MissingOrShortProgramStopsWithTheFatalErrorScreen) {
     const Case cases[] = {
         {"no MAW.SR", {}, "MAW.sr: the game's archive cannot be opened"},
         {"no game1.inf", {{"QLLSC00.apm", {1, 2, 3, 4}, 1, 11025, 4}}, "MAW.sr: game1.inf is missing"},
-        {"short game1.inf", {{"game1.inf", std::vector<uint8_t>(8 + 16384 + 8 + 100, 0)}},
+        {"short game1.inf",
+         {{"game1.inf", std::vector<uint8_t>(8 + 16384 + 8 + 100, 0)}},
          "MAW.sr: game1.inf is shorter than its two program parts"},
     };
     for (const Case &c : cases) {

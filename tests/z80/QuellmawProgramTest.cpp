@@ -14,7 +14,9 @@ namespace {
 
 std::vector<std::pair<int, int>> gCalls; // frame, call
 int gFrame = 0;
-void recordCall(int call) { gCalls.push_back({gFrame, call}); }
+void recordCall(int call) {
+    gCalls.push_back({gFrame, call});
+}
 
 // The program's RAM (see tools/DiscQuellmaw.asm).
 constexpr uint16_t kIrqCount = 0xC000;
@@ -22,7 +24,9 @@ constexpr uint16_t kMailbox = 0xC010;
 constexpr uint16_t kPressed0 = 0xC014;
 constexpr uint16_t kPressed1 = 0xC015;
 
-uint16_t word(uint16_t a) { return uint16_t(gMazeImage[a] | gMazeImage[a + 1] << 8); }
+uint16_t word(uint16_t a) {
+    return uint16_t(gMazeImage[a] | gMazeImage[a + 1] << 8);
+}
 
 TEST(QuellmawProgram, SixHundredFramesWithScriptedPads) {
     const auto program = z80FindProgram("maw");

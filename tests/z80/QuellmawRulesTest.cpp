@@ -19,8 +19,8 @@ protected:
 
 TEST_F(QuellmawRules, Settings) {
     struct Case {
-        int lives;         // settings byte 3
-        int bonus;         // settings byte 4
+        int lives; // settings byte 3
+        int bonus; // settings byte 4
         bool wireless;
         int32_t wantLives; // 0: unchanged from 0
         uint8_t extended, expensive;
@@ -117,10 +117,8 @@ TEST_F(QuellmawRules, ActivePlayers) {
         uint32_t want;
     };
     const Case cases[] = {
-        {2, {1, 1, 3, 3, 0, 0, 3}, 3},
-        {2, {1, 1, 1, 3, 3, 3, 0}, 1}, // a tie goes to the smaller value
-        {2, {3, 3, 3, 3, 2, 2, 2}, 3},
-        {1, {3, 3, 3, 3, 3, 3, 3}, 1}, // player 2 counts only with two players
+        {2, {1, 1, 3, 3, 0, 0, 3}, 3}, {2, {1, 1, 1, 3, 3, 3, 0}, 1}, // a tie goes to the smaller value
+        {2, {3, 3, 3, 3, 2, 2, 2}, 3}, {1, {3, 3, 3, 3, 3, 3, 3}, 1}, // player 2 counts only with two players
         {2, {0, 0, 0, 0, 3, 3, 3}, 0},
     };
     for (const Case &c : cases) {
@@ -157,7 +155,7 @@ TEST(QuellmawScores, BcdEntries) {
         uint32_t readBack;
     };
     const Case cases[] = {
-        {12300, 0x01, 0x23, 12300}, {12345, 0x01, 0x23, 12300},   {0, 0x00, 0x00, 0},
+        {12300, 0x01, 0x23, 12300},   {12345, 0x01, 0x23, 12300},    {0, 0x00, 0x00, 0},
         {999900, 0x99, 0x99, 999900}, {1500000, 0x99, 0x99, 999900}, {100, 0x00, 0x01, 100},
     };
     for (const Case &c : cases) {
@@ -188,7 +186,8 @@ TEST_F(QuellmawRules, TransferByVariant) {
         mazeInitBoard();
         for (int board = 0; board < 2; ++board)
             for (int rank = 0; rank < 5; ++rank)
-                mazeWriteScore(gMazeImage + mazeScoreAddress(board, rank), uint32_t(100000 * (board + 1) + 100 * rank));
+                mazeWriteScore(gMazeImage + mazeScoreAddress(board, rank),
+                               uint32_t(100000 * (board + 1) + 100 * rank));
         MazeMachine m;
         m.SaveHighScoresTo(store);
         for (int board = 0; board < 2; ++board)
