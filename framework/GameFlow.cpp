@@ -16,9 +16,9 @@
 namespace {
 
 const char *const kGameTitles[pd::kGameCount] = {
-    "Delvik",   "Thuldra",    "Ferrond", "Morvane", "Corvadine", "Rivulo'",  "Quellmaw",
-    "Ulthane",  "Krellos",    "Brisko",  "Dravenhall", "Aldovan", "Gridmoor", "Vexaris",
-    "Ostrany",  "Talmor",     "QUIB",    "Sollumbra", "Sanguir", "Sanguir 2", "Sanguir 3",
+    "Delvik",  "Thuldra", "Ferrond", "Morvane",    "Corvadine", "Rivulo'",   "Quellmaw",
+    "Ulthane", "Krellos", "Brisko",  "Dravenhall", "Aldovan",   "Gridmoor",  "Vexaris",
+    "Ostrany", "Talmor",  "QUIB",    "Sollumbra",  "Sanguir",   "Sanguir 2", "Sanguir 3",
 };
 
 // The autosave at the end of a game finishes within a few frames; this bounds the wait should the
@@ -29,7 +29,9 @@ char gDebugLayerBuffer[1024];
 
 } // namespace
 
-const char *GetGameTitle(int game) { return (game >= 0 && game < pd::kGameCount) ? kGameTitles[game] : ""; }
+const char *GetGameTitle(int game) {
+    return (game >= 0 && game < pd::kGameCount) ? kGameTitles[game] : "";
+}
 
 const char *GetGameTitleUpper(int game) {
     static char upper[pd::kGameCount][32];
@@ -45,8 +47,12 @@ const char *GetGameTitleUpper(int game) {
     return (game >= 0 && game < pd::kGameCount) ? upper[game] : "";
 }
 
-void PowerLock() { host::hostPowerLock(); }
-void PowerUnlock() { host::hostPowerUnlock(); }
+void PowerLock() {
+    host::hostPowerLock();
+}
+void PowerUnlock() {
+    host::hostPowerUnlock();
+}
 
 int Framework::Pause() {
     DebugPrintf("game paused.");
@@ -66,7 +72,9 @@ void Framework::PrepareExit() {
     exitRequested = 1;
 }
 
-void Framework::ShutdownNetwork() { fwNetworkTerm(); }
+void Framework::ShutdownNetwork() {
+    fwNetworkTerm();
+}
 
 int Framework::ExitGame() {
     if (gGame)

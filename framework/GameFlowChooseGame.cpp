@@ -19,8 +19,8 @@ void Framework::ChooseGame() {
     text->AllocTextItems(2048);
     text->name = "Choose Game";
     Layer *backdrop = CreateLayer(5, LayerRect(0, 0, 64, 64), 0, 0);
-    std::fill(backdrop->GetPixelsForWrite(), backdrop->GetPixelsForWrite() + size_t(backdrop->format.bytesPerRow) * 64,
-              uint8_t(0));
+    std::fill(backdrop->GetPixelsForWrite(),
+              backdrop->GetPixelsForWrite() + size_t(backdrop->format.bytesPerRow) * 64, uint8_t(0));
     backdrop->palette[0] = PaletteEntry{0, 0, 255, 255};
     backdrop->display = text->display;
     backdrop->virtualRect = text->virtualRect;

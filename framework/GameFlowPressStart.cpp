@@ -118,4 +118,6 @@ void WaitForPressStart() {
     fw->waitForVblank = savedWait;
 }
 
-void fwWaitForPressStart() { WaitForPressStart(); }
+void fwWaitForPressStart() {
+    WaitForPressStart();
+}

@@ -60,7 +60,8 @@ void cPersistentDataManager::SetHighScoreName(int game, int nameOffset, const ch
     if (!data || nameLength <= 0 || variant < 0 || variant >= pd::kHighScoreVariants || nameOffset < 0 ||
         nameOffset + nameLength > pd::kHighScoreNamesVariantBytes)
         return;
-    uint8_t *target = data + pd::kHighScoreNamesOffset + pd::kHighScoreNamesVariantBytes * variant + nameOffset;
+    uint8_t *target =
+        data + pd::kHighScoreNamesOffset + pd::kHighScoreNamesVariantBytes * variant + nameOffset;
     bool ended = name == nullptr;
     for (int i = 0; i < nameLength; ++i) {
         uint8_t c = 0;
@@ -72,8 +73,8 @@ void cPersistentDataManager::SetHighScoreName(int game, int nameOffset, const ch
     }
 }
 
-int cPersistentDataManager::GetHighScore(int game, int table, char **name, int entry, uint32_t *score, int variant,
-                                         uint32_t *flags) {
+int cPersistentDataManager::GetHighScore(int game, int table, char **name, int entry, uint32_t *score,
+                                         int variant, uint32_t *flags) {
     if (GetLaunchRole() != 0) {
         // Wireless games neither show nor seed stored scores.
         if (score)
@@ -97,7 +98,8 @@ int cPersistentDataManager::GetHighScore(int game, int table, char **name, int e
     if (name)
         *name = GetHighScoreNameLength(game) == 0
                     ? nullptr
-                    : reinterpret_cast<char *>(data + pd::kHighScoreNamesOffset + pd::kHighScoreNamesVariantBytes * v +
+                    : reinterpret_cast<char *>(data + pd::kHighScoreNamesOffset +
+                                               pd::kHighScoreNamesVariantBytes * v +
                                                GetHighScoreNameOffset(game, table, entry));
     return 1;
 }
@@ -111,7 +113,8 @@ int cPersistentDataManager::SetHighScore(int game, int table, const char *name, 
     if (variant == -1 && GetLaunchRole() == 0 && game >= 0 && game < pd::kGameCount &&
         !(highScoresRead & (1u << game))) {
         if (gFramework)
-            gFramework->DebugPrintf("SetHighScore: game %d has not read its stored scores; not written\n", game);
+            gFramework->DebugPrintf("SetHighScore: game %d has not read its stored scores; not written\n",
+                                    game);
         return 0;
     }
     int v = ResolveHighScoreVariant(game, variant);
@@ -136,7 +139,8 @@ int cPersistentDataManager::SetHighScore(int game, int table, const char *name, 
     return 1;
 }
 
-int cPersistentDataManager::DiffersFromDefaultHighScore(int game, int table, const char *name, uint32_t score) const {
+int cPersistentDataManager::DiffersFromDefaultHighScore(int game, int table, const char *name,
+                                                        uint32_t score) const {
     int entries = GetHighScoreEntryCount(game);
     if (table < 0 || table >= GetHighScoreTableCount(game))
         return 1;
@@ -163,8 +167,9 @@ void cPersistentDataManager::ClearGameHighScores(int game) {
     int firstName = GetHighScoreNameOffset(game, 0, 0);
     for (int v = 0; v < pd::kHighScoreVariants; ++v) {
         if (count > 0 && firstIndex + count <= pd::kHighScoreWordsPerVariant)
-            std::memset(data + pd::kHighScoreWordsOffset + pd::kHighScoreWordsVariantBytes * v + 4 * firstIndex, 0,
-                        size_t(count) * 4);
+            std::memset(data + pd::kHighScoreWordsOffset + pd::kHighScoreWordsVariantBytes * v +
+                            4 * firstIndex,
+                        0, size_t(count) * 4);
         if (nameBytes > 0 && firstName + nameBytes <= pd::kHighScoreNamesVariantBytes)
             std::memset(data + pd::kHighScoreNamesOffset + pd::kHighScoreNamesVariantBytes * v + firstName, 0,
                         size_t(nameBytes));

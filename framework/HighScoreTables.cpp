@@ -9,11 +9,35 @@ namespace {
 // Titles and headings live in the running module. A descriptor holds a 1-based index into this table
 // (0 for none), which never leaves the module: every module rebuilds the descriptors at start.
 const char *const kHighScoreTexts[] = {
-    "EASY STREET", "MIDDLE ROAD", "HARD WAY", "BARDOK", "VENSKA", "TUMBO", "MIL-MASTERS - 1 PLAYER",
-    "MIL-MASTERS - 2 PLAYER", "MIL-MASTERS - 3 PLAYER", "MORIMMORTALS", "TOP AGENT", "COOL DUDES",
-    "OVERALL SCORE", "MEDAL SCORE", "GAME BREAKERS - 1 PLAYER", "GAME BREAKERS - 2 PLAYER",
-    "ALL-STARS - 1 PLAYER", "ALL-STARS - 2 PLAYER", "MONEY", "T.M.V.", "ALL TIME GREATEST", "WARRIORS",
-    "VALKYRIES", "WIZARDS", "ELVES", "TALMOR CHAMPIONS", "HIGHEST SCORE", "BEST-PER-CRT-AVE", "TROUBLEMAKERS",
+    "EASY STREET",
+    "MIDDLE ROAD",
+    "HARD WAY",
+    "BARDOK",
+    "VENSKA",
+    "TUMBO",
+    "MIL-MASTERS - 1 PLAYER",
+    "MIL-MASTERS - 2 PLAYER",
+    "MIL-MASTERS - 3 PLAYER",
+    "MORIMMORTALS",
+    "TOP AGENT",
+    "COOL DUDES",
+    "OVERALL SCORE",
+    "MEDAL SCORE",
+    "GAME BREAKERS - 1 PLAYER",
+    "GAME BREAKERS - 2 PLAYER",
+    "ALL-STARS - 1 PLAYER",
+    "ALL-STARS - 2 PLAYER",
+    "MONEY",
+    "T.M.V.",
+    "ALL TIME GREATEST",
+    "WARRIORS",
+    "VALKYRIES",
+    "WIZARDS",
+    "ELVES",
+    "TALMOR CHAMPIONS",
+    "HIGHEST SCORE",
+    "BEST-PER-CRT-AVE",
+    "TROUBLEMAKERS",
     "WINS",
 };
 constexpr int kTextCount = int(sizeof kHighScoreTexts / sizeof kHighScoreTexts[0]);
@@ -152,8 +176,8 @@ int cPersistentDataManager::GetHighScoreNameOffset(int game, int table, int entr
     if (!info || pd::ReadI16(info + pd::kInfoTables) == 0)
         return 0;
     int entries = pd::ReadI16(info + pd::kInfoEntries);
-    return pd::ReadI16(info + pd::kInfoNameBase) + pd::ReadI16(info + pd::kInfoNameLength) * (table * entries + entry) +
-           1;
+    return pd::ReadI16(info + pd::kInfoNameBase) +
+           pd::ReadI16(info + pd::kInfoNameLength) * (table * entries + entry) + 1;
 }
 
 int cPersistentDataManager::GetHighScoreVariant(int game) const {
@@ -187,8 +211,8 @@ bool cPersistentDataManager::HighScoreEntryValid(int game, int table, int entry,
     if (GetHighScoreIndex(game, table, entry) >= pd::kHighScoreWordsPerVariant)
         return false;
     int nameLength = pd::ReadI16(info + pd::kInfoNameLength);
-    return nameLength == 0 ||
-           (nameLength > 0 && GetHighScoreNameOffset(game, table, entry) + nameLength <= pd::kHighScoreNamesVariantBytes);
+    return nameLength == 0 || (nameLength > 0 && GetHighScoreNameOffset(game, table, entry) + nameLength <=
+                                                     pd::kHighScoreNamesVariantBytes);
 }
 
 const char *cPersistentDataManager::GetHighScoreTitle(int game, int table) const {

@@ -19,7 +19,7 @@ struct sLabelSpot {
 
 // Where label n of the default configuration sits, and which 16-entry palette group draws its line.
 constexpr sLabelSpot kLabelSpots[11] = {
-    {360, 157, 8}, {360, 133, 7}, {360, 90, 5},  {360, 109, 6}, {192, 35, 0}, {360, 36, 10},
+    {360, 157, 8}, {360, 133, 7}, {360, 90, 5},  {360, 109, 6}, {192, 35, 0},  {360, 36, 10},
     {110, 60, 1},  {360, 60, 4},  {110, 105, 2}, {110, 195, 3}, {394, 245, 9},
 };
 
@@ -66,7 +66,8 @@ Layer *textLayer(int depth) {
 bool labelPresent(const char *label) {
     if (!*label)
         return false;
-    return std::strcmp(label, "EMPTY") != 0 && std::strcmp(label, "Not Used") != 0 && std::strcmp(label, " ") != 0;
+    return std::strcmp(label, "EMPTY") != 0 && std::strcmp(label, "Not Used") != 0 &&
+           std::strcmp(label, " ") != 0;
 }
 
 void showLabels(Framework &fw) {
@@ -162,7 +163,8 @@ void Framework::ShowLoadingScreen() {
         gLoading.title->name = "Loading Title";
         // A current game outside the table (a damaged block) gets no title rather than a stray read.
         char title[64];
-        std::snprintf(title, sizeof title, gLoading.console ? "%s - DEFAULT" : "%s", GetGameTitle(GetCurrentGame()));
+        std::snprintf(title, sizeof title, gLoading.console ? "%s - DEFAULT" : "%s",
+                      GetGameTitle(GetCurrentGame()));
         gLoading.title->SetTextCursor(240 - gLoading.title->TextWidth(title) / 2, 30);
         gLoading.title->PrintText(title);
         if (gLoading.console)
@@ -182,8 +184,16 @@ void Framework::RemoveLoadingScreen() {
 }
 
 // The prompt hides the "loading" picture and adds its own text; the labels layer takes one more line.
-Layer *LoadingScreenPicture() { return gLoading.loading; }
-Layer *LoadingScreenLabels() { return gLoading.labels; }
+Layer *LoadingScreenPicture() {
+    return gLoading.loading;
+}
+Layer *LoadingScreenLabels() {
+    return gLoading.labels;
+}
 
-void fwShowLoadingScreen() { gFramework->ShowLoadingScreen(); }
-void fwHideLoadingScreen() { gFramework->RemoveLoadingScreen(); }
+void fwShowLoadingScreen() {
+    gFramework->ShowLoadingScreen();
+}
+void fwHideLoadingScreen() {
+    gFramework->RemoveLoadingScreen();
+}

@@ -26,7 +26,9 @@ void debug(const char *format, const char *text) {
         gFramework->DebugPrintf(format, text);
 }
 
-bool busyForEvents() { return gMemoryCardManager && gMemoryCardManager->IsBusy(); }
+bool busyForEvents() {
+    return gMemoryCardManager && gMemoryCardManager->IsBusy();
+}
 
 } // namespace
 
@@ -58,7 +60,8 @@ void cPSPMemoryCardManager::Initialize() {
     bool handOver = gFramework && (gFramework->IsHandOverPending() || gFramework->IsReturningToFrontEnd());
     if (CheckCardPresent() < 0) {
         if (!handOver)
-            fwShowMessage("Memory Stick\xE2\x84\xA2  is not found. At least 128 KB is needed to save this game's data.");
+            fwShowMessage("Memory Stick\xE2\x84\xA2  is not found. At least 128 KB is needed to save this "
+                          "game's data.");
         return;
     }
     if (!handOver && !FindSaveFile())
@@ -117,14 +120,16 @@ int cPSPMemoryCardManager::CheckFreeSpace() {
     }
     if (freeBytes > kMinimumFreeBytes) {
         if (gFramework)
-            gFramework->DebugPrintf("Amount of free space on MEMORY STICK IS : %llu \n", (unsigned long long)freeBytes);
+            gFramework->DebugPrintf("Amount of free space on MEMORY STICK IS : %llu \n",
+                                    (unsigned long long)freeBytes);
         return 0;
     }
     cardStatus = kTooLittleSpace;
     if (gFramework)
         gFramework->DebugPrintf("Insufficent space to save < 96kb ");
-    fwShowMessage("There is insufficient space on the Memory Stick\xE2\x84\xA2. At least 128KB is needed to save this "
-                  "game data. ");
+    fwShowMessage(
+        "There is insufficient space on the Memory Stick\xE2\x84\xA2. At least 128KB is needed to save this "
+        "game data. ");
     return -1;
 }
 
@@ -289,8 +294,9 @@ void cPSPMemoryCardManager::PollOperation() {
 void cPSPMemoryCardManager::HandleResult() {
     int result = params.result;
     if (gFramework) {
-        gFramework->DebugPrintf("save data result %d, mode %d, data %u of %u bytes, %s/%s\n", result, params.mode,
-                                params.dataSize, params.bufferSize, params.gameName, params.fileName);
+        gFramework->DebugPrintf("save data result %d, mode %d, data %u of %u bytes, %s/%s\n", result,
+                                params.mode, params.dataSize, params.bufferSize, params.gameName,
+                                params.fileName);
         gFramework->utilityDialog = 0;
         gFramework->Unpause();
     }
@@ -306,8 +312,8 @@ void cPSPMemoryCardManager::HandleResult() {
     uint32_t version = pd::ReadU32(file + pd::kDataVersionOffset);
     if (params.dataSize != uint32_t(kFileSize) || savedSize != uint32_t(pd::kSavedSize) || version == 0 ||
         version > pd::kDataVersion) {
-        host::hostLog("QVLPSP: save file refused: %u bytes, saved-size word %u, version %u\n", params.dataSize,
-                      savedSize, version);
+        host::hostLog("QVLPSP: save file refused: %u bytes, saved-size word %u, version %u\n",
+                      params.dataSize, savedSize, version);
         std::memset(transfer.get(), 0, size_t(kTransferBufferSize));
         return;
     }

@@ -38,7 +38,14 @@ public:
     static constexpr int kIconHeight = 80;
 
     enum CardStatus : int32_t { kNoCard = 0, kReady = 1, kTooLittleSpace = 3, kQueryFailed = 4 };
-    enum OperationState : int32_t { kNoOperation = 0, kStarted = 1, kRunning = 2, kFinishing = 3, kFinished = 4, kIdle = 5 };
+    enum OperationState : int32_t {
+        kNoOperation = 0,
+        kStarted = 1,
+        kRunning = 2,
+        kFinishing = 3,
+        kFinished = 4,
+        kIdle = 5
+    };
 
     static cPSPMemoryCardManager *CreateInstance();
 

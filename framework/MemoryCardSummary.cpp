@@ -22,8 +22,9 @@ std::string cPSPMemoryCardManager::BuildHighScoreSummary() const {
     int order[pd::kGameCount];
     for (int g = 0; g < pd::kGameCount; ++g)
         order[g] = g;
-    std::stable_sort(order, order + pd::kGameCount,
-                     [](int a, int b) { return std::strcmp(GetGameTitleUpper(a), GetGameTitleUpper(b)) < 0; });
+    std::stable_sort(order, order + pd::kGameCount, [](int a, int b) {
+        return std::strcmp(GetGameTitleUpper(a), GetGameTitleUpper(b)) < 0;
+    });
     bool any = false;
     for (int i = 0; block && i < pd::kGameCount; ++i) {
         int g = order[i];

@@ -22,7 +22,8 @@ public:
     virtual void Open(int player);
     virtual void Close();
     virtual int SetText(const char *title, const char *const *items, const char *description);
-    virtual int SetTextWithSpacing(const char *title, const char *const *items, int spacing, const char *description);
+    virtual int SetTextWithSpacing(const char *title, const char *const *items, int spacing,
+                                   const char *description);
     virtual void Update();
     virtual void OnAccept(int /*item*/) {}
     virtual void OnBack(int /*item*/) {}

@@ -166,7 +166,8 @@ int QVL2Menu::SetText(const char *title, const char *const *items, const char *d
     return itemCount;
 }
 
-int QVL2Menu::SetTextWithSpacing(const char *title, const char *const *items, int spacing, const char *description) {
+int QVL2Menu::SetTextWithSpacing(const char *title, const char *const *items, int spacing,
+                                 const char *description) {
     lineSpacing = spacing;
     int result = SetText(title, items, description);
     lineSpacing = kLineSpacing;

@@ -13,7 +13,9 @@ namespace {
 cMenuManager gMenuManagerObject;
 } // namespace
 
-cMenuManager::cMenuManager() { gMenuManager = this; }
+cMenuManager::cMenuManager() {
+    gMenuManager = this;
+}
 
 void cMenuManager::CreateMenus() {
     pauseMenu.Create(kPauseId);
@@ -142,6 +144,10 @@ void cMenuManager::Update(bool flag) {
 }
 
 // The framework's seams of the in-game menus.
-void fwCreateMenus() { gMenuManager->CreateMenus(); }
+void fwCreateMenus() {
+    gMenuManager->CreateMenus();
+}
 // Every main loop steps the menus with false: the flag only keeps other callers from opening the pause menu.
-void fwUpdateMenus(bool) { gMenuManager->Update(false); }
+void fwUpdateMenus(bool) {
+    gMenuManager->Update(false);
+}

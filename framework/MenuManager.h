@@ -9,7 +9,13 @@
 
 class cMenuManager {
 public:
-    enum : int { kPauseMenu = 0, kUnpluggedMenu = 1, kControlsMenu = 2, kExitConfirmMenu = 4, kMenuNumbers = 5 };
+    enum : int {
+        kPauseMenu = 0,
+        kUnpluggedMenu = 1,
+        kControlsMenu = 2,
+        kExitConfirmMenu = 4,
+        kMenuNumbers = 5
+    };
     enum : int { kPauseId = 30000, kControlsId = 30001, kExitConfirmId = 30004, kUnpluggedId = 30010 };
     static constexpr int kStackSize = 5;
 

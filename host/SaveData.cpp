@@ -20,7 +20,7 @@ struct Utility {
     std::mutex mutex;
     int status = kSaveStatusNone;
     SaveDataParams *params = nullptr;
-    bool answered = false;   // the dialog (or the silent mode) has been decided
+    bool answered = false; // the dialog (or the silent mode) has been decided
     bool confirmed = false;
     bool shutdownRequested = false;
     uint32_t visibleSince = 0;
@@ -33,7 +33,9 @@ Utility &utility() {
     return *instance;
 }
 
-bool hasDialog(int mode) { return mode == kSaveModeLoad || mode == kSaveModeSave || mode == kSaveModeDelete; }
+bool hasDialog(int mode) {
+    return mode == kSaveModeLoad || mode == kSaveModeSave || mode == kSaveModeDelete;
+}
 
 const char *modeName(int mode) {
     switch (mode) {
@@ -52,7 +54,9 @@ const char *modeName(int mode) {
     }
 }
 
-std::string fixedString(const char *text, std::size_t size) { return std::string(text, strnlen(text, size)); }
+std::string fixedString(const char *text, std::size_t size) {
+    return std::string(text, strnlen(text, size));
+}
 
 // Names of the entry must be plain file names: the game name, save name and file name come from the
 // caller's parameter block.
@@ -111,8 +115,8 @@ int doSave(SaveDataParams &p, const std::string &dir) {
     if (!hostMsMakeDirectories(dir))
         return kSaveErrWrite;
     std::string param = "TITLE=" + escaped(fixedString(p.title, sizeof p.title)) + "\n" +
-                        "SAVEDATA_TITLE=" + escaped(fixedString(p.savedataTitle, sizeof p.savedataTitle)) + "\n" +
-                        "SAVEDATA_DETAIL=" + escaped(fixedString(p.detail, sizeof p.detail)) + "\n" +
+                        "SAVEDATA_TITLE=" + escaped(fixedString(p.savedataTitle, sizeof p.savedataTitle)) +
+                        "\n" + "SAVEDATA_DETAIL=" + escaped(fixedString(p.detail, sizeof p.detail)) + "\n" +
                         "PARENTAL_LEVEL=" + std::to_string(p.parentalLevel) + "\n";
     // The data file goes last: an entry whose data file is there is complete.
     if (p.iconRgba && p.iconWidth > 0 && p.iconHeight > 0 &&
@@ -191,8 +195,9 @@ int hostSavedataInitStart(SaveDataParams *params) {
         if (u.status != kSaveStatusNone)
             return kSaveErrBusy;
         if (!params || !params->dataBuffer || params->dataSize > params->bufferSize ||
-            (params->mode != kSaveModeAutoLoad && params->mode != kSaveModeAutoSave && params->mode != kSaveModeLoad &&
-             params->mode != kSaveModeSave && params->mode != kSaveModeDelete))
+            (params->mode != kSaveModeAutoLoad && params->mode != kSaveModeAutoSave &&
+             params->mode != kSaveModeLoad && params->mode != kSaveModeSave &&
+             params->mode != kSaveModeDelete))
             return kSaveErrParam;
         u.params = params;
         u.status = kSaveStatusInit;

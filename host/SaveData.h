@@ -33,7 +33,13 @@ enum : int {
     kSaveModeDelete = 7,
 };
 
-enum : int { kSaveStatusNone = 0, kSaveStatusInit = 1, kSaveStatusVisible = 2, kSaveStatusQuit = 3, kSaveStatusFinished = 4 };
+enum : int {
+    kSaveStatusNone = 0,
+    kSaveStatusInit = 1,
+    kSaveStatusVisible = 2,
+    kSaveStatusQuit = 3,
+    kSaveStatusFinished = 4
+};
 
 // Results (params.result). Success is 0; cancel by the user is 1; errors are negative.
 enum : int {
@@ -53,7 +59,7 @@ struct SaveDataParams {
     int language = 1;
     int buttonSwap = 1;
     int priorities[4] = {17, 19, 18, 16}; // graphics, access, font, sound threads
-    int result = 0;                        // written by the utility when the operation is done
+    int result = 0;                       // written by the utility when the operation is done
     int mode = kSaveModeAutoLoad;
     int overwrite = 1;
     char gameName[13] = {};
@@ -61,7 +67,7 @@ struct SaveDataParams {
     char fileName[13] = {};
     uint8_t *dataBuffer = nullptr;
     uint32_t bufferSize = 0;
-    uint32_t dataSize = 0;  // saves: bytes to write; loads: set to the bytes read
+    uint32_t dataSize = 0; // saves: bytes to write; loads: set to the bytes read
     char title[128] = {};
     char savedataTitle[128] = {};
     char detail[1024] = {};
@@ -74,8 +80,8 @@ struct SaveDataParams {
 
 int hostSavedataInitStart(SaveDataParams *params); // 0, kSaveErrBusy or kSaveErrParam
 int hostSavedataGetStatus();
-int hostSavedataUpdate(int steps);  // 0; negative unless visible
-int hostSavedataShutdownStart();    // 0; negative unless quit
+int hostSavedataUpdate(int steps); // 0; negative unless visible
+int hostSavedataShutdownStart();   // 0; negative unless quit
 // Scheduler side, at every vertical blank (registered on the first request).
 void hostSavedataVblank(uint32_t vblank);
 void hostSavedataResetForTest();
@@ -108,10 +114,11 @@ bool hostMsMakeDirectories(const std::string &hostDir);
 
 // The file work behind the utility, usable on its own (tests kill a process in the middle of it).
 // `dirPath` and the results are host paths.
-bool hostSaveFileAtomic(const std::string &dirPath, const std::string &fileName, const uint8_t *bytes, std::size_t size);
+bool hostSaveFileAtomic(const std::string &dirPath, const std::string &fileName, const uint8_t *bytes,
+                        std::size_t size);
 // The same for a PNG picture (RGBA pixels, red in the low byte).
-bool hostSavePngAtomic(const std::string &dirPath, const std::string &fileName, const uint32_t *rgba, int width,
-                       int height);
+bool hostSavePngAtomic(const std::string &dirPath, const std::string &fileName, const uint32_t *rgba,
+                       int width, int height);
 // Test hook: the first atomic write of more bytes than this stops the process (SIGKILL) after writing
 // that many bytes of its temporary file (0 = off).
 void hostSaveSetKillAfterBytes(std::size_t bytes);

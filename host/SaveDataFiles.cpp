@@ -200,7 +200,8 @@ bool hostSaveFileAtomic(const std::string &dirPath, const std::string &fileName,
     if (ok && ::rename(temporary.c_str(), target.c_str()) != 0)
         ok = false;
     if (!ok) {
-        hostLog("save data: writing %s failed (%s); the previous file is kept\n", target.c_str(), std::strerror(errno));
+        hostLog("save data: writing %s failed (%s); the previous file is kept\n", target.c_str(),
+                std::strerror(errno));
         ::unlink(temporary.c_str());
         return false;
     }
@@ -212,8 +213,8 @@ bool hostSaveFileAtomic(const std::string &dirPath, const std::string &fileName,
 
 namespace host {
 
-bool hostSavePngAtomic(const std::string &dirPath, const std::string &fileName, const uint32_t *rgba, int width,
-                       int height) {
+bool hostSavePngAtomic(const std::string &dirPath, const std::string &fileName, const uint32_t *rgba,
+                       int width, int height) {
     std::string target = dirPath + "/" + fileName;
     std::string temporary = dirPath + "/." + fileName + ".tmp";
     bool ok = writePng(temporary, rgba, width, height);

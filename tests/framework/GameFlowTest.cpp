@@ -54,8 +54,8 @@ std::vector<uint8_t> launchArea() {
     settings[2] = 1;
     const char *labels[] = {"Jump", "Fire", "Not Used", "Bomb", "Start", "EMPTY", "Left", "Right"};
     for (int b = 0; b < 8; ++b)
-        std::snprintf(reinterpret_cast<char *>(d + pd::kButtonLabelsOffset + pd::kButtonLabelSize * b), 32, "%s",
-                      labels[b]);
+        std::snprintf(reinterpret_cast<char *>(d + pd::kButtonLabelsOffset + pd::kButtonLabelSize * b), 32,
+                      "%s", labels[b]);
     std::memcpy(d + pd::kLaunchAreaOffset, "ulth", 4);
     std::vector<uint8_t> bytes(block.GetBufferSize());
     block.WriteTo(bytes.data());
@@ -107,14 +107,15 @@ TEST(GameFlow, PauseControlsExitAutosaveAndReturnToTheFrontEnd) {
                                "290 tap CROSS\n"
                                "320 tap DOWN\n"
                                "340 tap CROSS\n");
-    ModuleRun run = runModule(kModule, {{"QVL_FRAME_LIMIT", "600"},
-                                        {"QVL_SCRIPT", dir + "/script"},
-                                        {"QVL_BIN_DIR", dir + "/bin"},
-                                        {"QVL_MS_ROOT", dir + "/ms0"},
-                                        {"QVL_MS_FREE_BYTES", "100000000"},
-                                        {"QVL_TEST_ACTIVE_PLAYERS", "1"},
-                                        {"QVL_TEST_AREA_OUT", dir + "/received"},
-                                        {"QVL_DEBUG", "1"}},
+    ModuleRun run = runModule(kModule,
+                              {{"QVL_FRAME_LIMIT", "600"},
+                               {"QVL_SCRIPT", dir + "/script"},
+                               {"QVL_BIN_DIR", dir + "/bin"},
+                               {"QVL_MS_ROOT", dir + "/ms0"},
+                               {"QVL_MS_FREE_BYTES", "100000000"},
+                               {"QVL_TEST_ACTIVE_PLAYERS", "1"},
+                               {"QVL_TEST_AREA_OUT", dir + "/received"},
+                               {"QVL_DEBUG", "1"}},
                               launchArea());
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const std::string &log = run.log;
@@ -154,18 +155,20 @@ TEST(GameFlow, WithoutAutosaveTheExitHandsOverAtOnce) {
     std::vector<uint8_t> area = launchArea();
     // Autosave word off (inside the block, after the 8-byte header); the header's checksum follows the data.
     cCrossLaunchBlock block(pd::kBlockSize);
-    const size_t blockAt = std::strlen("-dvd") + std::strlen("-game") + std::strlen("ulth") + std::strlen("-clb") + 5;
+    const size_t blockAt =
+        std::strlen("-dvd") + std::strlen("-game") + std::strlen("ulth") + std::strlen("-clb") + 5;
     ASSERT_TRUE(block.ReadFrom(area.data() + blockAt, area.size() - blockAt));
     pd::WriteU32(block.GetData() + pd::kAutosaveOffset, 0);
     block.WriteTo(area.data() + blockAt);
     writeText(dir + "/script", "[*]\n60 tap START\n120 tap START\n160 tap DOWN\n180 tap DOWN\n200 tap CROSS\n"
                                "240 tap DOWN\n260 tap CROSS\n");
-    ModuleRun run = runModule(kModule, {{"QVL_FRAME_LIMIT", "400"},
-                                        {"QVL_SCRIPT", dir + "/script"},
-                                        {"QVL_MS_ROOT", dir + "/ms0"},
-                                        {"QVL_BIN_DIR", dir + "/bin"},
-                                        {"QVL_TEST_ACTIVE_PLAYERS", "1"},
-                                        {"QVL_LAUNCH_CAPTURE", dir + "/capture"}},
+    ModuleRun run = runModule(kModule,
+                              {{"QVL_FRAME_LIMIT", "400"},
+                               {"QVL_SCRIPT", dir + "/script"},
+                               {"QVL_MS_ROOT", dir + "/ms0"},
+                               {"QVL_BIN_DIR", dir + "/bin"},
+                               {"QVL_TEST_ACTIVE_PLAYERS", "1"},
+                               {"QVL_LAUNCH_CAPTURE", dir + "/capture"}},
                               area);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_EQ(run.log.find("save data: autosave"), std::string::npos) << run.log;
@@ -179,11 +182,12 @@ TEST(GameFlow, WithoutAutosaveTheExitHandsOverAtOnce) {
 TEST(GameFlow, UnpluggedControllerMenuFollowsThePad) {
     std::string dir = makeTempDir("unplug");
     writeText(dir + "/script", "[*]\n60 unplug\n120 plug\n");
-    ModuleRun run = runModule(kModule, {{"QVL_FRAME_LIMIT", "200"},
-                                        {"QVL_SCRIPT", dir + "/script"},
-                                        {"QVL_TEST_ACTIVE_PLAYERS", "1"},
-                                        {"QVL_TEST_STATS", dir + "/stats"},
-                                        {"QVL_DEBUG", "1"}},
+    ModuleRun run = runModule(kModule,
+                              {{"QVL_FRAME_LIMIT", "200"},
+                               {"QVL_SCRIPT", dir + "/script"},
+                               {"QVL_TEST_ACTIVE_PLAYERS", "1"},
+                               {"QVL_TEST_STATS", dir + "/stats"},
+                               {"QVL_DEBUG", "1"}},
                               {}, {"-game", "ulth"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     size_t paused = run.log.find("game paused.");
@@ -208,12 +212,13 @@ TEST(GameFlow, UnpluggedControllerMenuFollowsThePad) {
 TEST(GameFlow, GoldenFramesOfTheLoadingScreenAndThePauseMenu) {
     std::string dir = makeTempDir("flowgolden");
     writeText(dir + "/script", "[*]\n60 tap START\n120 tap START\n");
-    ModuleRun run = runModule(kModule, {{"QVL_FRAME_LIMIT", "160"},
-                                        {"QVL_SCRIPT", dir + "/script"},
-                                        {"QVL_MS_ROOT", dir + "/ms0"},
-                                        {"QVL_TEST_ACTIVE_PLAYERS", "1"},
-                                        {"QVL_CAPTURE_DIR", dir},
-                                        {"QVL_CAPTURE_FRAMES", "30,150"}},
+    ModuleRun run = runModule(kModule,
+                              {{"QVL_FRAME_LIMIT", "160"},
+                               {"QVL_SCRIPT", dir + "/script"},
+                               {"QVL_MS_ROOT", dir + "/ms0"},
+                               {"QVL_TEST_ACTIVE_PLAYERS", "1"},
+                               {"QVL_CAPTURE_DIR", dir},
+                               {"QVL_CAPTURE_FRAMES", "30,150"}},
                               launchArea());
     ASSERT_EQ(run.exitCode, 0) << run.log;
     expectGolden(capture(dir, 30), "loading_screen.png", dir);

@@ -31,7 +31,8 @@ protected:
         rows.insert(rows.begin() + at, {name, score});
         rows.pop_back();
         for (int e = 0; e < entries; ++e)
-            framework->SetHighScore(game, table, rows[size_t(e)].first.c_str(), e, rows[size_t(e)].second, variant);
+            framework->SetHighScore(game, table, rows[size_t(e)].first.c_str(), e, rows[size_t(e)].second,
+                                    variant);
         return at;
     }
     std::vector<uint32_t> scores(int game, int table, int variant = -1) {
@@ -57,13 +58,13 @@ TEST_F(HighScores, LayoutOfAllGames) {
     const int bases[21] = {0,   30,  33,  63,  93,  103, 113, 123, 126, 166, 196,
                            196, 226, 266, 274, 314, 354, 374, 384, 414, 429};
     for (int g = 0; g < 21; ++g)
-        EXPECT_EQ(pd::ReadI16(block() + pd::kHighScoreInfoOffset + 56 * g + pd::kInfoScoreBase), bases[g]) << g;
+        EXPECT_EQ(pd::ReadI16(block() + pd::kHighScoreInfoOffset + 56 * g + pd::kInfoScoreBase), bases[g])
+            << g;
     EXPECT_EQ(framework->GetHighScoreIndex(15, 0, 0), 315);
     EXPECT_EQ(framework->GetHighScoreNameOffset(10, 0, 0), 0) << "a game without tables";
     EXPECT_EQ(framework->GetHighScoreNameOffset(0, 0, 0), 1);
-    EXPECT_EQ(framework->GetHighScoreNameOffset(12, 1, 2), pd::ReadI16(block() + pd::kHighScoreInfoOffset + 56 * 12 +
-                                                                      pd::kInfoNameBase) +
-                                                               8 * 12 + 1);
+    EXPECT_EQ(framework->GetHighScoreNameOffset(12, 1, 2),
+              pd::ReadI16(block() + pd::kHighScoreInfoOffset + 56 * 12 + pd::kInfoNameBase) + 8 * 12 + 1);
     EXPECT_STREQ(framework->GetHighScoreTitle(12, 3), "ALL-STARS - 2 PLAYER");
     EXPECT_STREQ(framework->GetHighScoreHeading(12, 2), "T.M.V.");
     EXPECT_STREQ(framework->GetHighScoreHeading(18, 0), "WINS");
@@ -171,7 +172,8 @@ TEST_F(HighScores, MarkBitsDefaultsAndRefusals) {
     // Out of the game's definition: nothing is read or written.
     struct Case {
         int game, table, entry, variant;
-    } refused[] = {{10, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 10, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 3}, {21, 0, 0, 0}};
+    } refused[] = {{10, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 10, 0}, {0, -1, 0, 0},
+                   {0, 0, -1, 0}, {0, 0, 0, 3}, {21, 0, 0, 0}};
     for (const Case &c : refused) {
         std::vector<uint8_t> before(block(), block() + pd::kBlockSize);
         score = 99;

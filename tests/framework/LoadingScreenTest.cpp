@@ -86,7 +86,8 @@ TEST_F(LoadingScreen, LabelsBesideTheConsoleAndAbsentLinesCleared) {
             const PaletteEntry &e = lines->palette[16 * groupOfSpot[n] + i];
             const PaletteEntry &c = lines->palette[i];
             if (present) {
-                EXPECT_TRUE(e.r == c.r && e.g == c.g && e.b == c.b && e.a == c.a) << "spot " << n << " entry " << i;
+                EXPECT_TRUE(e.r == c.r && e.g == c.g && e.b == c.b && e.a == c.a)
+                    << "spot " << n << " entry " << i;
             } else {
                 EXPECT_TRUE(e.r == 0 && e.g == 0 && e.b == 0 && e.a == 0) << "spot " << n << " entry " << i;
             }

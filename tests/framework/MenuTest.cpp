@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         ServicesFixture::SetUp();
         SetMediaType(0);
-        testkit::writeSrArchive((root / "disc" / "classic" / "UI.SR").string(), testkit::makeUiArchiveEntries());
+        testkit::writeSrArchive((root / "disc" / "classic" / "UI.SR").string(),
+                                testkit::makeUiArchiveEntries());
         LoadUiResources();
         game.width = 480;
         game.height = 272;
@@ -78,7 +79,8 @@ TEST_F(Menus, ItemsSelectionAndTheHighlight) {
     struct Case {
         uint32_t button;
         int selected;
-    } moves[] = {{kButtonUp, 2}, {kButtonDown, 0}, {kButtonDown, 1}, {0x800, 2}, {kButtonDown, 0}, {0x400, 2}};
+    } moves[] = {{kButtonUp, 2}, {kButtonDown, 0}, {kButtonDown, 1},
+                 {0x800, 2},     {kButtonDown, 0}, {0x400, 2}};
     for (const Case &c : moves) {
         press(0, c.button);
         menu.Update();
@@ -140,7 +142,8 @@ TEST_F(Menus, ControlsChooseAConfigurationAndTriangleRestoresIt) {
     struct Case {
         uint32_t button;
         int configuration;
-    } moves[] = {{kButtonLeft, 2}, {kButtonRight, 0}, {kButtonRight, 1}, {0x2000, 2}, {kButtonLeft | kButtonRight, 2}};
+    } moves[] = {
+        {kButtonLeft, 2}, {kButtonRight, 0}, {kButtonRight, 1}, {0x2000, 2}, {kButtonLeft | kButtonRight, 2}};
     for (const Case &c : moves) {
         press(0, c.button);
         menu.Update();

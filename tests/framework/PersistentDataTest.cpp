@@ -125,12 +125,12 @@ TEST_F(PersistentData, HandOverFlagsLabelsAndRectangles) {
         int32_t top, bottom, left, right;
         bool kept;
     } cases[] = {
-        {0, 272, 0, 480, true},      // the maximum
-        {20, 252, 40, 440, true},    // the minimum
-        {10, 260, 20, 460, true},    // between
-        {-1, 260, 20, 460, false},   // top above the maximum
-        {10, 260, 41, 460, false},   // left inside the minimum
-        {10, 273, 20, 460, false},   // bottom below the maximum
+        {0, 272, 0, 480, true},    // the maximum
+        {20, 252, 40, 440, true},  // the minimum
+        {10, 260, 20, 460, true},  // between
+        {-1, 260, 20, 460, false}, // top above the maximum
+        {10, 260, 41, 460, false}, // left inside the minimum
+        {10, 273, 20, 460, false}, // bottom below the maximum
     };
     for (const Case &c : cases) {
         auto *stored = reinterpret_cast<int32_t *>(block() + pd::kDisplayRectOffset + 16 * 5);

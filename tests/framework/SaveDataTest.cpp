@@ -168,8 +168,10 @@ TEST_F(SaveData, RefusedFilesLeaveBlockAndFileAsTheyWere) {
         {"larger than the buffer", [](std::vector<uint8_t> &f) { f.resize(70000, 1); }},
         {"empty", [](std::vector<uint8_t> &f) { f.clear(); }},
         {"version 0", [](std::vector<uint8_t> &f) { pd::WriteU32(f.data() + pd::kDataVersionOffset, 0); }},
-        {"a future version", [](std::vector<uint8_t> &f) { pd::WriteU32(f.data() + pd::kDataVersionOffset, 23); }},
-        {"wrong saved-size word", [](std::vector<uint8_t> &f) { pd::WriteU32(f.data() + pd::kSavedSizeOffset, 9); }},
+        {"a future version",
+         [](std::vector<uint8_t> &f) { pd::WriteU32(f.data() + pd::kDataVersionOffset, 23); }},
+        {"wrong saved-size word",
+         [](std::vector<uint8_t> &f) { pd::WriteU32(f.data() + pd::kSavedSizeOffset, 9); }},
     };
     fillBlock(6);
     const std::vector<uint8_t> blockBefore(block(), block() + pd::kBlockSize);
@@ -244,9 +246,10 @@ TEST_F(SaveData, FreeSpaceCheckAndTheMessage) {
         EXPECT_EQ(manager->CheckFreeSpace(), c.result) << c.freeBytes;
         EXPECT_EQ(gEventHandler->pending, c.result < 0 ? 1 : 0);
         if (c.result < 0) {
-            EXPECT_STREQ(lastMessage(),
-                         "There is insufficient space on the Memory Stick\xE2\x84\xA2. At least 128KB is needed "
-                         "to save this game data. ");
+            EXPECT_STREQ(
+                lastMessage(),
+                "There is insufficient space on the Memory Stick\xE2\x84\xA2. At least 128KB is needed "
+                "to save this game data. ");
         }
     }
     // An autosave that would need a new file on a full stick is refused and turns autosave off.
@@ -297,10 +300,12 @@ TEST_F(SaveData, StartUpWarningsOnlyAtAColdStart) {
         bool handOver;
         const char *message; // null: none
     } cases[] = {
-        {false, -1, false, "Memory Stick\xE2\x84\xA2  is not found. At least 128 KB is needed to save this game's data."},
+        {false, -1, false,
+         "Memory Stick\xE2\x84\xA2  is not found. At least 128 KB is needed to save this game's data."},
         {false, -1, true, nullptr},
-        {true, 1000, false, "There is insufficient space on the Memory Stick\xE2\x84\xA2. At least 128KB is needed to "
-                            "save this game data. "},
+        {true, 1000, false,
+         "There is insufficient space on the Memory Stick\xE2\x84\xA2. At least 128KB is needed to "
+         "save this game data. "},
         {true, 1000, true, nullptr},
         {true, 1 << 30, false, nullptr},
     };
