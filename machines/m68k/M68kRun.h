@@ -29,8 +29,8 @@ void generic68<Board>::BindState() {
 
 template <class Board>
 void generic68<Board>::Predecode() {
-    static_assert(Board::kPredecodeEnd == 0 || Board::kPredecodeEnd - 1 <= Board::kAddressMask,
-                  "the predecoded window must lie inside the address space");
+    // An opcode read in the window (ReadProgramWord) may touch the byte after its last word.
+    static_assert(Board::kPredecodeEnd <= Board::kAddressMask, "the predecoded window must lie inside the space");
     Board::Print("\npredecoding...");
     cpu68.pre_decode = Board::VolatileBlock();
     if (cpu68.pre_decode == nullptr) {
@@ -43,8 +43,6 @@ void generic68<Board>::Predecode() {
     Board::InstallNativeRoutines(cpu68.pre_decode);
 }
 
-// One slice: the predecoded loop while the PC lies in the window, the table loop elsewhere; a jump across
-// the window boundary parks the remaining budget so the other loop goes on with it.
 template <class Board>
 static inline void TableStep68() {
     const uint32_t op = Board::ReadWord(cpu68.pc);
@@ -75,6 +73,8 @@ M68K_HOT bool PredecodedStep68(const OpcodeHandler* table) {
     return true;
 }
 
+// One slice: the predecoded loop while the PC lies in the window, the table loop elsewhere; a jump across
+// the window boundary parks the remaining budget so the other loop goes on with it.
 template <class Board>
 static void RunSlice68() {
     Cpu68State& s = cpu68;
