@@ -6,6 +6,7 @@
 #include "framework/PSPFramework.h"
 #include "framework/Profiling.h"
 #include "framework/Services.h"
+#include "host/Files.h"
 #include "host/GraphicsEngine.h"
 #include "host/Launch.h"
 #include "host/Scheduler.h"
@@ -73,8 +74,13 @@ int PSPFramework::Run(const char *moduleName, std::initializer_list<const char *
             ClearList();
             geFinishList();
             host::hostDelay(10000);
-            if (!fwMessageDialogShowing())
-                fwShowMessage("Please insert the UMD\xE2\x84\xA2, and close the disc cover.");
+            if (!fwMessageDialogShowing()) {
+                if (host::hostDriveState() & host::kDriveReady)
+                    fwShowMessage("Incorrect UMD\xE2\x84\xA2. Please insert the Tovembry: Lumira UMD\xE2\x84\xA2, and close "
+                                  "the disc cover.");
+                else
+                    fwShowMessage("Please insert the UMD\xE2\x84\xA2, and close the disc cover.");
+            }
             geSync();
             CheckCallbacks();
             fwEventUpdate();

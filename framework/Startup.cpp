@@ -8,6 +8,7 @@
 #include "framework/Services.h"
 #include "framework/TimeMonitor.h"
 #include "host/Clock.h"
+#include "host/Files.h"
 #include "host/Launch.h"
 #include "host/Pad.h"
 #include "host/Power.h"
@@ -99,8 +100,10 @@ void ParseArguments(PSPFramework *framework, int argc, char **argv, bool &crossL
             pal = true;
         else if (std::strcmp(a, "-nosettings") == 0)
             framework->noSettings = 1;
-        else if (std::strcmp(a, "-qz") == 0)
+        else if (std::strcmp(a, "-qz") == 0) {
             framework->lockstep = 1;
+            framework->SetLockstepInput(true);
+        }
     }
     // The block follows the first pair of NUL bytes after the strings; the scan stays inside the area.
     std::size_t areaLength = 0;
@@ -148,6 +151,10 @@ void PSPFramework::Init(int argc, char **argv) {
     InitVideo();
     LayerRect full(0, 0, 480, 272);
     gDisplayRect = gDisplayRectMax = gDisplayRectMin = full;
+    if (IsDvdMedia()) {
+        host::hostDriveActivate();
+        host::hostDriveWaitReady(0);
+    }
     DebugPrintf("init font\n");
     fwAttachFont();
     DebugPrintf("create error layers\n");

@@ -144,7 +144,8 @@ TEST(ModuleRun, LaunchOfAMissingModuleKeepsTheSenderRunning) {
                                         {"QVL_TEST_LAUNCH_AT", "5"},
                                         {"QVL_TEST_LAUNCH_MODULE", "NOSUCHMODULE"}});
     EXPECT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_NE(run.log.find("Please insert the UMD"), std::string::npos) << run.log;
+    // The disc is in the drive, but it does not hold the module: the wrong disc.
+    EXPECT_NE(run.log.find("Incorrect UMD"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("load exec"), std::string::npos);
 }
 
