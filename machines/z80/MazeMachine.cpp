@@ -11,6 +11,7 @@
 #include "framework/Framework.h"
 #include "framework/ResourceArchive.h"
 #include "framework/SoundMixer.h"
+#include "host/Log.h"
 
 namespace {
 
@@ -141,6 +142,15 @@ void MazeMachine::Frame() {
     mazeRenderFrame();
     mazeRunZ80Frame();
     frameFlag = 1;
+    // With debug output on, each frame's memory is summed up so that two consoles of a wireless game can
+    // be compared frame by frame.
+    if (host::hostDebugEnabled()) {
+        static int frame = 0;
+        uint32_t h = 0x811C9DC5;
+        for (uint8_t b : gMazeImage)
+            h = (h ^ b) * 0x01000193;
+        debugLine("QLL frame %d memory %08x\n", ++frame, unsigned(h));
+    }
 }
 
 void MazeMachine::Render() {
