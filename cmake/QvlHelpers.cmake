@@ -34,3 +34,18 @@ function(qvl_add_bench)
                                                  QVL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# qvl_add_xvfb_test(NAME name TARGET test-executable [ARGS ...])
+# Runs a gtest executable under a virtual X server when xvfb-run is installed (the test command installs
+# it). xvfb-run -a picks a free display racily, so these tests hold one lock and run one at a time.
+function(qvl_add_xvfb_test)
+    cmake_parse_arguments(X "" "NAME;TARGET" "ARGS" ${ARGN})
+    find_program(QVL_XVFB_RUN xvfb-run)
+    if(NOT QVL_XVFB_RUN)
+        return()
+    endif()
+    add_test(NAME ${X_NAME}
+             COMMAND ${QVL_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${X_TARGET}> --gtest_brief=1 ${X_ARGS}
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${X_NAME} PROPERTIES RESOURCE_LOCK xvfb)
+endfunction()

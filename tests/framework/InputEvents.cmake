@@ -21,10 +21,4 @@ add_dependencies(test_framework_input_module QVLTEST)
 qvl_add_test(NAME test_framework_input_window
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/PadWindowTest.cpp
     LIBS qvl_host)
-find_program(QVL_XVFB_RUN xvfb-run)
-if(QVL_XVFB_RUN)
-    add_test(NAME test_framework_input_window_xvfb
-             COMMAND ${QVL_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:test_framework_input_window>
-                     --gtest_brief=1
-             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-endif()
+qvl_add_xvfb_test(NAME test_framework_input_window_xvfb TARGET test_framework_input_window)

@@ -29,9 +29,4 @@ qvl_add_test(NAME test_framework_windowed
 target_include_directories(test_framework_windowed PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testmodule)
 target_compile_definitions(test_framework_windowed PRIVATE QVL_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(test_framework_windowed QVLTEST)
-find_program(QVL_XVFB_RUN xvfb-run)
-if(QVL_XVFB_RUN)
-    add_test(NAME test_framework_windowed_xvfb
-             COMMAND ${QVL_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:test_framework_windowed> --gtest_brief=1
-             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-endif()
+qvl_add_xvfb_test(NAME test_framework_windowed_xvfb TARGET test_framework_windowed)
