@@ -23,3 +23,7 @@ qvl_add_test(NAME test_framework_menus
             ${CMAKE_CURRENT_LIST_DIR}/LoadingScreenTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/testmodule/NoGameFactory.cpp
     LIBS qvl_framework qvl_testkit)
+
+qvl_add_test(NAME test_framework_choosegame
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ChooseGameTest.cpp
+    LIBS qvl_framework)
