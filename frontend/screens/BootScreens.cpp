@@ -96,7 +96,9 @@ void cSplashScreen::Build() {
     AddPane(pane);
 }
 
-void cSplashScreen::OnActivated() { feStartAutoLoad(); }
+void cSplashScreen::OnActivated() {
+    feStartAutoLoad();
+}
 
 void cSplashScreen::OnInput(int event, int argument) {
     if (transition != kActive)

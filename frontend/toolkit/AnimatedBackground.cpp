@@ -28,7 +28,9 @@ void cAnimatedLayer::OnActivated() {
 }
 
 cAnimatedBackGround::cAnimatedBackGround() = default;
-cAnimatedBackGround::~cAnimatedBackGround() { delete picture; }
+cAnimatedBackGround::~cAnimatedBackGround() {
+    delete picture;
+}
 
 void cAnimatedBackGround::Reset() {
     spare = 0;

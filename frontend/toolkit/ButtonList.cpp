@@ -93,9 +93,13 @@ void cButtonList::OnInput(int event, int argument) {
     }
     switch (event) {
     case fe::kEventHeldUp:
-    case fe::kEventHeldStickUp: MoveCursor(-1); break;
+    case fe::kEventHeldStickUp:
+        MoveCursor(-1);
+        break;
     case fe::kEventHeldDown:
-    case fe::kEventHeldStickDown: MoveCursor(1); break;
+    case fe::kEventHeldStickDown:
+        MoveCursor(1);
+        break;
     case fe::kEventHeldLeft:
     case fe::kEventHeldRight:
     case fe::kEventHeldStickLeft:
@@ -107,7 +111,8 @@ void cButtonList::OnInput(int event, int argument) {
         if (cScreenButton *item = CurrentItem())
             item->OnInput(event, argument);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -131,7 +136,9 @@ void cButtonList::SetFocus(int flag) {
         cursorArrow->Reset();
 }
 
-void cButtonList::SetAlpha(float percent) { cScreenObject::SetAlpha(percent); }
+void cButtonList::SetAlpha(float percent) {
+    cScreenObject::SetAlpha(percent);
+}
 
 void cButtonList::Hide() {
     for (int i = 0; i < objectCount; ++i)
@@ -167,7 +174,9 @@ void cButtonList::Fade(float delta) {
         panes[i]->Fade(delta);
 }
 
-void cButtonList::SetCursorArrow(cScreenCursor *arrow) { cursorArrow = arrow; }
+void cButtonList::SetCursorArrow(cScreenCursor *arrow) {
+    cursorArrow = arrow;
+}
 
 void cButtonList::SetCursorIndex(int n) {
     // Stored values and event arguments reach here: keep the cursor on an item.

@@ -20,14 +20,16 @@ sCursorImage gCursorImages[kCursorImageCount];
 
 namespace {
 
-const char kCursorImageNames[kCursorImageCount][64] = {"optionsr", "optionsl", "contr", "contl", "optionsave_hl"};
+const char kCursorImageNames[kCursorImageCount][64] = {"optionsr", "optionsl", "contr", "contl",
+                                                       "optionsave_hl"};
 std::unique_ptr<cTexture> gCursorTextures[kCursorImageCount];
 
 void loadCursorImages() {
     for (int i = 0; i < kCursorImageCount; ++i) {
         int32_t size = 0;
         uint8_t *data = feLoadImage(kCursorImageNames[i], &size);
-        gCursorTextures[i] = std::make_unique<cTexture>(kCursorImageNames[i], nullptr, 0, cTexture::kKindEmpty);
+        gCursorTextures[i] =
+            std::make_unique<cTexture>(kCursorImageNames[i], nullptr, 0, cTexture::kKindEmpty);
         if (!feAttachImage(data, size, gCursorTextures[i].get()))
             std::free(data);
         gCursorImages[i].texture = gCursorTextures[i].get();

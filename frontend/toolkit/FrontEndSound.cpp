@@ -19,9 +19,13 @@ std::vector<int> &feSoundCallLog() {
     return log;
 }
 
-void cFrontEndSound::LoadSoundTable() { tableLoaded = true; }
+void cFrontEndSound::LoadSoundTable() {
+    tableLoaded = true;
+}
 
-void cFrontEndSound::PlayCall(int id) { feSoundCallLog().push_back(id); }
+void cFrontEndSound::PlayCall(int id) {
+    feSoundCallLog().push_back(id);
+}
 
 void cFrontEndSound::Update() {}
 

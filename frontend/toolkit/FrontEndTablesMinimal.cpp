@@ -13,13 +13,21 @@ namespace {
 uint8_t gValues[fe::kGameCount][kFeMaxSettingRows];
 int8_t gMaps[fe::kPlatformIndex + 1][fe::kGameCount][kFeButtonMaps][kFeMapButtons];
 
-bool validRow(int game, int row) { return game >= 0 && game < fe::kGameCount && row >= 0 && row < kFeMaxSettingRows; }
+bool validRow(int game, int row) {
+    return game >= 0 && game < fe::kGameCount && row >= 0 && row < kFeMaxSettingRows;
+}
 
 } // namespace
 
-int feSettingRowCount(int) { return 0; }
-int feSettingHighestValue(int, int) { return 0; }
-int feSettingCurrentValue(int game, int row) { return validRow(game, row) ? gValues[game][row] : 0; }
+int feSettingRowCount(int) {
+    return 0;
+}
+int feSettingHighestValue(int, int) {
+    return 0;
+}
+int feSettingCurrentValue(int game, int row) {
+    return validRow(game, row) ? gValues[game][row] : 0;
+}
 void feSetSettingCurrentValue(int game, int row, int value) {
     if (validRow(game, row))
         gValues[game][row] = uint8_t(value);
@@ -30,17 +38,25 @@ int feWrapSettingValue(int game, int row, int value) {
         return highest;
     return value > highest ? 0 : value;
 }
-const char *feSettingName(int, int) { return ""; }
-const char *feSettingValueLabel(int, int, int) { return ""; }
+const char *feSettingName(int, int) {
+    return "";
+}
+const char *feSettingValueLabel(int, int, int) {
+    return "";
+}
 
-int feHighestAction(int) { return 8; }
+int feHighestAction(int) {
+    return 8;
+}
 int feWrapActionValue(int game, int value) {
     int highest = feHighestAction(game);
     if (value < 0)
         return highest;
     return value > highest ? 0 : value;
 }
-const char *feActionLabel(int, int) { return ""; }
+const char *feActionLabel(int, int) {
+    return "";
+}
 int8_t feGetButtonMap(int platform, int game, int map, int button) {
     if (platform < 0 || platform > fe::kPlatformIndex || game < 0 || game >= fe::kGameCount || map < 0 ||
         map >= kFeButtonMaps || button < 0 || button >= kFeMapButtons)

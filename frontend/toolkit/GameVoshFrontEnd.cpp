@@ -5,6 +5,7 @@
 
 #include "framework/Framework.h"
 #include "framework/ResourceArchive.h"
+#include "frontend/screens/BootScreens.h"
 #include "frontend/toolkit/AnimatedBackground.h"
 #include "frontend/toolkit/FrontEndArchive.h"
 #include "frontend/toolkit/FrontEndSound.h"
@@ -12,25 +13,24 @@
 #include "frontend/toolkit/Screen.h"
 #include "frontend/toolkit/Texture.h"
 #include "frontend/toolkit/WidgetFactory.h"
-#include "frontend/screens/BootScreens.h"
 
 GameVoshFrontEnd *gFrontEnd = nullptr;
 
 const char *const gFrontEndTitleTextures[fe::kGameCount] = {
-    "DELVIK",   "THULDRA", "FERROND",       "MORVANE", "CORVADINE", "RIVULO",    "QUELLMAW",
-    "ULTHANE",  "KRELLOS", "Brisko",        "DRAVENHALL", "ALDOVAN", "GRIDMOOR 2072", "VEXARIS",
-    "OSTRANY",  "TALMOR",  "QUIB",          "SOLLUMBRA", "SANGUIR", "SANGUIR II", "SANGUIR III"};
+    "DELVIK",  "THULDRA", "FERROND", "MORVANE",    "CORVADINE", "RIVULO",        "QUELLMAW",
+    "ULTHANE", "KRELLOS", "Brisko",  "DRAVENHALL", "ALDOVAN",   "GRIDMOOR 2072", "VEXARIS",
+    "OSTRANY", "TALMOR",  "QUIB",    "SOLLUMBRA",  "SANGUIR",   "SANGUIR II",    "SANGUIR III"};
 
 const char *const gFrontEndMarqueeImages[fe::kGameCount] = {
-    "delvik",  "thuldra", "ferrond", "morvane", "corvadine", "rivulo",    "qll",
-    "ulthane", "krellos", "Brisko",  "dravenhall", "aldovan", "gridmoor", "vexaris",
-    "ostrany", "talmor",  "quib",    "sollumbra", "sg1",     "sg2",       "sg3"};
+    "delvik",  "thuldra", "ferrond", "morvane",    "corvadine", "rivulo",   "qll",
+    "ulthane", "krellos", "Brisko",  "dravenhall", "aldovan",   "gridmoor", "vexaris",
+    "ostrany", "talmor",  "quib",    "sollumbra",  "sg1",       "sg2",      "sg3"};
 
 namespace {
 
-const char *const kOwnTextures[] = {"PRESS_START",     "QVL2_TITLE",        "MM_Info_Pane", "MM_Cursor",
-                                    "MM_Flash",        "CommonFlash",       "Cursor Arrow Up",
-                                    "Cursor Arrow down", "OPTIONS_MENU",    "HIGHSCORE_MENU"};
+const char *const kOwnTextures[] = {"PRESS_START",  "QVL2_TITLE",    "MM_Info_Pane",    "MM_Cursor",
+                                    "MM_Flash",     "CommonFlash",   "Cursor Arrow Up", "Cursor Arrow down",
+                                    "OPTIONS_MENU", "HIGHSCORE_MENU"};
 
 // Loads "<name>.ia" and gives it to the texture; data the texture does not keep are freed.
 void attachImage(const char *imageName, cTexture *texture) {
@@ -152,7 +152,9 @@ void GameVoshFrontEnd::RenderToLayers() {
         gFramework->clearEachFrame = 1;
 }
 
-void GameVoshFrontEnd::UpdateWhileIdle() { background->Update(); }
+void GameVoshFrontEnd::UpdateWhileIdle() {
+    background->Update();
+}
 
 void GameVoshFrontEnd::MixAudio(int16_t *left, int16_t *right, int count, int step) {
     if (!soundReady)
@@ -189,9 +191,13 @@ int GameVoshFrontEnd::QueueInputEvent(const sInputEventPair &pair) {
     return 1;
 }
 
-void GameVoshFrontEnd::PlayUiSound(int id) { gFrontEndSound.PlayCall(id); }
+void GameVoshFrontEnd::PlayUiSound(int id) {
+    gFrontEndSound.PlayCall(id);
+}
 
-void GameVoshFrontEnd::StartBackgroundParticles() { background->OnActivated(); }
+void GameVoshFrontEnd::StartBackgroundParticles() {
+    background->OnActivated();
+}
 
 cScreenButton *GameVoshFrontEnd::CreateButton(int icon, cScreenPane *pane, int x, int y) {
     return widgetFactory->CreateIconButton(icon, pane, x, y);
@@ -204,7 +210,7 @@ cScreenButton *GameVoshFrontEnd::CreateTextButton(cScreenPane *pane, int x, int 
 }
 
 cScreenButton *GameVoshFrontEnd::CreateSettingsButton(cScreenPane *pane, int x, int y, int w, int h,
-                                                      const char *buttonName, const char *text, float textScale,
-                                                      int stepping) {
+                                                      const char *buttonName, const char *text,
+                                                      float textScale, int stepping) {
     return widgetFactory->CreateSettingsButton(pane, x, y, w, h, buttonName, text, textScale, stepping);
 }

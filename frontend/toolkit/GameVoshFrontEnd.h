@@ -64,10 +64,11 @@ public:
 
     // Widget factory forwards.
     cScreenButton *CreateButton(int icon, cScreenPane *pane, int x, int y);
-    cScreenButton *CreateTextButton(cScreenPane *pane, int x, int y, int width, int height, const char *buttonName,
-                                    const char *text, float textScale, int stepping);
+    cScreenButton *CreateTextButton(cScreenPane *pane, int x, int y, int width, int height,
+                                    const char *buttonName, const char *text, float textScale, int stepping);
     cScreenButton *CreateSettingsButton(cScreenPane *pane, int x, int y, int width, int height,
-                                        const char *buttonName, const char *text, float textScale, int stepping);
+                                        const char *buttonName, const char *text, float textScale,
+                                        int stepping);
 
     // The named texture (null when the front end has none of that name).
     cTexture *GetTexture(const char *textureName) const;

@@ -19,7 +19,8 @@ bool lzoReady() {
 }
 
 // Reads U and C and checks that the C payload bytes lie inside the file. Sets `payload` and `next`.
-bool readRecordHeader(const uint8_t *record, const uint8_t *end, const uint8_t **payload, uint32_t *compressed) {
+bool readRecordHeader(const uint8_t *record, const uint8_t *end, const uint8_t **payload,
+                      uint32_t *compressed) {
     if (!record || !end || record >= end)
         return false;
     uint32_t u = 0, c = 0;
@@ -99,7 +100,8 @@ const uint8_t *rl16DecodeFrame(const uint8_t *record, const uint8_t *end, Layer 
         uint32_t skip = 0, count = 0;
         p = iaReadVarint(p, scratchEnd, &skip);
         p = p ? iaReadVarint(p, scratchEnd, &count) : nullptr;
-        if (!p || skip > remaining || count > remaining - skip || uint64_t(count) * 2 > uint64_t(scratchEnd - p))
+        if (!p || skip > remaining || count > remaining - skip ||
+            uint64_t(count) * 2 > uint64_t(scratchEnd - p))
             return nullptr;
         remaining -= uint64_t(skip) + count;
         p += size_t(count) * 2;

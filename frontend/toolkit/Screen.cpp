@@ -17,7 +17,9 @@ bool refuse(const char *screen, const char *child) {
 
 } // namespace
 
-cScreen::cScreen() { gameIndex = 129; }
+cScreen::cScreen() {
+    gameIndex = 129;
+}
 
 void cScreen::OnInput(int event, int argument) {
     if (transition == kClosing || transition == kOpening)
@@ -82,7 +84,9 @@ void cScreen::TransitionStep() {
         }
         break;
     case kCloseNowAlt:
-    case kCloseNow: Close(); break;
+    case kCloseNow:
+        Close();
+        break;
     case kClosing:
         if (counter <= slideLength) {
             ClosingStep();
@@ -98,7 +102,8 @@ void cScreen::TransitionStep() {
             OnActivated();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -144,7 +149,9 @@ void cScreen::OpeningStep() {
         panes[0]->Fade(25.0f);
 }
 
-void cScreen::SetGameIndex(int index) { gameIndex = index; }
+void cScreen::SetGameIndex(int index) {
+    gameIndex = index;
+}
 
 bool cScreen::AddButton(cScreenButton *button) {
     if (!button)

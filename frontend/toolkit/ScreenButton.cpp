@@ -63,16 +63,22 @@ void cScreenButton::SetAlpha(float percent) {
     cScreenObject::SetAlpha(percent);
 }
 
-void cScreenButton::SetTextMode() { textMode = 1; }
+void cScreenButton::SetTextMode() {
+    textMode = 1;
+}
 
 void cGameSettingsButton::OnInput(int event, int) {
     if (!stepping)
         return;
     switch (event) {
     case fe::kEventLeft:
-    case fe::kEventStickLeft: Step(-1); break;
+    case fe::kEventStickLeft:
+        Step(-1);
+        break;
     case fe::kEventRight:
-    case fe::kEventStickRight: Step(1); break;
+    case fe::kEventStickRight:
+        Step(1);
+        break;
     case fe::kEventHeldLeft:
     case fe::kEventHeldStickLeft:
         if (frameCounter >= 12)
@@ -83,7 +89,8 @@ void cGameSettingsButton::OnInput(int event, int) {
         if (frameCounter >= 12)
             Step(1);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -10,14 +10,17 @@
 
 namespace {
 
-uint8_t clampAlpha(int a) { return uint8_t(std::clamp(a, 1, 254)); }
+uint8_t clampAlpha(int a) {
+    return uint8_t(std::clamp(a, 1, 254));
+}
 
 } // namespace
 
 cScreenObject::cScreenObject() = default;
 
-cScreenObject::cScreenObject(int objectState, int objectX, int objectY, int objectHalfWidth, int objectHalfHeight,
-                             const char *objectName, cScreenObject *objectOwner, float objectScale)
+cScreenObject::cScreenObject(int objectState, int objectX, int objectY, int objectHalfWidth,
+                             int objectHalfHeight, const char *objectName, cScreenObject *objectOwner,
+                             float objectScale)
     : scale(objectScale), state(objectState), x(int16_t(objectX)), y(int16_t(objectY)),
       halfWidth(int16_t(objectHalfWidth)), halfHeight(int16_t(objectHalfHeight)), owner(objectOwner) {
     SetName(objectName);
@@ -29,11 +32,21 @@ bool cScreenObject::HitTest(int px, int py) {
     return hitArea.left <= px && px < hitArea.right && hitArea.top <= py && py < hitArea.bottom;
 }
 
-void cScreenObject::OnPointerPressed(int, int, uint32_t buttons) { QueueEvents(0, buttons); }
-void cScreenObject::OnPointerReleased(int, int, uint32_t buttons) { QueueEvents(1, buttons); }
-void cScreenObject::OnPointerHeld(int, int, uint32_t buttons) { QueueEvents(2, buttons); }
-void cScreenObject::OnPointerEnter(int, int) { SetHighlight(1); }
-void cScreenObject::OnPointerLeave() { SetHighlight(0); }
+void cScreenObject::OnPointerPressed(int, int, uint32_t buttons) {
+    QueueEvents(0, buttons);
+}
+void cScreenObject::OnPointerReleased(int, int, uint32_t buttons) {
+    QueueEvents(1, buttons);
+}
+void cScreenObject::OnPointerHeld(int, int, uint32_t buttons) {
+    QueueEvents(2, buttons);
+}
+void cScreenObject::OnPointerEnter(int, int) {
+    SetHighlight(1);
+}
+void cScreenObject::OnPointerLeave() {
+    SetHighlight(0);
+}
 
 void cScreenObject::QueueEvents(int kind, uint32_t buttons) {
     if (kind < 0 || kind > 2 || !gFrontEnd)
@@ -156,8 +169,12 @@ void cScreenObject::PointerStep() {
 }
 
 void cScreenObject::OnActivated() {}
-void cScreenObject::SetGame(int index) { gameIndex = index; }
-void cScreenObject::SetFocus(int flag) { focus = uint8_t(flag); }
+void cScreenObject::SetGame(int index) {
+    gameIndex = index;
+}
+void cScreenObject::SetFocus(int flag) {
+    focus = uint8_t(flag);
+}
 void cScreenObject::OnCursorMoved(int, cButtonList *) {}
 
 void cScreenObject::SetLayer(Layer *newLayer) {
@@ -229,7 +246,9 @@ void cScreenObject::SetEvents(int kind, const sInputEventPair *e0, const sInputE
             pointerEvents[kind][i] = *given[i];
 }
 
-void cScreenObject::SetName(const char *text) { std::snprintf(name, sizeof name, "%s", text ? text : ""); }
+void cScreenObject::SetName(const char *text) {
+    std::snprintf(name, sizeof name, "%s", text ? text : "");
+}
 
 void cScreenObject::SetTexture(cTexture *picture) {
     texture = picture;

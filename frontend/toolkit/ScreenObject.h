@@ -23,8 +23,8 @@ public:
     enum : int { kFadeRising = 0, kFadeFalling = 1, kFadeReset = 4 };
 
     cScreenObject();
-    cScreenObject(int state, int x, int y, int halfWidth, int halfHeight, const char *name, cScreenObject *owner,
-                  float scale = 1.0f);
+    cScreenObject(int state, int x, int y, int halfWidth, int halfHeight, const char *name,
+                  cScreenObject *owner, float scale = 1.0f);
     cScreenObject(const cScreenObject &) = delete;
     cScreenObject &operator=(const cScreenObject &) = delete;
 

@@ -68,8 +68,12 @@ void cScreenSlider::OnPointerHeld(int, int py, uint32_t) {
         sliderValue = float(knob - top) / float(bottom - top) * maximum;
 }
 
-void cScreenSlider::OnPointerReleased(int, int, uint32_t) { dragX = dragY = -1; }
-void cScreenSlider::OnPointerEnter(int px, int py) { cScreenButton::OnPointerEnter(px, py); }
+void cScreenSlider::OnPointerReleased(int, int, uint32_t) {
+    dragX = dragY = -1;
+}
+void cScreenSlider::OnPointerEnter(int px, int py) {
+    cScreenButton::OnPointerEnter(px, py);
+}
 void cScreenSlider::OnPointerLeave() {
     dragX = dragY = -1;
     cScreenButton::OnPointerLeave();

@@ -11,7 +11,9 @@ cTexture::cTexture(const char *textureName, uint8_t *bytes, int32_t size, int te
     std::snprintf(name, sizeof name, "%s", textureName ? textureName : "");
 }
 
-cTexture::~cTexture() { std::free(data); }
+cTexture::~cTexture() {
+    std::free(data);
+}
 
 bool cTexture::SetData(uint8_t *bytes, int32_t size) {
     if (!bytes || size < 2)
@@ -47,10 +49,14 @@ bool cTexture::SetData(uint8_t *bytes, int32_t size) {
 
 int cTexture::LayerType() const {
     switch (kind) {
-    case kKindPng: return 4;
-    case kKindIa: return 5;
-    case kKindRl16: return 2;
-    default: return -1;
+    case kKindPng:
+        return 4;
+    case kKindIa:
+        return 5;
+    case kKindRl16:
+        return 2;
+    default:
+        return -1;
     }
 }
 

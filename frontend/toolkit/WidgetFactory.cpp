@@ -33,14 +33,16 @@ void cWidgetFactory::Init() {
     }
 }
 
-const sWidgetIcon *cWidgetFactory::GetIcon(int n) const { return n >= 0 && n < kIconCount ? &icons[n] : nullptr; }
+const sWidgetIcon *cWidgetFactory::GetIcon(int n) const {
+    return n >= 0 && n < kIconCount ? &icons[n] : nullptr;
+}
 
 cScreenButton *cWidgetFactory::CreateIconButton(int icon, cScreenPane *pane, int x, int y) {
     const sWidgetIcon *record = GetIcon(icon);
     if (!record || !pane || !gFrontEnd)
         return nullptr;
-    auto *button = gFrontEnd->Keep(new cScreenButton(cScreenObject::kStateIdle, x, y, 125, 125,
-                                                     gWidgetIconNames[icon], pane));
+    auto *button = gFrontEnd->Keep(
+        new cScreenButton(cScreenObject::kStateIdle, x, y, 125, 125, gWidgetIconNames[icon], pane));
     button->SetTexture(record->texture);
     button->SetLayer(feCreateTextureLayer(record->texture, pane->depth + 2, 2));
     button->normalIcon = icon;
@@ -56,8 +58,9 @@ cScreenButton *makeTextRow(cScreenButton *button, cScreenPane *pane, int x, int 
                            const char *text, float scale, int stepping, int depthOffset, bool textMode) {
     button->stepping = uint8_t(stepping);
     const int base = pane->layer ? pane->layer->depth : (pane->owner ? pane->owner->depth : pane->depth);
-    Layer *layer = gFramework ? gFramework->CreateLayer(7, LayerRect(0, 0, width, height), base + depthOffset, 0)
-                              : nullptr;
+    Layer *layer = gFramework
+                       ? gFramework->CreateLayer(7, LayerRect(0, 0, width, height), base + depthOffset, 0)
+                       : nullptr;
     if (layer) {
         layer->visible = 0;
         layer->AllocTextItems(255);
@@ -77,10 +80,12 @@ cScreenButton *makeTextRow(cScreenButton *button, cScreenPane *pane, int x, int 
 } // namespace
 
 cScreenButton *cWidgetFactory::CreateTextButton(cScreenPane *pane, int x, int y, int width, int height,
-                                                const char *buttonName, const char *text, float scale, int stepping) {
+                                                const char *buttonName, const char *text, float scale,
+                                                int stepping) {
     if (!pane || !gFrontEnd)
         return nullptr;
-    auto *button = gFrontEnd->Keep(new cScreenButton(cScreenObject::kStateIdle, x, y, 125, 125, buttonName, pane));
+    auto *button =
+        gFrontEnd->Keep(new cScreenButton(cScreenObject::kStateIdle, x, y, 125, 125, buttonName, pane));
     return makeTextRow(button, pane, x, y, width, height, text, scale, stepping, 6, true);
 }
 
@@ -98,7 +103,8 @@ cScreenCursor *cWidgetFactory::CreateListCursor(int cursorImage, cButtonList *li
     if (!list || !gFrontEnd || cursorImage < 0 || cursorImage >= kCursorImageCount)
         return nullptr;
     cTexture *picture = gCursorImages[cursorImage].texture;
-    auto *cursor = gFrontEnd->Keep(new cScreenCursor(cScreenObject::kStateIdle, x, 0, 125, 125, "CURSOR", list));
+    auto *cursor =
+        gFrontEnd->Keep(new cScreenCursor(cScreenObject::kStateIdle, x, 0, 125, 125, "CURSOR", list));
     cursor->SetTexture(picture);
     const int base = list->layer ? list->layer->depth : list->depth;
     cursor->SetLayer(feCreateTextureLayer(picture, base + 2, 2));

@@ -26,8 +26,8 @@ public:
     cScreenButton *CreateIconButton(int icon, cScreenPane *pane, int x, int y);
     cScreenButton *CreateTextButton(cScreenPane *pane, int x, int y, int width, int height, const char *name,
                                     const char *text, float scale, int stepping);
-    cScreenButton *CreateSettingsButton(cScreenPane *pane, int x, int y, int width, int height, const char *name,
-                                        const char *text, float scale, int stepping);
+    cScreenButton *CreateSettingsButton(cScreenPane *pane, int x, int y, int width, int height,
+                                        const char *name, const char *text, float scale, int stepping);
     cScreenCursor *CreateListCursor(int cursorImage, cButtonList *list, int x);
 
     sWidgetIcon icons[kIconCount];

@@ -8,7 +8,8 @@
 
 namespace testkit {
 
-std::vector<Rl16Span> rl16SpansOf(int width, int height, const std::vector<uint16_t> &pixels, uint16_t transparent) {
+std::vector<Rl16Span> rl16SpansOf(int width, int height, const std::vector<uint16_t> &pixels,
+                                  uint16_t transparent) {
     std::vector<Rl16Span> spans;
     const size_t total = size_t(width) * size_t(height);
     size_t i = 0;
@@ -67,7 +68,8 @@ std::vector<uint8_t> buildRl16Record(const std::vector<uint8_t> &payload) {
     return buildRl16RawRecord(uint32_t(payload.size()), uint32_t(compressed.size()), compressed);
 }
 
-std::vector<uint8_t> buildRl16Frame(int width, int height, const std::vector<uint16_t> &pixels, uint16_t transparent) {
+std::vector<uint8_t> buildRl16Frame(int width, int height, const std::vector<uint16_t> &pixels,
+                                    uint16_t transparent) {
     return buildRl16Record(
         buildRl16Payload(uint32_t(width), uint32_t(height), rl16SpansOf(width, height, pixels, transparent)));
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "FrontEndHarness.h"
+#include "framework/CrossLaunchBlock.h"
 #include "framework/Layer.h"
 #include "framework/PSPFramework.h"
+#include "framework/PersistentData.h"
 #include "frontend/screens/BootScreens.h"
 #include "frontend/screens/CreditsScreen.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
@@ -48,8 +50,9 @@ TEST(Boot, ChainsThroughTheBootScreensAtTheirFrameCounts) {
         h.Step(28);
         expectGolden("legal_notice", h.Capture());
         // Every button is pressed and released during the notice: none of them skips it.
-        const uint32_t buttons[] = {host::kPadStart, host::kPadCross, host::kPadCircle, host::kPadTriangle,
-                                    host::kPadSquare, host::kPadL, host::kPadR, host::kPadUp, host::kPadSelect};
+        const uint32_t buttons[] = {host::kPadStart,    host::kPadCross,  host::kPadCircle,
+                                    host::kPadTriangle, host::kPadSquare, host::kPadL,
+                                    host::kPadR,        host::kPadUp,     host::kPadSelect};
         for (uint32_t b : buttons) {
             h.Press(b);
             h.Step(3);
@@ -116,7 +119,7 @@ TEST(Boot, StartPressedOnTheSplashAfterSixtyFramesClosesIt) {
 TEST(Boot, ALongLoadClosesTheLegalNoticeOnTheNextDrawnFrame) {
     FrontEndHarness::Run(FrontEndDisc::demo(), [](FrontEndHarness &h) {
         h.Step();
-        host::hostIoSetAsyncLatency(400000); // every read of the build takes 0.4 s
+        host::hostIoSetAsyncLatency(250000); // every read of the build takes 0.25 s
         const int before = h.Framework().GetFrameCount();
         h.Step(); // the second Update builds everything while presenting frames, then this frame draws
         host::hostIoSetAsyncLatency(0);
@@ -200,4 +203,47 @@ TEST(Boot, SwitchingOutsideTheRegistryFallsBack) {
         h.Step();
         EXPECT_EQ(h.ScreenId(), 7);
     });
+}
+
+namespace {
+
+// The block a game module hands back: hand-over flags "returning to the front end" and a current game.
+std::vector<uint8_t> returningBlock(int32_t game) {
+    cCrossLaunchBlock block(pd::kBlockSize);
+    block.ZeroAllData();
+    pd::WriteU32(block.GetData() + pd::kDataVersionOffset, pd::kDataVersion);
+    pd::WriteU32(block.GetData() + pd::kEndMarkOffset, pd::kEndMark);
+    pd::WriteU32(block.GetData() + pd::kHandOverFlagsOffset,
+                 pd::kHandOverFromFrontEnd | pd::kHandOverReturning);
+    pd::WriteU32(block.GetData() + pd::kCurrentGameOffset, uint32_t(game));
+    block.UpdateHeader();
+    std::vector<uint8_t> bytes(cCrossLaunchBlock::BufferSizeFor(pd::kBlockSize));
+    block.WriteTo(bytes.data());
+    return bytes;
+}
+
+} // namespace
+
+TEST(Boot, ReentryBuildsEverythingAtOnceAndOpensTheMainMenuOnTheLastGame) {
+    struct Case {
+        int32_t stored;
+        int wheel;
+    };
+    for (const Case &c : {Case{16, 16}, Case{77, 9}, Case{-1, 9}}) {
+        SCOPED_TRACE(c.stored);
+        FrontEndHarness::Run(
+            FrontEndDisc::demo(),
+            [&](FrontEndHarness &h) {
+                GameVoshFrontEnd &fe = h.Game();
+                EXPECT_EQ(fe.built, 1) << "built in Init";
+                EXPECT_EQ(fe.registry[0], nullptr) << "no legal notice on a re-entry";
+                EXPECT_EQ(fe.currentGame, c.wheel);
+                EXPECT_EQ(h.ScreenId(), 7);
+                h.Step();
+                EXPECT_EQ(h.Framework().GetCurrentGame(), 0) << "the first Update resets the stored game";
+                h.Step(3);
+                EXPECT_EQ(h.ScreenId(), 7) << "the main menu stays the fallback";
+            },
+            returningBlock(c.stored));
+    }
 }

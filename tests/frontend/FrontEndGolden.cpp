@@ -8,7 +8,8 @@
 
 namespace fs = std::filesystem;
 
-bool frontEndMatchesGolden(const std::string &name, const FrontEndHarness::Picture &picture, std::string *message) {
+bool frontEndMatchesGolden(const std::string &name, const FrontEndHarness::Picture &picture,
+                           std::string *message) {
     const std::string path = std::string(QVL_SOURCE_DIR) + "/tests/frontend/golden/" + name + ".png";
     const char *update = std::getenv("QVL_UPDATE_GOLDENS");
     if (update && *update && std::string(update) != "0") {
@@ -26,6 +27,7 @@ bool frontEndMatchesGolden(const std::string &name, const FrontEndHarness::Pictu
     fs::create_directories("golden-failures");
     const std::string actual = "golden-failures/frontend-" + name + ".png";
     host::writePng(actual, picture.data(), host::kScreenWidth, host::kScreenHeight);
-    *message = name + ": " + std::string(gfxtest::samePicture(golden, picture).message()) + "; drawn picture in " + actual;
+    *message = name + ": " + std::string(gfxtest::samePicture(golden, picture).message()) +
+               "; drawn picture in " + actual;
     return false;
 }

@@ -55,7 +55,9 @@ std::size_t gLogStart = 0;
 } // namespace
 
 // The front end's factory, as the module has it.
-void CreateGame(const char *) { gGame = new GameVoshFrontEnd(); }
+void CreateGame(const char *) {
+    gGame = new GameVoshFrontEnd();
+}
 
 FrontEndDisc FrontEndDisc::demo() {
     FrontEndDisc disc;
@@ -66,13 +68,15 @@ FrontEndDisc FrontEndDisc::demo() {
     return disc;
 }
 
-FrontEndDisc FrontEndDisc::empty() { return FrontEndDisc{}; }
+FrontEndDisc FrontEndDisc::empty() {
+    return FrontEndDisc{};
+}
 
 void FrontEndHarness::Run(const FrontEndDisc &disc, const std::function<void(FrontEndHarness &)> &body,
                           const std::vector<uint8_t> &crossLaunchBlock) {
     static int serial = 0;
-    const fs::path root = fs::temp_directory_path() /
-                          ("qvl-fe-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+    const fs::path root =
+        fs::temp_directory_path() / ("qvl-fe-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
     fs::create_directories(root / "disc" / "classic");
     fs::create_directories(root / "ms0");
     if (disc.writeFe)
@@ -188,12 +192,22 @@ int FrontEndHarness::StepUntil(const std::function<bool()> &done, int limit) {
     return n;
 }
 
-int FrontEndHarness::ScreenId() const { return gFrontEnd ? gFrontEnd->currentScreenId : -1; }
-GameVoshFrontEnd &FrontEndHarness::Game() const { return *gFrontEnd; }
-PSPFramework &FrontEndHarness::Framework() const { return *static_cast<PSPFramework *>(gFramework); }
+int FrontEndHarness::ScreenId() const {
+    return gFrontEnd ? gFrontEnd->currentScreenId : -1;
+}
+GameVoshFrontEnd &FrontEndHarness::Game() const {
+    return *gFrontEnd;
+}
+PSPFramework &FrontEndHarness::Framework() const {
+    return *static_cast<PSPFramework *>(gFramework);
+}
 
-void FrontEndHarness::Press(uint32_t buttons) { host::hostPadPress(host::PadSource::Script, buttons); }
-void FrontEndHarness::Release(uint32_t buttons) { host::hostPadRelease(host::PadSource::Script, buttons); }
+void FrontEndHarness::Press(uint32_t buttons) {
+    host::hostPadPress(host::PadSource::Script, buttons);
+}
+void FrontEndHarness::Release(uint32_t buttons) {
+    host::hostPadRelease(host::PadSource::Script, buttons);
+}
 
 FrontEndHarness::Picture FrontEndHarness::Capture() const {
     Picture p(size_t(host::kScreenWidth) * host::kScreenHeight);
@@ -210,7 +224,9 @@ std::string FrontEndHarness::Text(const Layer *layer) {
     return out;
 }
 
-std::vector<int> &FrontEndHarness::SoundLog() const { return feSoundCallLog(); }
+std::vector<int> &FrontEndHarness::SoundLog() const {
+    return feSoundCallLog();
+}
 
 std::string FrontEndHarness::Log() const {
     host::hostLogFlush();

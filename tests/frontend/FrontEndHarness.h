@@ -64,4 +64,5 @@ private:
 };
 
 // Compares with tests/frontend/golden/<name>.png (QVL_UPDATE_GOLDENS=1 rewrites it).
-bool frontEndMatchesGolden(const std::string &name, const FrontEndHarness::Picture &picture, std::string *message);
+bool frontEndMatchesGolden(const std::string &name, const FrontEndHarness::Picture &picture,
+                           std::string *message);

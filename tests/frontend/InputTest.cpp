@@ -38,7 +38,9 @@ TEST(FrontEndInput, ScriptedPadsGiveTheseEvents) {
         {"a queued event suppresses that frame's pad scan",
          {{kPadCross, {{50, 7}}}, {kPadCross}, {0}},
          {{{50, 7}}, {{31, 0}}, {}}},
-        {"only the first queued event is delivered", {{0, {{40, 1}, {41, 2}, {42, 3}}}, {0}}, {{{40, 1}}, {}}},
+        {"only the first queued event is delivered",
+         {{0, {{40, 1}, {41, 2}, {42, 3}}}, {0}},
+         {{{40, 1}}, {}}},
         {"pad up, then the stick's held left", {{host::kPadUp}, {0}, {0}}, {{{23, 0}}, {}, {}}},
     };
     FrontEndHarness::Run(FrontEndDisc::demo(), [&](FrontEndHarness &h) {

@@ -71,7 +71,12 @@ TEST(Rl16Decode, SpansLandWhereTheModelSaysAndNowhereElse) {
         // (layer 20 wide: a pitch of 64 bytes, wider than 2 W).
         {"span over a row end", 8, 3, 20, 3, {{5, run(0x8100, 10)}, {9, {}}}},
         {"skipped row", 5, 3, 5, 3, {{0, run(0x8200, 5)}, {5, run(0x8300, 5)}}},
-        {"skips and spans mixed", 7, 5, 9, 6, {{2, run(0x8400, 3)}, {11, run(0x8500, 9)}, {4, run(0x8600, 6)}}},
+        {"skips and spans mixed",
+         7,
+         5,
+         9,
+         6,
+         {{2, run(0x8400, 3)}, {11, run(0x8500, 9)}, {4, run(0x8600, 6)}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,7 +87,8 @@ TEST(Rl16Decode, SpansLandWhereTheModelSaysAndNowhereElse) {
         auto expected = model(c.w, c.h, c.spans);
         for (int y = 0; y < c.layerH; ++y)
             for (int x = 0; x < c.layerW; ++x) {
-                uint16_t want = (uint32_t(x) < c.w && uint32_t(y) < c.h) ? expected[size_t(y) * c.w + x] : kSentinel;
+                uint16_t want =
+                    (uint32_t(x) < c.w && uint32_t(y) < c.h) ? expected[size_t(y) * c.w + x] : kSentinel;
                 ASSERT_EQ(pixelAt(*layer, x, y), want) << "pixel " << x << "," << y;
             }
     }
@@ -128,14 +134,17 @@ TEST(Rl16Decode, MalformedRecordsDecodeNothing) {
         {"compressed size past the end of the file",
          cut(testkit::buildRl16Record(good), testkit::buildRl16Record(good).size() - 3), 8, 4},
         {"payload over 131,072 bytes", testkit::buildRl16Record(big), 512, 512},
-        {"spans past W x H", testkit::buildRl16Record(testkit::buildRl16Payload(8, 4, {{30, run(0x8001, 5)}})), 8, 4},
-        {"count past W x H", testkit::buildRl16Record(testkit::buildRl16Payload(8, 4, {{0, run(0x8001, 33)}})), 8, 4},
+        {"spans past W x H",
+         testkit::buildRl16Record(testkit::buildRl16Payload(8, 4, {{30, run(0x8001, 5)}})), 8, 4},
+        {"count past W x H",
+         testkit::buildRl16Record(testkit::buildRl16Payload(8, 4, {{0, run(0x8001, 33)}})), 8, 4},
         {"count past the payload",
          testkit::buildRl16Record(cut(testkit::buildRl16Payload(8, 4, {{0, run(0x8001, 32)}}), 40)), 8, 4},
         {"frame wider than the layer", testkit::buildRl16Record(good), 7, 4},
         {"frame taller than the layer", testkit::buildRl16Record(good), 8, 3},
         {"missing numbers", testkit::buildRl16Record({0x80, 0x80}), 8, 4},
-        {"garbage instead of LZO", testkit::buildRl16RawRecord(40, 6, {0xFF, 0xFE, 0x00, 0x11, 0x22, 0x33}), 8, 4},
+        {"garbage instead of LZO", testkit::buildRl16RawRecord(40, 6, {0xFF, 0xFE, 0x00, 0x11, 0x22, 0x33}),
+         8, 4},
         {"empty file", {}, 8, 4},
     };
     for (const Case &c : cases) {
@@ -158,7 +167,8 @@ TEST(Rl16Decode, MalformedRecordsDecodeNothing) {
 TEST(Rl16Index, StopsAtTheEndOfTheFileAndSaysHowManyFrames) {
     std::vector<uint8_t> file;
     for (int f = 0; f < 5; ++f) {
-        auto r = testkit::buildRl16Record(testkit::buildRl16Payload(4, 2, {{uint32_t(f), run(0x8000, 8 - f)}}));
+        auto r =
+            testkit::buildRl16Record(testkit::buildRl16Payload(4, 2, {{uint32_t(f), run(0x8000, 8 - f)}}));
         file.insert(file.end(), r.begin(), r.end());
     }
     const uint8_t *frames[10] = {};

@@ -20,7 +20,8 @@ uint8_t *copyOf(const std::vector<uint8_t> &bytes) {
 
 TEST(TextureKind, FollowsTheDataAndShortDataKeepNoData) {
     const auto ia = testkit::buildIaImage(12, 7, {{1, 2, 3, 255}}, std::vector<uint8_t>(84, 0));
-    const auto rl16 = testkit::buildRl16Record(testkit::buildRl16Payload(5, 3, {{0, std::vector<uint16_t>(15, 0x8001)}}));
+    const auto rl16 =
+        testkit::buildRl16Record(testkit::buildRl16Payload(5, 3, {{0, std::vector<uint16_t>(15, 0x8001)}}));
     struct Case {
         const char *what;
         std::vector<uint8_t> data;
@@ -51,7 +52,8 @@ TEST(TextureKind, FollowsTheDataAndShortDataKeepNoData) {
 }
 
 TEST(TextureKind, NameIsCutTo31Characters) {
-    cTexture texture("a name that is much longer than thirty-one characters", nullptr, 0, cTexture::kKindEmpty);
+    cTexture texture("a name that is much longer than thirty-one characters", nullptr, 0,
+                     cTexture::kKindEmpty);
     EXPECT_EQ(std::strlen(texture.name), 31u);
     EXPECT_EQ(texture.kind, cTexture::kKindEmpty);
 }

@@ -138,7 +138,8 @@ TEST(Toolkit, ButtonRepeatAndSettingsButtonRepeat) {
         EXPECT_EQ(steps, (std::vector<int>{11, 22, 33}));
         EXPECT_EQ(h.SoundLog(), (std::vector<int>{6, 6, 6}));
 
-        auto *s = gFrontEnd->Keep(new cGameSettingsButton(cScreenObject::kStateActive, 0, 0, 8, 8, "S", nullptr));
+        auto *s =
+            gFrontEnd->Keep(new cGameSettingsButton(cScreenObject::kStateActive, 0, 0, 8, 8, "S", nullptr));
         s->stepping = 1;
         std::vector<int> settingSteps;
         for (int frame = 1; frame <= 30; ++frame) {
