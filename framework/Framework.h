@@ -130,6 +130,10 @@ public:
     // ---- Main-loop helpers (MainLoop.cpp) ----
     void PresentNow();
     void PrepareMainLoop();
+    // The start of every loop's frame: timers, the controller step, callbacks and menus. True when the
+    // player asked to leave the game.
+    bool FrameHead(bool updateVolatileMemory, bool lockstepLoop);
+    void HoldStartAndJoinButtons();
     void LockstepWait(bool forVblank);
     void ExitSequence();
     // Game flow (exit, press start, loading screen) and the in-game menus hook in here.

@@ -88,8 +88,34 @@ void Framework::PrepareMainLoop() {
     SetGameInputMode(0);
     EnableButtonRemap();
     DebugPrintf("PSP skips button remap enable.\n");
+    HoldStartAndJoinButtons();
+}
+
+void Framework::HoldStartAndJoinButtons() {
     for (int port = 0; port < FrameworkInput::kPorts; ++port)
         WaitForRelease(port, kButtonStart | gGame->joinButtonMask);
+}
+
+bool Framework::FrameHead(bool updateVolatileMemory, bool lockstepLoop) {
+    fwFrameBegin();
+    fwTimerStart("FW_Mainloop");
+    if (updateVolatileMemory)
+        UpdateVolatileMemory();
+    if (lockstepLoop)
+        LockstepWait(false);
+    fwTimerStart("FW_Controller");
+    fwMark("input");
+    mayRun = GetPadStates() ? 1 : 0;
+    fwTimerStop("FW_Controller");
+    fwTimerStart("FW_OtherTasks");
+    fwMark("pltask");
+    CheckCallbacks();
+    fwUpdateMenus(lockstepLoop);
+    // Outside wireless play a menu holds START and the join buttons until they are let go.
+    if (menuOpen && GetLaunchRole() == 0)
+        HoldStartAndJoinButtons();
+    fwTimerStop("FW_OtherTasks");
+    return exitRequested != 0;
 }
 
 int Framework::FrameskipMainLoop() {
@@ -107,22 +133,7 @@ int Framework::FrameskipMainLoop() {
     SetWantsVolatileMemory(true);
     host::hostPowerUnlock();
     for (;;) {
-        fwFrameBegin();
-        fwTimerStart("FW_Mainloop");
-        UpdateVolatileMemory();
-        fwTimerStart("FW_Controller");
-        fwMark("input");
-        mayRun = GetPadStates() ? 1 : 0;
-        fwTimerStop("FW_Controller");
-        fwTimerStart("FW_OtherTasks");
-        fwMark("pltask");
-        CheckCallbacks();
-        fwUpdateMenus(false);
-        if (menuOpen && GetLaunchRole() == 0)
-            for (int port = 0; port < FrameworkInput::kPorts; ++port)
-                WaitForRelease(port, kButtonStart | gGame->joinButtonMask);
-        fwTimerStop("FW_OtherTasks");
-        if (exitRequested)
+        if (FrameHead(true, false))
             break;
         if (paused)
             PausedFrame();
@@ -232,23 +243,7 @@ int Framework::qzMainLoop() {
     host::hostPowerUnlock();
     for (;;) {
         ++gLockstepFrame;
-        fwFrameBegin();
-        fwTimerStart("FW_Mainloop");
-        UpdateVolatileMemory();
-        LockstepWait(false);
-        fwTimerStart("FW_Controller");
-        fwMark("input");
-        mayRun = GetPadStates() ? 1 : 0;
-        fwTimerStop("FW_Controller");
-        fwTimerStart("FW_OtherTasks");
-        fwMark("pltask");
-        CheckCallbacks();
-        fwUpdateMenus(true);
-        if (menuOpen && GetLaunchRole() == 0)
-            for (int port = 0; port < FrameworkInput::kPorts; ++port)
-                WaitForRelease(port, kButtonStart | gGame->joinButtonMask);
-        fwTimerStop("FW_OtherTasks");
-        if (exitRequested)
+        if (FrameHead(true, true))
             break;
         if (paused)
             PausedFrameThreaded();

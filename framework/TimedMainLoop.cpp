@@ -68,23 +68,8 @@ int TimedLoop::Run() {
                          host::hostThreadPriority(host::hostThreadSelf()));
     }
     for (;;) {
-        fwFrameBegin();
-        fwTimerStart("FW_Mainloop");
-        if (twin)
-            fw.LockstepWait(false);
-        fwTimerStart("FW_Controller");
-        fwMark("input");
-        fw.mayRun = fw.GetPadStates() ? 1 : 0;
-        fwTimerStop("FW_Controller");
-        fwTimerStart("FW_OtherTasks");
-        fwMark("pltask");
-        fw.CheckCallbacks();
-        fwUpdateMenus(twin);
-        if (fw.menuOpen && fw.GetLaunchRole() == 0)
-            for (int port = 0; port < FrameworkInput::kPorts; ++port)
-                fw.WaitForRelease(port, kButtonStart | gGame->joinButtonMask);
-        fwTimerStop("FW_OtherTasks");
-        if (fw.exitRequested)
+        // The timed loops release the volatile memory later in the frame, after the list is finished.
+        if (fw.FrameHead(false, twin))
             break;
         if (fw.paused)
             PausedFrame();

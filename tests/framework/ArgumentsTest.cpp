@@ -90,18 +90,20 @@ TEST(Arguments, TableOfAreas) {
         bool clb = false, pal = false;
         ParseArguments(framework.get(), argc, argv, clb, pal);
         EXPECT_EQ(framework->gameIndex, c.gameIndex);
-        if (c.key)
+        if (c.key) {
             EXPECT_STREQ(framework->requestedKey, c.key);
-        else
+        } else {
             EXPECT_EQ(framework->requestedKey, nullptr);
+        }
         EXPECT_EQ(IsHostMedia(), c.media == 3);
         EXPECT_EQ(IsCdMedia(), c.media == 1);
         EXPECT_EQ(IsDvdMedia(), c.media == 0);
         EXPECT_EQ(pal, c.pal);
         EXPECT_EQ(framework->lockstep != 0, c.lockstep);
         EXPECT_EQ(framework->memCardData.IsValid(), c.blockValid);
-        if (c.blockValid && c.block == Block::Valid)
+        if (c.blockValid && c.block == Block::Valid) {
             EXPECT_EQ(framework->memCardData.GetData()[100], 42);
+        }
         EXPECT_EQ(SelectMainLoop(*framework), c.loop);
     }
 }

@@ -23,8 +23,9 @@ TEST(PixelFormat, DecodeTable) {
         f.Decode(c.code);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(f.bits[i], c.bits[i]) << std::hex << c.code << " channel " << i;
-            if (c.bits[i])
+            if (c.bits[i]) {
                 EXPECT_EQ(f.shift[i], c.shift[i]) << std::hex << c.code << " channel " << i;
+            }
         }
         EXPECT_EQ(f.bitsPerColour, c.bitsPerColour) << std::hex << c.code;
     }
