@@ -29,15 +29,9 @@ uint32_t nextRandom() {
 struct LineState {
     uint32_t seed;
     uint32_t step;
-    bool shimmer[4]; // record k covers this line
+    bool shimmer[4];  // record k covers this line
+    uint32_t mask[4]; // the same as all ones or zero
 };
-
-inline uint8_t shimmer(LineState &st, int k, uint8_t base) {
-    if (!st.shimmer[k])
-        return base;
-    st.seed += st.step;
-    return uint8_t((base & 0xF8) + (st.seed & 7));
-}
 
 } // namespace
 
@@ -68,15 +62,22 @@ bool mazeIsStar(int x, int y) {
 void mazeRenderFrame() {
     MazeBoard &b = gMazeBoard;
     const uint32_t r1 = nextRandom(), r2 = nextRandom(), r3 = nextRandom(), r4 = nextRandom();
-    LineState st{r1 ^ r2, r3 * r4, {}};
+    LineState st{r1 ^ r2, r3 * r4, {}, {}};
     // The count is one byte written through OUT 0x0A, but keep the buffers safe whatever it holds.
     const int lines = b.lineCount < 0 ? 0 : (b.lineCount > kMazeLineBuffers ? kMazeLineBuffers : b.lineCount);
     const int leftPairs = b.split / 2;
     const bool blackBackground = b.effects[0].active != 0;
+    // Local copies: the output stores are bytes, which could alias any board field the loop reads.
+    uint8_t colour[8];
+    std::memcpy(colour, b.colour, sizeof colour);
+    const uint8_t background[2] = {blackBackground ? uint8_t(0) : colour[0],
+                                   blackBackground ? uint8_t(0) : colour[4]};
 
     for (int y = 0; y < lines; ++y) {
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 4; ++k) {
             st.shimmer[k] = b.effects[k].start < y && y < b.effects[k].end;
+            st.mask[k] = st.shimmer[k] ? 0xFFFFFFFFu : 0;
+        }
         const bool anyShimmer = st.shimmer[1] || st.shimmer[2] || st.shimmer[3];
         // Lines past the star pattern have no stars.
         const uint8_t *stars = y < kMazeStarLines ? gStarGroups[y] : nullptr;
@@ -84,29 +85,32 @@ void mazeRenderFrame() {
         uint8_t *out = gLines[y];
         for (int c = 0; c < 40; ++c) {
             const int m = c < leftPairs ? 4 : 0;
-            const uint8_t background = blackBackground ? 0 : b.colour[m];
+            const uint8_t bg = background[m >> 2];
             for (int half = 0; half < 2; ++half) {
                 const int byteIndex = 2 * c + half;
                 const uint8_t byte = screen[byteIndex];
-                uint8_t *px = out + 4 * byteIndex;
                 const bool starred = stars && stars[byteIndex];
+                uint8_t px[4];
                 if (!starred && (byte == 0 || !anyShimmer)) {
                     // No pixel here needs the generator: four lookups, no seed steps.
                     for (int p = 0; p < 4; ++p) {
                         const int v = (byte >> (6 - 2 * p)) & 3;
-                        px[p] = v ? b.colour[m + v] : background;
+                        px[p] = v ? colour[m + v] : bg;
                     }
-                    continue;
+                } else {
+                    // Right to left within the byte: the seed advances in that order, and only for pixels
+                    // that shimmer (branch-free: the mask is all ones for those, zero otherwise).
+                    for (int p = 3; p >= 0; --p) {
+                        const int v = (byte >> (6 - 2 * p)) & 3;
+                        const bool star = starred && gStarMask[y][4 * byteIndex + p];
+                        const bool lit = v != 0 || star;
+                        const uint32_t mask = lit ? st.mask[v] : 0;
+                        const uint8_t base = lit ? colour[m + v] : bg;
+                        st.seed += st.step & mask;
+                        px[p] = uint8_t((base & ~(mask & 7)) | (st.seed & mask & 7));
+                    }
                 }
-                // Right to left within the byte: the seed advances in that order.
-                for (int p = 3; p >= 0; --p) {
-                    const int v = (byte >> (6 - 2 * p)) & 3;
-                    const bool star = starred && gStarMask[y][4 * byteIndex + p];
-                    if (v != 0 || star)
-                        px[p] = shimmer(st, v, b.colour[m + v]);
-                    else
-                        px[p] = background;
-                }
+                std::memcpy(out + 4 * byteIndex, px, 4);
             }
         }
     }
