@@ -87,7 +87,6 @@ void cNetworkManager::ShowMessage(const char *text) {
         messageLayer->PrintText(text);
         messageLayer->visible = 1;
     }
-    host::hostLog("Network message: %s\n", text);
     messageFrames = 0;
 }
 

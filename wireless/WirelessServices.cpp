@@ -95,8 +95,11 @@ bool fwLockstepWaitFlag() { return qzSoloFlag() || (gFramework && !gFramework->i
 bool fwNetworkConnectedToGame() { return gNetworkManager && gNetworkManager->mConnectedToGame; }
 
 void fwNetworkCheckConnection() {
-    if (managerReady())
-        gNetworkManager->CheckConnection();
+    if (!managerReady())
+        return;
+    // The scheme follows the module's "-qz" flag, whenever start-up has set it.
+    gNetworkManager->lockstep = gFramework && (gFramework->lockstep || gFramework->input.lockstepInput);
+    gNetworkManager->CheckConnection();
 }
 
 void fwWirelessSlotTable(int32_t *localPort, sWirelessSlot slots[4]) {
