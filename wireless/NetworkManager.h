@@ -108,6 +108,7 @@ public:
     int32_t connectionState = 0, previousState = 0;
     Layer *messageLayer = nullptr;
     int32_t messageFrames = -1;
+    char shownMessage[128] = {}; // the text on the message layer
     char playerNames[4][128] = {};
     int32_t nameCount = 4;
     uint8_t inGameLaunch = 0;

@@ -82,6 +82,7 @@ void cNetworkManager::MonitorConnection() {
 }
 
 void cNetworkManager::ShowMessage(const char *text) {
+    std::snprintf(shownMessage, sizeof shownMessage, "%s", text);
     if (messageLayer) {
         messageLayer->ClearText();
         messageLayer->PrintText(text);
