@@ -8,8 +8,7 @@ qvl_add_test(NAME test_framework_sound
             ${CMAKE_CURRENT_LIST_DIR}/testmodule/NoGameFactory.cpp
     LIBS qvl_framework qvl_testkit)
 
-# The stand-in module's tone (QVL_TEST_TONE_HZ), and a headless run of it writing a WAV file.
-target_sources(QVLTEST PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testmodule/TestSceneTone.cpp)
+# A headless run of the stand-in module (with its QVL_TEST_TONE_HZ tone) writing a WAV file.
 qvl_add_test(NAME test_framework_sound_module
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/SoundModuleRunTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/testmodule/ModuleProcess.cpp

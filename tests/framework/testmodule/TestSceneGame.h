@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "framework/Framework.h"
@@ -15,8 +16,25 @@ public:
     void RenderToLayers() override;
     int IdleFrame() override;
     const char *GetName() override { return "TESTSCENE"; }
-    // QVL_TEST_TONE_HZ: a square tone through the sound output (TestSceneTone.cpp); silence without it.
-    void MixAudio(int16_t *left, int16_t *right, int count, int step) override;
+    // QVL_TEST_TONE_HZ: a square tone at a quarter of full scale through the sound output, so a headless
+    // run shows that the Game's mix reaches it; silence without it.
+    void MixAudio(int16_t *left, int16_t *right, int count, int step) override {
+        static const long hz = [] {
+            const char *v = std::getenv("QVL_TEST_TONE_HZ");
+            return v ? std::strtol(v, nullptr, 10) : 0L;
+        }();
+        if (hz <= 0 || hz > 22050)
+            return;
+        for (int k = 0; k < count; ++k) {
+            const int16_t v = (tonePhase * hz * 2 / 44100) % 2 ? -8192 : 8192;
+            tonePhase = (tonePhase + 1) % 44100;
+            if (left)
+                left[k * step] = v;
+            if (right)
+                right[k * step] = v;
+        }
+    }
+    long tonePhase = 0; // in 1/44,100 s of the tone's period
     uint32_t GetActivePlayers() override { return activePlayers; }
 
     uint32_t updates = 0;
