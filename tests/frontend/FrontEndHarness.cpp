@@ -16,6 +16,7 @@
 #include "framework/PlatformFile.h"
 #include "framework/ResourceArchive.h"
 #include "framework/Services.h"
+#include "framework/TimeMonitor.h"
 #include "frontend/toolkit/FrontEndSound.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
 #include "frontend/toolkit/Screen.h"
@@ -138,6 +139,15 @@ void FrontEndHarness::Run(const FrontEndDisc &disc, const std::function<void(Fro
         delete gParticleManager;
         gParticleManager = nullptr;
         fw->DestroyAllLayers();
+        // The module-lifetime objects of the framework's start-up, which a process would leave to its end.
+        for (Layer *l = fw->messageLayerList; l;) {
+            Layer *next = l->next;
+            delete l;
+            l = next;
+        }
+        fw->messageLayerList = nullptr;
+        delete fw->timeMonitor;
+        fw->timeMonitor = nullptr;
         gFramework = nullptr;
         delete fw;
     });

@@ -152,7 +152,8 @@ TEST(Rl16Decode, MalformedRecordsDecodeNothing) {
         auto layer = makeLayer(c.layerW, c.layerH);
         // A copy of exactly the record's size, so a read past its end is caught by AddressSanitizer.
         std::unique_ptr<uint8_t[]> bytes(new uint8_t[std::max<size_t>(1, c.record.size())]);
-        std::memcpy(bytes.get(), c.record.data(), c.record.size());
+        if (!c.record.empty())
+            std::memcpy(bytes.get(), c.record.data(), c.record.size());
         EXPECT_EQ(rl16DecodeFrame(bytes.get(), bytes.get() + c.record.size(), layer.get()), nullptr);
         EXPECT_TRUE(untouched(*layer));
     }
@@ -186,7 +187,8 @@ TEST(Rl16Index, StopsAtTheEndOfTheFileAndSaysHowManyFrames) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<uint8_t[]> bytes(new uint8_t[std::max<size_t>(1, c.size)]);
-        std::memcpy(bytes.get(), file.data(), c.size);
+        if (c.size)
+            std::memcpy(bytes.get(), file.data(), c.size);
         EXPECT_EQ(rl16IndexFrames(bytes.get(), int32_t(c.size), frames, c.asked), c.found);
     }
     EXPECT_EQ(rl16IndexFrames(nullptr, 100, frames, 10), 0);
