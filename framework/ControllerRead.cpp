@@ -53,8 +53,19 @@ int PSPFramework::ReadPads() {
     fwTimerStart("CTL_Whole");
     fwTimerStart("CTL_Read");
     host::PadSample raw;
-    if (host::hostPadReadBlocking(&raw) <= 0)
-        return 0;
+    if (host::hostPadReadBlocking(&raw) <= 0) {
+        // The host's pad can be unplugged (the console's cannot): the frame is complete, with no pad
+        // connected, so that the players see the unplugged-controller menu drawn.
+        for (sPadState &record : input.current) {
+            record.stick[0].x = 128;
+            record.stick[0].y = 128;
+            record.connected = 0;
+        }
+        input.local.connected = 0;
+        fwTimerStop("CTL_Read");
+        fwTimerStop("CTL_Whole");
+        return 1;
+    }
     fwTimerStop("CTL_Read");
     ControllerSample sample = fromHost(raw);
 

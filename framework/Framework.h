@@ -20,7 +20,6 @@
 class Font;
 class PSPTimeMonitor;
 class cPSPMemoryCardManager;
-class cUiSoundChannel;
 
 // Module-wide display rectangles: current, maximum and minimum game display rectangle.
 extern LayerRect gDisplayRect;
@@ -272,7 +271,6 @@ public:
     uint8_t pcmMute = 0;
     uint8_t mbHaveValidCopyOfBuffer = 0;
     uint8_t saveAllowed = 0;
-    cUiSoundChannel *uiSoundChannel = nullptr;
     uint8_t gameEnded = 0;
     uint8_t exitRequested = 1;
     uint8_t noSettings = 0;

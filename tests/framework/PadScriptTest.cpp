@@ -102,6 +102,7 @@ TEST(PadSampling, ScriptedSamplesReachThePadRecords) {
         bool complete;
         uint32_t raw;
         int y;
+        bool connected;
     };
     std::vector<Frame> frames;
     RunOnUserMain([&] {
@@ -128,7 +129,8 @@ TEST(PadSampling, ScriptedSamplesReachThePadRecords) {
         at(7, ScriptCommand::Plug);
         for (int i = 0; i < 7; ++i) {
             bool complete = fw.GetPadStates();
-            frames.push_back({complete, fw.input.current[0].rawButtons, fw.input.current[0].stick[0].y});
+            frames.push_back({complete, fw.input.current[0].rawButtons, fw.input.current[0].stick[0].y,
+                              fw.input.current[0].connected != 0});
         }
         EXPECT_EQ(host::hostVblankCount(), base + 7);
         EXPECT_EQ(fw.input.current[0].stick[0].analog, 1);
@@ -136,16 +138,18 @@ TEST(PadSampling, ScriptedSamplesReachThePadRecords) {
         gGame = nullptr;
         host::hostPadResetForTest();
     });
+    // Unplugged, the frame is still complete, with the pad disconnected and its stick centred.
     std::vector<Frame> expected = {
-        {true, 0, 128},        {true, kButtonCross, 128}, {true, kButtonCross | kStickUp, 60},
-        {true, kStickUp, 60},  {false, kStickUp, 60}, // unplugged: no sample, the records stay
-        {false, kStickUp, 60}, {true, kStickUp, 60},
+        {true, 0, 128, true},           {true, kButtonCross, 128, true}, {true, kButtonCross | kStickUp, 60, true},
+        {true, kStickUp, 60, true},     {true, kStickUp, 128, false},    {true, kStickUp, 128, false},
+        {true, kStickUp, 60, true},
     };
     ASSERT_EQ(frames.size(), expected.size());
     for (size_t i = 0; i < frames.size(); ++i) {
         EXPECT_EQ(frames[i].complete, expected[i].complete) << "frame " << i;
         EXPECT_EQ(frames[i].raw, expected[i].raw) << "frame " << i;
         EXPECT_EQ(frames[i].y, expected[i].y) << "frame " << i;
+        EXPECT_EQ(frames[i].connected, expected[i].connected) << "frame " << i;
     }
 }
 
