@@ -302,3 +302,36 @@ TEST(Toolkit, FlashFollowsTheSlideWithItsSounds) {
         EXPECT_EQ(h.SoundLog(), (std::vector<int>{10}));
     });
 }
+
+TEST(Toolkit, WidgetFactoryPlacesIconAndTextButtonsInAPane) {
+    FrontEndHarness::Run(FrontEndDisc::demo(), [](FrontEndHarness &h) {
+        h.Step(2);
+        GameVoshFrontEnd &fe = h.Game();
+        auto *screen = fe.Keep(new cScreen());
+        screen->Build();
+        screen->depth = 300;
+        auto *pane = fe.Keep(new cScreenPane());
+        screen->AddPane(pane);
+        cScreenButton *icon = fe.CreateButton(0, pane, 100, 50);
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(icon->layer, nullptr);
+        EXPECT_EQ(icon->layer->depth, pane->depth + 2);
+        EXPECT_EQ(icon->normalIcon, 0);
+        EXPECT_EQ(icon->halfWidth, 12) << "half the 24-pixel icon";
+        EXPECT_EQ(icon->layer->display.left, 100 - 12);
+        EXPECT_FALSE(icon->layer->visible);
+
+        cScreenButton *text = fe.CreateTextButton(pane, 200, 100, 120, 20, "PLAY_BUTTON", "PLAY", 0.85f, 0);
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(text->layer, nullptr);
+        EXPECT_EQ(FrontEndHarness::Text(text->layer), "PLAY");
+        EXPECT_EQ(text->textMode, 1);
+        EXPECT_EQ(text->layer->depth, screen->depth + 6) << "the pane has no layer: its owner's depth";
+        EXPECT_EQ(text->layer->display.Width(), 102);
+        EXPECT_EQ(pane->buttonCount, 1);
+        EXPECT_EQ(pane->objectCount, 1);
+        text->state = cScreenObject::kStateActive;
+        text->SetHighlight(1);
+        EXPECT_EQ(text->highlighted, 1);
+    });
+}
