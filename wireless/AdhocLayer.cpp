@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/Framework.h"
 #include "host/Adhoc.h"
 #include "host/Log.h"
 
@@ -106,11 +105,11 @@ int loadModules() {
     return 0;
 }
 
-int createSocket(uint32_t *result) {
+// The medium's socket is the console's PDP socket on port 1; it exists once the address is known.
+int createSocket() {
     uint8_t mac[6];
     host::hostAdhocLocalMac(mac);
     gAdhoc.stage = 5;
-    (void)result;
     return 1;
 }
 
@@ -180,7 +179,7 @@ int adhocCreateGroup(const char name[8], uint32_t *result) {
         return 0;
     }
     gAdhoc.createState = 0;
-    return createSocket(result);
+    return createSocket();
 }
 
 int adhocScanGroups(const char **list, int *stride, int *count, uint32_t *result) {
@@ -253,7 +252,7 @@ int adhocJoinGroup(int index, uint32_t *result) {
     }
     gAdhoc.joinState = 0;
     releaseScanList();
-    return createSocket(result);
+    return createSocket();
 }
 
 int adhocTerm(uint32_t *result) {

@@ -88,5 +88,4 @@ private:
     uint32_t lastGrantSequence = 0xffffffffu;
     uint32_t serviceCalls = 0;
     bool randomSeeded = false;
-    uint32_t randomState[2] = {};
 };

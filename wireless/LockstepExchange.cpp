@@ -156,7 +156,6 @@ void LockstepExchange::HostPass() {
     if (!skipFrameMessage) {
         // Step 5: the frame message with the chain of the slots still owing.
         sFrameMessage fm;
-        int position = 0;
         for (int s = 0; s < 4; ++s) {
             if (!inPlay[s]) {
                 fm.chain[s] = -2;
@@ -171,9 +170,7 @@ void LockstepExchange::HostPass() {
                 }
             }
             fm.chain[s] = int8_t(next);
-            position = next;
         }
-        (void)position;
         if (fm.chain[0] == 0) {
             Logf("It's frame %d and they're all dead!\n", int(frame));
             *message = 0x10;

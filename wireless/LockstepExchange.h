@@ -41,7 +41,7 @@ public:
     LockstepExchange(LockstepIo &io, const LockstepConfig &config, uint32_t *networkMessage);
     void Pass();
     bool Solo() const { return solo; }
-    int32_t Frame() const { return solo ? soloFrame : frame; }
+    int32_t Frame() const { return solo ? soloFrame : slot == 0 ? frame : current; }
 
 private:
     void HostPass();

@@ -253,8 +253,9 @@ TEST(ExchangeSimulation, TransportConsolesRunIdenticalInputs) {
             EXPECT_GT(ran[size_t(c)].size(), 100u) << c;
         for (const auto &[frame, inputs] : ran[0]) {
             for (int c = 1; c < 4; ++c) {
-                if (ran[size_t(c)].count(frame))
+                if (ran[size_t(c)].count(frame)) {
                     EXPECT_EQ(ran[size_t(c)].at(frame), inputs) << c << " " << frame;
+                }
             }
         }
     }
