@@ -26,11 +26,15 @@ constexpr uint32_t kAdhocWlanOff = 0x80410b03;
 constexpr uint32_t kAdhocBusy = 0x80410b05;
 
 // Handler events of the ad-hoc control.
-enum AdhocEvent : int { kAdhocEventError = 0, kAdhocEventConnected = 1, kAdhocEventDisconnected = 2,
-                        kAdhocEventScanComplete = 3 };
+enum AdhocEvent : int {
+    kAdhocEventError = 0,
+    kAdhocEventConnected = 1,
+    kAdhocEventDisconnected = 2,
+    kAdhocEventScanComplete = 3
+};
 
 struct AdhocGroupInfo {
-    char name[8] = {};  // group name, zero-filled
+    char name[8] = {};   // group name, zero-filled
     uint8_t mac[6] = {}; // a member announcing it
 };
 

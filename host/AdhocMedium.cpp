@@ -37,7 +37,7 @@ constexpr uint8_t kKindData = 2;
 constexpr size_t kHeaderSize = 22;
 constexpr size_t kMaxPayload = 2048;
 constexpr size_t kAnnounceSize = 129; // nickname (128) and the in-group flag
-constexpr size_t kMaxQueued = 256;    // datagrams waiting for the console; more are dropped like a full buffer
+constexpr size_t kMaxQueued = 256; // datagrams waiting for the console; more are dropped like a full buffer
 constexpr uint64_t kAnnounceEveryUs = 100000;
 constexpr uint64_t kDirectoryEveryUs = 250000;
 constexpr uint64_t kScanUs = 300000;
@@ -275,7 +275,8 @@ void takeDatagram(Medium &m, const uint8_t *bytes, size_t size, const sockaddr_i
         return;
     if (m.queue.size() >= kMaxQueued)
         return;
-    m.queue.push_back(Datagram{source, std::vector<uint8_t>(payload, payload + length), now + m.faults.delayUs});
+    m.queue.push_back(
+        Datagram{source, std::vector<uint8_t>(payload, payload + length), now + m.faults.delayUs});
     wake(m);
 }
 
@@ -346,7 +347,9 @@ void readerMain(Medium *m) {
     }
 }
 
-uint32_t percentRoll(Medium &m) { return uint32_t(m.random() % 100u); }
+uint32_t percentRoll(Medium &m) {
+    return uint32_t(m.random() % 100u);
+}
 
 } // namespace
 
@@ -412,7 +415,9 @@ void hostAdhocClose() {
     delete m;
 }
 
-bool hostAdhocIsOpen() { return gMedium != nullptr; }
+bool hostAdhocIsOpen() {
+    return gMedium != nullptr;
+}
 
 void hostAdhocLocalMac(uint8_t mac[6]) {
     if (gMedium)
@@ -421,7 +426,9 @@ void hostAdhocLocalMac(uint8_t mac[6]) {
         macBytes(identity(), mac);
 }
 
-const char *hostAdhocNickname() { return gMedium ? gMedium->nickname.c_str() : ""; }
+const char *hostAdhocNickname() {
+    return gMedium ? gMedium->nickname.c_str() : "";
+}
 
 int hostAdhocCreate(const char name[8]) {
     Medium *m = gMedium;
@@ -467,7 +474,8 @@ int hostAdhocJoin(const AdhocGroupInfo &group) {
     uint64_t now = nowUs();
     bool seen = false;
     for (const auto &[mac, a] : m->heard)
-        seen = seen || (a.inGroup && std::memcmp(a.group, group.name, 8) == 0 && now - a.seen <= kGroupSeenUs);
+        seen =
+            seen || (a.inGroup && std::memcmp(a.group, group.name, 8) == 0 && now - a.seen <= kGroupSeenUs);
     if (!seen) {
         m->events.emplace_back(kAdhocEventError, int(kAdhocNotConnected));
         return 0;
@@ -544,9 +552,8 @@ int hostAdhocReceive(void *data, size_t *length, uint8_t source[6], uint64_t tim
             hostWaitFor(ready, timeoutUs);
         } else {
             std::unique_lock<std::mutex> lock(m->mutex);
-            m->arrived.wait_for(lock, std::chrono::microseconds(timeoutUs), [m] {
-                return !m->queue.empty() && m->queue.front().visibleAt <= nowUs();
-            });
+            m->arrived.wait_for(lock, std::chrono::microseconds(timeoutUs),
+                                [m] { return !m->queue.empty() && m->queue.front().visibleAt <= nowUs(); });
         }
     }
     if (!gWlanOn)

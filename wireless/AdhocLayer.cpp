@@ -349,7 +349,9 @@ void adhocGetNickname(char out[128]) {
     out[127] = 0;
 }
 
-uint32_t adhocGetLastRawError() { return gAdhoc.lastRaw; }
+uint32_t adhocGetLastRawError() {
+    return gAdhoc.lastRaw;
+}
 
 void adhocNetTerm() {
     if (!gAdhoc.initialised)
@@ -364,8 +366,14 @@ uint32_t adhocGetNameByAddr(const uint8_t mac[6], char name[128]) {
     return uint32_t(host::hostAdhocNameByMac(mac, name));
 }
 
-bool adhocWlanSwitchOn() { return host::hostWlanSwitchOn(); }
+bool adhocWlanSwitchOn() {
+    return host::hostWlanSwitchOn();
+}
 
-int adhocGetStage() { return gAdhoc.stage; }
+int adhocGetStage() {
+    return gAdhoc.stage;
+}
 
-void adhocFailAtStageForTest(int stage) { gAdhoc.failStage = stage; }
+void adhocFailAtStageForTest(int stage) {
+    gAdhoc.failStage = stage;
+}

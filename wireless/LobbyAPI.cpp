@@ -16,9 +16,9 @@ namespace {
 
 constexpr char kLetters[kWirelessGames + 1] = "qwertyuiopasdfghjklzx";
 constexpr const char *kTitles[kWirelessGames] = {
-    "Delvik",     "Thuldra",  "Ferrond", "Morvane",  "Corvadine", "Rivulo'", "Quellmaw",
-    "Ulthane",    "Krellos",  "Brisko",  "Dravenhall", "Aldovan", "Gridmoor", "Vexaris",
-    "Ostrany",    "Talmor",   "QUIB",    "Sollumbra", "Sanguir",  "Sanguir 2", "Sanguir 3"};
+    "Delvik",  "Thuldra", "Ferrond", "Morvane",    "Corvadine", "Rivulo'",   "Quellmaw",
+    "Ulthane", "Krellos", "Brisko",  "Dravenhall", "Aldovan",   "Gridmoor",  "Vexaris",
+    "Ostrany", "Talmor",  "QUIB",    "Sollumbra",  "Sanguir",   "Sanguir 2", "Sanguir 3"};
 constexpr char kNameAlphabet[] = "1qaz2wsx3edc4rfv5tgb6yhn7ujm8ik9ol0pQAZWSXEDCRFVTGBYHNUJMIKOLP";
 
 std::mt19937 &nameRandom() {
@@ -263,8 +263,8 @@ void LobbyAPI::RefreshGroupRecord() {
         }
     }
     uint8_t pending = link.PendingType();
-    if ((pending & kLobbyTypeSlotRequest) && pending != kLobbyTypeState && mSlotNum >= 0 && mSlotNum < kLobbyPeers &&
-        (group.slots[mSlotNum].slotState & 0x0f) == (pending & 7))
+    if ((pending & kLobbyTypeSlotRequest) && pending != kLobbyTypeState && mSlotNum >= 0 &&
+        mSlotNum < kLobbyPeers && (group.slots[mSlotNum].slotState & 0x0f) == (pending & 7))
         link.SetPendingType(0);
 }
 
@@ -368,8 +368,9 @@ void LobbyAPI::HandleIncomingMessageAsHost() {
             } else if (index == kNoPeer) {
                 host::hostLog("Received join request. Lobby is full. Request DENIED.\n");
             } else {
-                host::hostLog("Received Join Request from %02x:%02x:%02x:%02x:%02x:%02x. Joiner placed at slot %d.\n",
-                              sender[0], sender[1], sender[2], sender[3], sender[4], sender[5], index);
+                host::hostLog(
+                    "Received Join Request from %02x:%02x:%02x:%02x:%02x:%02x. Joiner placed at slot %d.\n",
+                    sender[0], sender[1], sender[2], sender[3], sender[4], sender[5], index);
                 link.state.SetSlotByte(index, kSlotNone);
             }
         } else if ((type & kLobbyTypeSlotRequest) && type != kLobbyTypeState && peer != kNoPeer) {

@@ -25,9 +25,13 @@ bool MacIsZero(const uint8_t mac[6]) {
     return true;
 }
 
-bool MacEqual(const uint8_t a[6], const uint8_t b[6]) { return std::memcmp(a, b, 6) == 0; }
+bool MacEqual(const uint8_t a[6], const uint8_t b[6]) {
+    return std::memcmp(a, b, 6) == 0;
+}
 
-bool sLobbyState::PeerEmpty(int peer) const { return MacIsZero(Mac(peer)); }
+bool sLobbyState::PeerEmpty(int peer) const {
+    return MacIsZero(Mac(peer));
+}
 
 void LobbyLink::Reset(int index, int sequenceWindow) {
     ownIndex = index;
@@ -50,7 +54,9 @@ void LobbyLink::Reset(int index, int sequenceWindow) {
     messageEmpty = 1;
 }
 
-void LobbyLink::FindOwnIndex() { ownIndex = FindPeer(ownMac); }
+void LobbyLink::FindOwnIndex() {
+    ownIndex = FindPeer(ownMac);
+}
 
 void LobbyLink::LoadState(const uint8_t bytes[kLobbyPacketSize]) {
     std::memcpy(state.bytes, bytes, kLobbyPacketSize);
@@ -182,16 +188,21 @@ int LobbyLink::TakeMessage(uint8_t *type, uint8_t sender[6]) const {
     return 1;
 }
 
-void LobbyLink::SetGameOptions(const uint8_t options[16]) { std::memcpy(state.Options(), options, 16); }
-void LobbyLink::GetGameOptions(uint8_t options[16]) const { std::memcpy(options, state.Options(), 16); }
+void LobbyLink::SetGameOptions(const uint8_t options[16]) {
+    std::memcpy(state.Options(), options, 16);
+}
+void LobbyLink::GetGameOptions(uint8_t options[16]) const {
+    std::memcpy(options, state.Options(), 16);
+}
 
 void LobbyLink::Dump() const {
     char line[256];
-    int n = std::snprintf(line, sizeof line, "Packet: Type: %02x Seq: %08d ", state.Type(), int(state.Sequence()));
+    int n = std::snprintf(line, sizeof line, "Packet: Type: %02x Seq: %08d ", state.Type(),
+                          int(state.Sequence()));
     for (int i = 0; i < kLobbyPeers && n > 0 && n < int(sizeof line); ++i) {
         const uint8_t *m = state.Mac(i);
-        n += std::snprintf(line + n, sizeof line - size_t(n), "[%02x:%02x:%02x:%02x:%02x:%02x|%02x]", m[0], m[1],
-                           m[2], m[3], m[4], m[5], state.SlotByte(i));
+        n += std::snprintf(line + n, sizeof line - size_t(n), "[%02x:%02x:%02x:%02x:%02x:%02x|%02x]", m[0],
+                           m[1], m[2], m[3], m[4], m[5], state.SlotByte(i));
     }
     host::hostLog("%s\n", line);
 }

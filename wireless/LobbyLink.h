@@ -42,9 +42,10 @@ bool MacEqual(const uint8_t a[6], const uint8_t b[6]);
 class LobbyLink {
 public:
     void Reset(int ownIndex, int window);
-    int Receive();                                    // 1 taken, 2 nothing waiting, 0 error
-    int TakeDatagram(const uint8_t *data, size_t length, const uint8_t sender[6]); // the rules of one datagram
-    int Send();                                       // 1 sent, 2 nothing to send, 0 error
+    int Receive(); // 1 taken, 2 nothing waiting, 0 error
+    int TakeDatagram(const uint8_t *data, size_t length,
+                     const uint8_t sender[6]); // the rules of one datagram
+    int Send();                                // 1 sent, 2 nothing to send, 0 error
     void AdvanceSequence();
     void DropStalePeers();
     int AddPeer(const uint8_t mac[6]);

@@ -26,9 +26,9 @@ public:
 };
 
 struct LockstepConfig {
-    int networkSlot = 0;          // this console's peer index
-    uint32_t inPlayMask = 1;      // peer indices in use
-    uint8_t macs[4][6] = {};      // the address of each peer index (all zero: not known)
+    int networkSlot = 0;     // this console's peer index
+    uint32_t inPlayMask = 1; // peer indices in use
+    uint8_t macs[4][6] = {}; // the address of each peer index (all zero: not known)
 };
 
 class LockstepExchange {
@@ -79,13 +79,13 @@ private:
     // Client.
     int8_t chain[4] = {-2, -2, -2, -2};
     sPadRecord pads[4];
-    int32_t handed = -1;   // D
-    int32_t current = -2;  // F
-    uint8_t echo = 0;      // E
-    int8_t lastHead = 0;   // H
-    int32_t lastSeen = 0;  // L
-    int repeats = 0;       // R
-    int quiet = 0;         // S
+    int32_t handed = -1;  // D
+    int32_t current = -2; // F
+    uint8_t echo = 0;     // E
+    int8_t lastHead = 0;  // H
+    int32_t lastSeen = 0; // L
+    int repeats = 0;      // R
+    int quiet = 0;        // S
     bool haveStash = false;
     sLockstepMessage stash;
 };

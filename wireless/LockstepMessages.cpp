@@ -19,7 +19,9 @@ void putPad(uint8_t *p, const sPadRecord &pad) {
     p[5] = pad.y;
 }
 
-sPadRecord getPad(const uint8_t *p) { return sPadRecord{get32(p), p[4], p[5]}; }
+sPadRecord getPad(const uint8_t *p) {
+    return sPadRecord{get32(p), p[4], p[5]};
+}
 
 } // namespace
 

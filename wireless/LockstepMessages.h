@@ -17,7 +17,7 @@ constexpr size_t kInputMessageSize = 14;
 constexpr size_t kFrameMessageSize = 34;
 constexpr size_t kLockstepReceiveSize = 1024;
 
-struct sInputMessage {   // type 1, client to all
+struct sInputMessage {    // type 1, client to all
     int8_t slot = 0;      // network slot of the sender
     int8_t successor = 0; // next slot owing input after the sender
     uint8_t echo = 0;     // send counter of the frame message answered
@@ -25,7 +25,7 @@ struct sInputMessage {   // type 1, client to all
     sPadRecord pad;
 };
 
-struct sFrameMessage {   // type 0, host to all
+struct sFrameMessage { // type 0, host to all
     int32_t frame = 0;
     uint8_t sendCounter = 0;
     int8_t chain[4] = {-2, -2, -2, -2};

@@ -44,7 +44,9 @@ public:
         adhocBroadcast(data, length, &result);
     }
     bool SampleLocal(sPadRecord *pad) override { return GetInputToSend(pad) != 0; }
-    bool HandOver(int32_t frame, const sPadRecord pads[4]) override { return sLastFrameNum(frame, pads) != 0; }
+    bool HandOver(int32_t frame, const sPadRecord pads[4]) override {
+        return sLastFrameNum(frame, pads) != 0;
+    }
     void RetryPause() override { host::hostDelay(1000); }
     bool WlanOn() override { return adhocWlanSwitchOn(); }
     void Log(const char *text) override { host::hostLog("%s", text); }
@@ -151,7 +153,9 @@ void qzApplyPadInput(const ControllerSample &sample) {
     in.localUpdateBusy = 0;
 }
 
-bool qzSoloFlag() { return gSolo; }
+bool qzSoloFlag() {
+    return gSolo;
+}
 
 void qzNTServiceLoopThread() {
     auto *info = cWirelessGameInfoManager::GetInstance();
@@ -187,4 +191,3 @@ void qzNTServiceLoopThread() {
         gSolo = exchange.Solo();
     }
 }
-

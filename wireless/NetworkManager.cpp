@@ -27,7 +27,9 @@ void startSignalled() {
     }
 }
 
-uint8_t *persistentData() { return gFramework ? gFramework->GetData() : nullptr; }
+uint8_t *persistentData() {
+    return gFramework ? gFramework->GetData() : nullptr;
+}
 
 int gameOfName(const char name[8]) {
     char title[50] = {};
@@ -48,7 +50,9 @@ cNetworkManager *cNetworkManager::CreateInstance() {
 
 cNetworkManager::cNetworkManager() : cEventReceiver("NetworkManager") {}
 
-uint64_t cNetworkManager::Now() const { return clock ? clock() : host::hostTimeUs(); }
+uint64_t cNetworkManager::Now() const {
+    return clock ? clock() : host::hostTimeUs();
+}
 
 void cNetworkManager::Initialize() {
     stoppedByError = 0;
@@ -57,7 +61,7 @@ void cNetworkManager::Initialize() {
     lobby->StateInit();
     networkReady = uint8_t(lobby->InitNetwork());
     if (gEventHandler) {
-        const uint32_t codes[] = {0x400,   0x800,      0x1000,   0x2000,   0x40000,  0x80000,
+        const uint32_t codes[] = {0x400,      0x800,    0x1000,    0x2000,   0x40000,  0x80000,
                                   0x10000006, 0x200000, 0x8000000, 0x400000, 0x800000, 0x4000001};
         for (uint32_t code : codes)
             gEventHandler->RegisterReceiver(this, code);
@@ -100,7 +104,8 @@ int cNetworkManager::AddTask(int type, const void *argument) {
             host::hostLog("\ncNetworkManager::AddTask failed %d. Task already in progress.\n", type);
             return 0;
         }
-        host::hostLog("\ncNetworkManager::AddTask. NetworkDoNothing Task superceeds task already in progress.\n");
+        host::hostLog(
+            "\ncNetworkManager::AddTask. NetworkDoNothing Task superceeds task already in progress.\n");
     }
     sNetworkTask &task = tasks[++top];
     task = sNetworkTask{};
@@ -162,7 +167,9 @@ void cNetworkManager::StartSession(int role) {
     }
 }
 
-bool cNetworkManager::IsWlanReady() const { return adhocWlanSwitchOn() && networkReady; }
+bool cNetworkManager::IsWlanReady() const {
+    return adhocWlanSwitchOn() && networkReady;
+}
 
 int cNetworkManager::CountFreePlayerSlots() const {
     auto *info = cWirelessGameInfoManager::GetInstance();
@@ -313,8 +320,9 @@ void cNetworkManager::OnEvent(uint32_t code, sEventMessage message) {
         if (sessionStarted) {
             host::hostLog("SLEEP RESUME event in a WIRELESS SESSION.\n");
             sEventMessage fatal;
-            SetEventMessageText(&fatal,
-                                "You entered Sleep Mode. The Wireless session was aborted. Returning to the Main Menu.");
+            SetEventMessageText(
+                &fatal,
+                "You entered Sleep Mode. The Wireless session was aborted. Returning to the Main Menu.");
             if (gEventHandler)
                 gEventHandler->FatalErrorDialog(0x4000001, fatal);
         }

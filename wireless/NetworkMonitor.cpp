@@ -42,7 +42,8 @@ void cNetworkManager::MonitorConnection() {
                 SetConnectionState(kConnFailed);
                 stoppedByError = 1;
                 host::hostLog("Someone failed to join!\n");
-                Failure("One or more players failed to connect to the Wireless game session. Returning to the Main "
+                Failure("One or more players failed to connect to the Wireless game session. Returning to "
+                        "the Main "
                         "Menu.");
             }
         }
@@ -120,10 +121,12 @@ void cNetworkManager::CheckConnection() {
     bool wlanOn = adhocWlanSwitchOn();
     if (!lockstep) {
         for (uint64_t received : peerReceiveTimes) {
-            if (received == 0 || lastReceiveTime <= received || lastReceiveTime - received <= kConnectTimeoutUs)
+            if (received == 0 || lastReceiveTime <= received ||
+                lastReceiveTime - received <= kConnectTimeoutUs)
                 continue;
             if (disconnect)
-                disconnect("You have been disconnected from your Wireless game session. Returning to the Main Menu.");
+                disconnect("You have been disconnected from your Wireless game session. Returning to the "
+                           "Main Menu.");
             return;
         }
         return;
@@ -143,10 +146,12 @@ void cNetworkManager::CheckConnection() {
     host::hostLog("gNetworkMessage: %d \n", int(word));
     if (word & 0x1) {
         if (disconnect)
-            disconnect(wlanOn ? "You have lost connection to the host, your Wireless game session is over. Returning "
-                                "to the Main Menu."
-                              : "The WLAN switch has been switched OFF.  You have lost connection to the host, your "
-                                "Wireless game session is over.  Returning to the Main Menu.");
+            disconnect(
+                wlanOn
+                    ? "You have lost connection to the host, your Wireless game session is over. Returning "
+                      "to the Main Menu."
+                    : "The WLAN switch has been switched OFF.  You have lost connection to the host, your "
+                      "Wireless game session is over.  Returning to the Main Menu.");
         return;
     }
     for (int s = 1; s <= 3; ++s) {

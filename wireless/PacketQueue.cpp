@@ -28,7 +28,9 @@ bool zeroMac(const uint8_t mac[6]) {
 
 } // namespace
 
-cPacketQueue::cPacketQueue() { initialised = 0; }
+cPacketQueue::cPacketQueue() {
+    initialised = 0;
+}
 
 void cPacketQueue::BasicInit(int) {
     slotCount = 4;
@@ -76,7 +78,8 @@ const sTransportFrame *cPacketQueue::Find(int frame) const {
 }
 
 int cPacketQueue::StoreRecord(int frame, int slot, const uint8_t *payload, int length, uint8_t value) {
-    if (length < 4 || length > 10 || slot < 0 || slot > 3 || frame < acknowledged[localSlot] || frame < currentFrame)
+    if (length < 4 || length > 10 || slot < 0 || slot > 3 || frame < acknowledged[localSlot] ||
+        frame < currentFrame)
         return 0;
     // Records far ahead would fill the ring with frames that are never run; nobody stores beyond the ring.
     if (frame >= currentFrame + kTransportRing)
@@ -152,7 +155,8 @@ int cPacketQueue::Send(int slot, const uint8_t *payload, int length, uint8_t val
     uint8_t packet[kTransportPacketSize];
     BuildPacket(packet);
     uint32_t result = 0;
-    bool sent = io ? io->Broadcast(packet, sizeof packet, &result) : adhocBroadcast(packet, sizeof packet, &result);
+    bool sent =
+        io ? io->Broadcast(packet, sizeof packet, &result) : adhocBroadcast(packet, sizeof packet, &result);
     if (!sent) {
         host::hostLog("Error %d on Send.\n", int(result));
         LobbyAPI::GetInstance()->LaunchErrorEvent(result);
@@ -196,7 +200,8 @@ int cPacketQueue::ReceiveAll() {
     for (int taken = 0; taken < 64; ++taken) {
         size_t length = sizeof buffer;
         uint8_t sender[6] = {};
-        bool got = io ? io->Receive(buffer, &length, sender, &result) : adhocReceive(buffer, &length, sender, &result);
+        bool got = io ? io->Receive(buffer, &length, sender, &result)
+                      : adhocReceive(buffer, &length, sender, &result);
         if (!got)
             break;
         if ((10 + taken) % 100 == 0)
@@ -209,8 +214,8 @@ int cPacketQueue::ReceiveAll() {
             continue;
         if (zeroMac(ownerMac[s])) {
             std::memcpy(ownerMac[s], sender, 6);
-            host::hostLog("Sender at MAC %hx:%hx:%hx:%hx:%hx:%hx claimed slot %d.\n", sender[0], sender[1], sender[2],
-                          sender[3], sender[4], sender[5], s);
+            host::hostLog("Sender at MAC %hx:%hx:%hx:%hx:%hx:%hx claimed slot %d.\n", sender[0], sender[1],
+                          sender[2], sender[3], sender[4], sender[5], s);
         } else if (std::memcmp(ownerMac[s], sender, 6) != 0) {
             // One stray sender must not starve everyone's input: its packet alone is skipped.
             host::hostLog("Ignoring Sender whose MAC does not match claimed slotId.\n");

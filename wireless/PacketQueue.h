@@ -33,7 +33,7 @@ public:
     virtual bool Broadcast(const uint8_t *data, size_t length, uint32_t *result) = 0;
     // One datagram without waiting; false with *result = the mapped code (0x10000004: nothing waiting).
     virtual bool Receive(uint8_t *data, size_t *length, uint8_t sender[6], uint32_t *result) = 0;
-    virtual void OnReceivePass() {}            // the session manager's last receive time
+    virtual void OnReceivePass() {}           // the session manager's last receive time
     virtual void OnReceiveTime(int slot) = 0; // the session manager's receive time of a slot
 };
 

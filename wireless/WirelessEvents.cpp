@@ -21,4 +21,6 @@ void wlRaiseEvent(uint32_t code, int32_t messageCode, const char *text) {
     gEventHandler->PostEvent(code, message);
 }
 
-void wlSetEventSinkForTest(WirelessEventSink sink) { gSink = sink; }
+void wlSetEventSinkForTest(WirelessEventSink sink) {
+    gSink = sink;
+}

@@ -20,7 +20,9 @@ cWirelessGameInfoManager *cWirelessGameInfoManager::GetInstance() {
     return gInfo.get();
 }
 
-cWirelessGameInfoManager *GetWirelessGameInfo() { return gInfo.get(); }
+cWirelessGameInfoManager *GetWirelessGameInfo() {
+    return gInfo.get();
+}
 
 void cWirelessGameInfoManager::SetDefaults() {
     struct Row {

@@ -50,7 +50,9 @@ void disconnectToFrontEnd(const char *text) {
     gEventHandler->FatalErrorDialog(0, message);
 }
 
-bool managerReady() { return gNetworkManager && gNetworkManager->lobby; }
+bool managerReady() {
+    return gNetworkManager && gNetworkManager->lobby;
+}
 
 } // namespace
 
@@ -81,7 +83,9 @@ void fwNetworkStartSession(int role) {
         gNetworkManager->StartSession(role);
 }
 
-void fwNetworkTerm() { adhocNetTerm(); }
+void fwNetworkTerm() {
+    adhocNetTerm();
+}
 
 int fwWirelessLocalPort() {
     cWirelessGameInfoManager *info = GetWirelessGameInfo();
@@ -90,9 +94,13 @@ int fwWirelessLocalPort() {
 
 // The lock-step service asks the main loop to wait while it has nothing staged (so that a client does
 // not spin through idle frames) and while it plays alone.
-bool fwLockstepWaitFlag() { return qzSoloFlag() || (gFramework && !gFramework->input.frameReady); }
+bool fwLockstepWaitFlag() {
+    return qzSoloFlag() || (gFramework && !gFramework->input.frameReady);
+}
 
-bool fwNetworkConnectedToGame() { return gNetworkManager && gNetworkManager->mConnectedToGame; }
+bool fwNetworkConnectedToGame() {
+    return gNetworkManager && gNetworkManager->mConnectedToGame;
+}
 
 void fwNetworkCheckConnection() {
     if (!managerReady())
@@ -139,7 +147,11 @@ void fwTransportAdvanceFrame() {
         gPacketQueue->AdvanceFrame();
 }
 
-void fwLockstepUpdateLocalPad(const ControllerSample &sample) { qzApplyPadInput(sample); }
+void fwLockstepUpdateLocalPad(const ControllerSample &sample) {
+    qzApplyPadInput(sample);
+}
 
 // Body of "qzWOCEP", which the Press START step starts once the session is live.
-void fwLockstepServiceLoop() { qzNTServiceLoopThread(); }
+void fwLockstepServiceLoop() {
+    qzNTServiceLoopThread();
+}

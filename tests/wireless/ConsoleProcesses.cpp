@@ -152,4 +152,6 @@ std::vector<std::string> ConsoleGroup::InputLines(int console, size_t count) con
     return lines;
 }
 
-std::string ConsoleGroup::Log(int console) const { return readFile(consoles[size_t(console)].log); }
+std::string ConsoleGroup::Log(int console) const {
+    return readFile(consoles[size_t(console)].log);
+}

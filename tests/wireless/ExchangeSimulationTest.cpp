@@ -29,7 +29,8 @@ struct Medium {
     std::mt19937 random;
     unsigned lossPercent, reorderPercent;
     bool down[4] = {};
-    Medium(unsigned seed, unsigned loss, unsigned reorder) : random(seed), lossPercent(loss), reorderPercent(reorder) {}
+    Medium(unsigned seed, unsigned loss, unsigned reorder)
+        : random(seed), lossPercent(loss), reorderPercent(reorder) {}
 
     void Broadcast(int from, const uint8_t *data, size_t length) {
         if (down[from])
@@ -56,8 +57,8 @@ struct Medium {
 
 // Each console's pads are a function of the console and a counter, so the sets differ frame by frame.
 sPadRecord padOf(int console, int sample) {
-    return sPadRecord{uint32_t(0x40u << (sample % 8)) | uint32_t(console << 4), uint8_t(console * 40 + sample % 7),
-                      uint8_t(200 - sample % 11)};
+    return sPadRecord{uint32_t(0x40u << (sample % 8)) | uint32_t(console << 4),
+                      uint8_t(console * 40 + sample % 7), uint8_t(200 - sample % 11)};
 }
 
 class SimIo : public LockstepIo {
@@ -120,7 +121,8 @@ TEST(ExchangeSimulation, LockstepConsolesApplyIdenticalSets) {
             for (int k = 0; k < 4; ++k)
                 consoles[size_t((start + k) % 4)]->Pass();
         }
-        SCOPED_TRACE(testing::Message() << "seed " << run.seed << " loss " << run.loss << " reorder " << run.reorder);
+        SCOPED_TRACE(testing::Message()
+                     << "seed " << run.seed << " loss " << run.loss << " reorder " << run.reorder);
         EXPECT_GE(consoles[0]->Frame(), 300);
         for (int c = 0; c < 4; ++c) {
             EXPECT_FALSE(consoles[size_t(c)]->Solo()) << c;
@@ -164,10 +166,10 @@ TEST(ExchangeSimulation, LockstepSilentClientIsReportedThenDropped) {
                 consoles[size_t(c)]->Pass();
         reported = reported || (words[0] & 0x80);
     }
-    EXPECT_TRUE(reported);           // not responding after 61 passes
-    EXPECT_TRUE(words[0] & 0x4);     // dropped after 601
+    EXPECT_TRUE(reported);       // not responding after 61 passes
+    EXPECT_TRUE(words[0] & 0x4); // dropped after 601
     EXPECT_FALSE(words[0] & 0x80);
-    EXPECT_TRUE(words[1] & 0x4);     // the other clients learn it from the chain
+    EXPECT_TRUE(words[1] & 0x4); // the other clients learn it from the chain
     for (int pass = 0; pass < 100; ++pass)
         for (int c = 0; c < 4; ++c)
             if (c != 2)

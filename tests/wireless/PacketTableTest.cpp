@@ -16,7 +16,9 @@
 namespace {
 
 std::vector<uint32_t> gEvents;
-void recordEvent(uint32_t code, int32_t, const char *) { gEvents.push_back(code); }
+void recordEvent(uint32_t code, int32_t, const char *) {
+    gEvents.push_back(code);
+}
 
 struct EventSink {
     EventSink() {
@@ -92,7 +94,7 @@ TEST(LobbyPacket, ClientTakesTheHostStateAndCountsForeignPackets) {
     link.Reset(kNoPeer, 30);
     std::vector<uint8_t> packet = lobbyPacket(7, kLobbyTypeState, kOtherMac);
     std::memcpy(packet.data() + 5 + 7, link.ownMac, 6); // this console at peer index 1
-    link.TakeDatagram(packet.data(), 40, kOtherMac);     // short: ignored
+    link.TakeDatagram(packet.data(), 40, kOtherMac);    // short: ignored
     EXPECT_EQ(link.ownIndex, kNoPeer);
     link.TakeDatagram(packet.data(), packet.size(), kOtherMac);
     EXPECT_EQ(link.ownIndex, 1);
@@ -289,7 +291,8 @@ TEST(LockstepMessage, ClientIgnoresFramesFromStrangersAndFarAhead) {
 
 namespace {
 
-std::vector<uint8_t> transportPacket(int slot, int32_t ack, const std::vector<int32_t> &frames, int32_t recordLength = 10) {
+std::vector<uint8_t> transportPacket(int slot, int32_t ack, const std::vector<int32_t> &frames,
+                                     int32_t recordLength = 10) {
     std::vector<uint8_t> p(kTransportPacketSize, 0);
     auto put = [&p](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -345,10 +348,10 @@ TEST(TransportPacket, LayoutOfBuiltPackets) {
     EXPECT_EQ(q.BuildPacket(packet), 2);
     EXPECT_EQ(packet[0], 12 + 38);
     EXPECT_EQ(packet[4], 1);
-    EXPECT_EQ(packet[12], 10);   // record length
-    EXPECT_EQ(packet[16], 1);    // frame 1
-    EXPECT_EQ(packet[20], 1);    // value
-    EXPECT_EQ(packet[21], 0x10); // payload
+    EXPECT_EQ(packet[12], 10);    // record length
+    EXPECT_EQ(packet[16], 1);     // frame 1
+    EXPECT_EQ(packet[20], 1);     // value
+    EXPECT_EQ(packet[21], 0x10);  // payload
     EXPECT_EQ(packet[31 + 4], 2); // second record: frame 2
 }
 

@@ -17,7 +17,9 @@
 namespace {
 
 std::vector<std::pair<uint32_t, std::string>> gEvents;
-void recordEvent(uint32_t code, int32_t, const char *text) { gEvents.emplace_back(code, text); }
+void recordEvent(uint32_t code, int32_t, const char *text) {
+    gEvents.emplace_back(code, text);
+}
 
 // Each test gets a rendezvous directory of its own, so no other process shares its medium.
 void privateMedium() {
@@ -30,11 +32,17 @@ void privateMedium() {
 }
 
 uint64_t gNow = 0;
-uint64_t testClock() { return gNow; }
+uint64_t testClock() {
+    return gNow;
+}
 int gNetTerms = 0;
-void countNetTerm() { ++gNetTerms; }
+void countNetTerm() {
+    ++gNetTerms;
+}
 std::string gDisconnected;
-void recordDisconnect(const char *text) { gDisconnected = text; }
+void recordDisconnect(const char *text) {
+    gDisconnected = text;
+}
 
 } // namespace
 
@@ -158,8 +166,9 @@ TEST(NetworkManager, SessionTimersAndMessages) {
     EXPECT_EQ(gNetTerms, 1);
     ASSERT_FALSE(gEvents.empty());
     EXPECT_EQ(gEvents.back().first, 0x2000000u);
-    EXPECT_EQ(gEvents.back().second,
-              "One or more players failed to connect to the Wireless game session. Returning to the Main Menu.");
+    EXPECT_EQ(
+        gEvents.back().second,
+        "One or more players failed to connect to the Wireless game session. Returning to the Main Menu.");
 
     // Lock-step messages: the first bit in table order wins; the "left" bit is cleared once shown.
     manager.lockstep = true;
@@ -183,7 +192,8 @@ TEST(NetworkManager, SessionTimersAndMessages) {
     EXPECT_TRUE(gDisconnected.empty());
     manager.lastReceiveTime += 1;
     manager.CheckConnection();
-    EXPECT_EQ(gDisconnected, "You have been disconnected from your Wireless game session. Returning to the Main Menu.");
+    EXPECT_EQ(gDisconnected,
+              "You have been disconnected from your Wireless game session. Returning to the Main Menu.");
     gNetworkMessage = 0;
     wlSetEventSinkForTest(nullptr);
 }

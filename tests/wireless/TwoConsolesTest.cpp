@@ -16,7 +16,8 @@ TEST(TwoConsoles, PlayInLockstepUntilTheClientsWlanGoesOff) {
     EXPECT_NE(group.Log(1).find("WocepSpawned for network slot1 using controller 1"), std::string::npos);
 
     group.WlanOff(1);
-    EXPECT_TRUE(group.WaitForLog(1, "The WLAN switch has been switched OFF.  You have lost connection to the host", 5000))
+    EXPECT_TRUE(group.WaitForLog(
+        1, "The WLAN switch has been switched OFF.  You have lost connection to the host", 5000))
         << group.Log(1);
     EXPECT_TRUE(group.WaitForLog(1, "stand-in: back in the front end", 5000));
     int code = -1;

@@ -21,7 +21,9 @@ std::string env(const char *name) {
     return v ? v : "";
 }
 
-int gameIndexOfKey(const std::string &key) { return key == "ostrany" ? 14 : 15; }
+int gameIndexOfKey(const std::string &key) {
+    return key == "ostrany" ? 14 : 15;
+}
 
 // Plays the front end's wireless screen: create or join, take a slot, start, launch.
 class LobbyScreen : public cEventReceiver {
@@ -152,7 +154,8 @@ void WirelessStandInUpdate(uint32_t update) {
     std::fprintf(gInputLog, "%u", update);
     for (int p = 0; p < 4; ++p) {
         const sPadState &pad = gFramework->input.current[p];
-        std::fprintf(gInputLog, " | %d %08x %3d %3d", pad.connected, pad.rawButtons, pad.stick[0].x, pad.stick[0].y);
+        std::fprintf(gInputLog, " | %d %08x %3d %3d", pad.connected, pad.rawButtons, pad.stick[0].x,
+                     pad.stick[0].y);
     }
     std::fprintf(gInputLog, "\n");
     std::fflush(gInputLog);
