@@ -219,6 +219,13 @@ void FrontEndHarness::Release(uint32_t buttons) {
     host::hostPadRelease(host::PadSource::Script, buttons);
 }
 
+void FrontEndHarness::FailLaunches(bool fail) {
+    if (fail)
+        setenv("QVL_LAUNCH_FAIL", "1", 1);
+    else
+        unsetenv("QVL_LAUNCH_FAIL");
+}
+
 FrontEndHarness::Picture FrontEndHarness::Capture() const {
     Picture p(size_t(host::kScreenWidth) * host::kScreenHeight);
     host::geReadDisplay(p.data());

@@ -48,6 +48,10 @@ public:
     void Press(uint32_t hostButtons);
     void Release(uint32_t hostButtons);
     Picture Capture() const;
+    // Hand-over: with `fail` every Framework::Run returns as a refused launch (the host's QVL_LAUNCH_FAIL
+    // hook), so the caller's failure path runs in-process. (QVL_LAUNCH_CAPTURE ends the process: it
+    // belongs to tests that run bin/VOSH_FE as a child.)
+    static void FailLaunches(bool fail);
     // The characters of a text layer in order.
     static std::string Text(const Layer *layer);
     std::vector<int> &SoundLog() const;
