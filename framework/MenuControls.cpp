@@ -58,15 +58,16 @@ void ControlsMenu::SetUpText() {
     std::string rows[6];
     const char *items[7] = {};
     for (int k = 0; k < 6; ++k) {
-        rows[k] = "*";
-        rows[k] += char(0x80 + k);
-        rows[k] += ' ';
+        std::string text;
         if (c >= 0 && c < pd::kConfigurations && gFramework) {
             const char *label = gFramework->GetButtonLabel(c, kShownSlots[k]);
-            std::string text(label, strnlen(label, pd::kButtonLabelSize));
-            if (!text.empty() && text != "Not Used")
-                rows[k] += text;
+            text.assign(label, strnlen(label, pd::kButtonLabelSize));
+            if (text == "Not Used")
+                text.clear();
         }
+        char row[64];
+        std::snprintf(row, sizeof row, "*%c %s", char(0x80 + k), text.c_str());
+        rows[k] = row;
         items[k] = rows[k].c_str();
     }
     acceptCancel = 1;

@@ -251,8 +251,9 @@ TEST(ExchangeSimulation, TransportConsolesRunIdenticalInputs) {
             q.AdvanceFrame();
         }
         SCOPED_TRACE(testing::Message() << "seed " << run.seed);
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 4; ++c) {
             EXPECT_GT(ran[size_t(c)].size(), 100u) << c;
+        }
         for (const auto &[frame, inputs] : ran[0]) {
             for (int c = 1; c < 4; ++c) {
                 if (ran[size_t(c)].count(frame)) {

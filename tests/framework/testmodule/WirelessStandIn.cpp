@@ -104,6 +104,8 @@ private:
         uint8_t *data = gFramework->GetData();
         std::memcpy(data + pd::kLobbyStateOffset, manager_->lobby->startSnapshot.bytes, 52);
         uint8_t *area = gFramework->GetLaunchArea();
+        if (!area)
+            return;
         std::memset(area, 0, pd::kLaunchAreaSize);
         std::snprintf(reinterpret_cast<char *>(area), 8, "%s", key_.c_str());
         pd::WriteU32(area + pd::kLaunchRoleOffset, host_ ? 1 : 2);
