@@ -11,12 +11,14 @@
 #include <map>
 #include <sstream>
 
-#include "JsonLite.h"
 #include "M68kDisasm.h"
 #include "M68kTestBuild.h"
+#include "testkit/common/JsonReader.h"
 
 namespace {
 
+using testkit::JsonValue;
+using testkit::ParseJson;
 using Board = Cpu68TestBoard;
 constexpr uint32_t kSrMask = 0xA71F;  // the bits a 68000 keeps in SR
 

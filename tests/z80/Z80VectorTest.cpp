@@ -12,13 +12,13 @@
 #include <map>
 #include <sstream>
 
-#include "MiniJson.h"
 #include "Z80TestMachine.h"
+#include "testkit/common/JsonReader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using minijson::Value;
+using Value = testkit::JsonValue;
 
 // The opcode bytes named by a vector file ("dd cb __ 06" -> DD CB, displacement, 06).
 struct Opcode {
@@ -247,7 +247,7 @@ TEST(Z80Vectors, DocumentedInstructionsMatchTheProcessor) {
         const Opcode op = ParseOpcode(file.stem().string());
         Value cases;
         try {
-            cases = minijson::Parse(text.str());
+            cases = testkit::ParseJsonOrThrow(text.str());
         } catch (const std::exception &e) {
             ADD_FAILURE() << file << ": " << e.what();
             continue;
