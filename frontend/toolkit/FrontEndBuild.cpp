@@ -56,8 +56,8 @@ void GameVoshFrontEnd::BuildAllScreens() {
     for (int id = 1; id < fe::kScreenSlots; ++id)
         if (registry[id])
             registry[id]->Build();
-    feSoundStopAllVoices();
-    feSoundInitialize();
+    HXSound::StopAllVoices();
+    HXSound::Initialize();
     gFrontEndSound.LoadSoundTable();
     soundReady = 1;
     SetGame(currentGame);

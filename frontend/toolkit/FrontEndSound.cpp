@@ -1,10 +1,6 @@
-// Minimal form until the sample player (VX::Sound65 and HXSound) lands: the table is registered and every
-// call logged; no sample is loaded or mixed. cFrontEndSound then derives from VX::Sound65 and forwards.
 #include "frontend/toolkit/FrontEndSound.h"
 
-#include "framework/Framework.h"
-
-const sFrontEndSoundEntry gFrontEndSoundTable[14] = {
+const sSoundListEntry gFrontEndSoundTable[14] = {
     {0, "selectbutton.wav", 3, 0, 0}, {1, "backbutton.wav", 3, 0, 0}, {2, "dnaNGCPS2.wav", 3, 0, 0},
     {3, "scroll.wav", 3, 0, 0},       {6, "switch.wav", 3, 0, 0},     {7, "selectbutton.wav", 3, 0, 0},
     {8, "background.wav", 14, 0, 0},  {9, "tabs.wav", 3, 0, 0},       {10, "screendraw.wav", 3, 0, 0},
@@ -13,22 +9,10 @@ const sFrontEndSoundEntry gFrontEndSoundTable[14] = {
 };
 
 cFrontEndSound gFrontEndSound;
+FrontEndSoundCallHook gFrontEndSoundCallHook = nullptr;
 
-std::vector<int> &feSoundCallLog() {
-    static std::vector<int> log;
-    return log;
-}
+cFrontEndSound::~cFrontEndSound() = default;
 
 void cFrontEndSound::LoadSoundTable() {
-    tableLoaded = true;
+    RegisterSoundTable(gFrontEndSoundTable);
 }
-
-void cFrontEndSound::PlayCall(int id) {
-    feSoundCallLog().push_back(id);
-}
-
-void cFrontEndSound::Update() {}
-
-void feSoundStopAllVoices() {}
-void feSoundInitialize() {}
-void feSoundMix(int16_t *, int16_t *, int, int) {}

@@ -1,33 +1,21 @@
-// The front end's sound-call player and its table. Every call is also kept in a log that tests read.
+// The front end's sound-call player and its table: the menu's UI sounds and the background music, played
+// from the samples in the front end's archive.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "framework/SoundCall.h"
 
-struct sFrontEndSoundEntry {
-    int32_t id;
-    const char *file;
-    uint32_t type;
-    uint32_t parameter;
-    uint32_t priority;
-};
-extern const sFrontEndSoundEntry gFrontEndSoundTable[14];
+// Ids 0-3 and 6-13, the reset entry 255 that unknown ids fall back to, and the end record.
+extern const sSoundListEntry gFrontEndSoundTable[14];
 
-class cFrontEndSound {
+class cFrontEndSound : public VX::Sound65 {
 public:
-    void LoadSoundTable();
-    void PlayCall(int id);
-    void Update();
-    void Reset() { tableLoaded = false; }
-
-    bool tableLoaded = false;
+    cFrontEndSound() = default;
+    ~cFrontEndSound() override;
+    void LoadSoundTable() override;
 };
 
 extern cFrontEndSound gFrontEndSound;
 
-// Every PlayCall since the log was last cleared, in order.
-std::vector<int> &feSoundCallLog();
-// HXSound's part the front end drives: stop every voice, create the device, mix.
-void feSoundStopAllVoices();
-void feSoundInitialize();
-void feSoundMix(int16_t *left, int16_t *right, int count, int step);
+// Tests follow the front end's sound calls through this hook (null: nothing is traced).
+using FrontEndSoundCallHook = void (*)(int id);
+extern FrontEndSoundCallHook gFrontEndSoundCallHook;

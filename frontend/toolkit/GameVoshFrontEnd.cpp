@@ -160,7 +160,7 @@ void GameVoshFrontEnd::MixAudio(int16_t *left, int16_t *right, int count, int st
     if (!soundReady)
         return;
     gFrontEndSound.Update();
-    feSoundMix(left, right, count, step);
+    HXSound::Mix(left, right, count, step);
 }
 
 void GameVoshFrontEnd::SetScreen(int id) {
@@ -192,6 +192,8 @@ int GameVoshFrontEnd::QueueInputEvent(const sInputEventPair &pair) {
 }
 
 void GameVoshFrontEnd::PlayUiSound(int id) {
+    if (gFrontEndSoundCallHook)
+        gFrontEndSoundCallHook(id);
     gFrontEndSound.PlayCall(id);
 }
 

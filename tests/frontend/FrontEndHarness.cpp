@@ -36,6 +36,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::vector<int> &soundCalls() {
+    static std::vector<int> calls;
+    return calls;
+}
+
 // The console log goes to one file per test process, so a test can read what its run printed.
 std::string logPath() {
     static const std::string path = [] {
@@ -101,7 +106,8 @@ void FrontEndHarness::Run(const FrontEndDisc &disc, const std::function<void(Fro
     platfileResetForTest();
     host::hostPadResetForTest();
     host::hostIoSetAsyncLatency(0);
-    feSoundCallLog().clear();
+    soundCalls().clear();
+    gFrontEndSoundCallHook = [](int id) { soundCalls().push_back(id); };
     gFrontEndSound.Reset();
 
     FrontEndHarness harness;
@@ -132,6 +138,8 @@ void FrontEndHarness::Run(const FrontEndDisc &disc, const std::function<void(Fro
         fw->alwaysDraw = 1;
         body(harness);
         fwStopSound();
+        // The player outlives the run; the next run loads its own disc's samples.
+        gFrontEndSound.ReleaseAllChannels();
         srSetAsyncMode(0);
         srCloseArchive();
         delete gGame;
@@ -242,7 +250,7 @@ std::string FrontEndHarness::Text(const Layer *layer) {
 }
 
 std::vector<int> &FrontEndHarness::SoundLog() const {
-    return feSoundCallLog();
+    return soundCalls();
 }
 
 std::string FrontEndHarness::Log() const {
