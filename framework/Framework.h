@@ -133,6 +133,8 @@ public:
     // player asked to leave the game.
     bool FrameHead(bool updateVolatileMemory, bool lockstepLoop);
     void HoldStartAndJoinButtons();
+    void RenderAndDraw(bool render);
+    void FrameTail();
     void LockstepWait(bool forVblank);
     void ExitSequence();
     // Game flow (exit, press start, loading screen) and the in-game menus hook in here.

@@ -142,33 +142,44 @@ int Framework::FrameskipMainLoop() {
         if (gameIndex == 7 || gameIndex == 8)
             host::hostDelay(1000);
         SetGameInputMode(0);
-        if (mayRun && !IsSkipPending()) {
-            fwTimerStart("FW_RenderToLayers");
-            fwMark("Render");
-            gGame->RenderToLayers();
-            fwTimerStop("FW_RenderToLayers");
-            DebugDisplay();
-            static_cast<PSPFramework *>(this)->OpenDisplayList();
-            SetSwapDone(false);
-            fwMark("Draw");
-            fwTimerStart("FW_DrawLayers");
-            DrawLayers();
-            fwTimerStop("FW_DrawLayers");
-            fwTimerStart("FW_Finish");
-            host::geFinishList();
-            fwTimerStop("FW_Finish");
-        }
-        if (mayRun)
-            SetDrawSkipped(IsSkipPending());
-        fwTimerStart("FW_Sound");
-        fwMark("Sound");
-        UpdateSound();
-        fwTimerStop("FW_Sound");
-        fwFrameEnd();
-        fwTimerStop("FW_Mainloop");
+        if (mayRun && !IsSkipPending())
+            RenderAndDraw(true);
+        FrameTail();
     }
     ExitSequence();
     return ReturnToFrontEnd();
+}
+
+// The drawing of a frame: the Game renders into its layers, and the layers go into a new display list.
+void Framework::RenderAndDraw(bool render) {
+    if (render) {
+        fwTimerStart("FW_RenderToLayers");
+        fwMark("Render");
+        gGame->RenderToLayers();
+        fwTimerStop("FW_RenderToLayers");
+    }
+    DebugDisplay();
+    static_cast<PSPFramework *>(this)->OpenDisplayList();
+    SetSwapDone(false);
+    fwMark("Draw");
+    fwTimerStart("FW_DrawLayers");
+    DrawLayers();
+    fwTimerStop("FW_DrawLayers");
+    fwTimerStart("FW_Finish");
+    host::geFinishList();
+    fwTimerStop("FW_Finish");
+}
+
+// The end of a frame of the frame-skip loops: the skip state, sound, and the timers.
+void Framework::FrameTail() {
+    if (mayRun)
+        SetDrawSkipped(IsSkipPending());
+    fwTimerStart("FW_Sound");
+    fwMark("Sound");
+    UpdateSound();
+    fwTimerStop("FW_Sound");
+    fwFrameEnd();
+    fwTimerStop("FW_Mainloop");
 }
 
 void Framework::ExitSequence() {
@@ -252,18 +263,8 @@ int Framework::qzMainLoop() {
         if (mayRun)
             SetGameInputMode(0);
         if (mayRun || (gNetworkMessage & kPlayersLeftMask)) {
-            if (mayRun) {
-                fwTimerStart("FW_RenderToLayers");
-                gGame->RenderToLayers();
-                fwTimerStop("FW_RenderToLayers");
-            }
-            DebugDisplay();
-            static_cast<PSPFramework *>(this)->OpenDisplayList();
-            SetSwapDone(false);
-            fwTimerStart("FW_DrawLayers");
-            DrawLayers();
-            fwTimerStop("FW_DrawLayers");
-            host::geFinishList();
+            // Players who left are drawn out of the picture even when no frame ran.
+            RenderAndDraw(mayRun != 0);
             char line1[96], line2[160];
             std::snprintf(line1, sizeof line1, "Frame:%d VBlank:%d Emu:%d", framesPresented, vblanksCounted,
                           framesEmulated);
@@ -277,13 +278,7 @@ int Framework::qzMainLoop() {
                 framesPresented = vblanksCounted = framesEmulated = 0;
             }
         }
-        if (mayRun)
-            SetDrawSkipped(IsSkipPending());
-        fwTimerStart("FW_Sound");
-        UpdateSound();
-        fwTimerStop("FW_Sound");
-        fwFrameEnd();
-        fwTimerStop("FW_Mainloop");
+        FrameTail();
     }
     ExitSequence();
     return ReturnToFrontEnd();
