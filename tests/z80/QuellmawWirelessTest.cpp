@@ -20,20 +20,36 @@
 
 namespace {
 
-// "QLL frame N memory H" lines of a log, in order.
+// "QLL frame N memory H" lines of a log, in order (other debug output may end without a line break, so a
+// sum can follow it on the same line).
 std::vector<std::string> frameSums(const std::string &log) {
     std::vector<std::string> out;
     std::istringstream in(log);
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("QLL frame ", 0) == 0)
-            out.push_back(line);
+        if (const size_t at = line.find("QLL frame "); at != std::string::npos)
+            out.push_back(line.substr(at));
     return out;
 }
 
-// Disabled until the lock-step frames of a wireless game run on the loopback medium: today both consoles
-// reach the game and stop after the exchange thread starts, as the framework's own two-console run does.
-TEST(QuellmawWireless, DISABLED_TwoConsolesRunTheSameFrames) {
+// The second run's input (the first run is the stand-in's lobby). The "Press START button" prompt of a
+// wireless game takes a START that goes down after the first 100 samples, which are made neutral, and the
+// prompt's start varies with the lobby and the loading: the host presses START early and keeps it down, so
+// the first real sample after the neutral ones is the press, whenever that is. The game holds a START that
+// is down when it begins, so it stays out of play. Each console's own direction goes down many times over
+// the run, so both consoles' pads are in the frames whenever the game begins.
+std::string consoleScript(int console) {
+    std::ostringstream out;
+    out << "[QVLTEST#2]\n";
+    if (console == 0)
+        out << "100 press START\n";
+    for (int k = 0; k < 40; ++k)
+        out << 300 + 40 * k + 20 * console << " tap " << (console == 0 ? "LEFT" : "UP") << " 10\n";
+    out << "[*]\n1 dialog ok\n";
+    return out.str();
+}
+
+TEST(QuellmawWireless, TwoConsolesRunTheSameFrames) {
     const std::string dir = makeTempDir("quellmaw-wireless");
     const std::string bin = dir + "/bin", adhoc = dir + "/adhoc";
     mkdir(bin.c_str(), 0700);
@@ -51,9 +67,7 @@ TEST(QuellmawWireless, DISABLED_TwoConsolesRunTheSameFrames) {
     for (int c = 0; c < 2; ++c) {
         const std::string tag = dir + "/c" + std::to_string(c);
         consoles[size_t(c)].log = tag + ".log";
-        std::ofstream(tag + ".script")
-            << "[QVLTEST#2]\n"
-            << (c == 0 ? "200 tap START\n" : "") << "250 press LEFT\n300 release LEFT\n[*]\n1 dialog ok\n";
+        std::ofstream(tag + ".script") << consoleScript(c);
         char mac[32];
         std::snprintf(mac, sizeof mac, "02:00:00:00:00:%02x", unsigned(c + 1));
         const pid_t pid = fork();
@@ -84,7 +98,7 @@ TEST(QuellmawWireless, DISABLED_TwoConsolesRunTheSameFrames) {
         consoles[size_t(c)].pid = pid;
     }
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(35);
     std::vector<std::string> sums[2];
     while (std::chrono::steady_clock::now() < deadline) {
         for (int c = 0; c < 2; ++c)
