@@ -80,3 +80,42 @@ bool Framework::IsPadConnected(int n) {
 void Framework::SetLockstepInput(bool on) {
     input.lockstepInput = on ? 1 : 0;
 }
+
+void padStoreSample(sPadState &record, const ControllerSample &sample) {
+    uint32_t mask = 0;
+    int x = 128, y = 128;
+    padConvertButtons(sample.buttons, sample.x, sample.y, &mask, &x, &y);
+    record.connected = 1;
+    record.rawButtons = mask;
+    record.stick[0].x = x;
+    record.stick[0].y = y;
+}
+
+void padUpdateLocal(sPadState &local, const ControllerSample &sample) {
+    uint32_t previous = local.buttons;
+    padStoreSample(local, sample);
+    local.buttons = local.rawButtons;
+    local.rawButtons = previous;
+}
+
+void padDisconnectAll(sPadState *records, int count) {
+    for (int i = 0; i < count; ++i) {
+        records[i].stick[0].x = 128;
+        records[i].stick[0].y = 128;
+        records[i].connected = 0;
+    }
+}
+
+void padRouteToMenu(sPadState &menuPad, bool menuOpen, ControllerSample &sample) {
+    if (menuOpen) {
+        padStoreSample(menuPad, sample);
+        sample = ControllerSample{};
+        return;
+    }
+    menuPad.rawButtons = 0;
+    menuPad.buttons = 0;
+    menuPad.stick[0].x = 128;
+    menuPad.stick[0].y = 128;
+    menuPad.connected = 0;
+    menuPad.stick[1].analog = 0;
+}

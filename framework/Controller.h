@@ -23,6 +23,17 @@ void padConvertButtons(uint32_t buttons, int x, int y, uint32_t *mask, int *outX
 // The local input sent to wireless peers: converted, then remapped with port 0's configuration.
 uint32_t padConvertAndRemap(uint32_t buttons, int x, int y, int *outX, int *outY);
 
+struct sPadState;
+// A converted sample on a pad record: connected, raw buttons and stick 0.
+void padStoreSample(sPadState &record, const ControllerSample &sample);
+// The local pad record: last frame's converted buttons move to its raw word, the new ones come in.
+void padUpdateLocal(sPadState &local, const ControllerSample &sample);
+// Every record disconnected with its stick centred.
+void padDisconnectAll(sPadState *records, int count);
+// While an in-game menu is open the local controller drives the free-pads record and the peers get
+// neutral input: the sample to send is cleared. Otherwise the record is cleared.
+void padRouteToMenu(sPadState &menuPad, bool menuOpen, ControllerSample &sample);
+
 // Bit (1 << p) for each connected port p of 0..3 of the framework's records.
 uint32_t GetConnectedPadMask();
 

@@ -56,11 +56,7 @@ int PSPFramework::ReadPads() {
     if (host::hostPadReadBlocking(&raw) <= 0) {
         // The host's pad can be unplugged (the console's cannot): the frame is complete, with no pad
         // connected, so that the players see the unplugged-controller menu drawn.
-        for (sPadState &record : input.current) {
-            record.stick[0].x = 128;
-            record.stick[0].y = 128;
-            record.connected = 0;
-        }
+        padDisconnectAll(input.current, FrameworkInput::kRecords);
         input.local.connected = 0;
         fwTimerStop("CTL_Read");
         fwTimerStop("CTL_Whole");
@@ -70,15 +66,7 @@ int PSPFramework::ReadPads() {
     ControllerSample sample = fromHost(raw);
 
     // The local pad record keeps last frame's converted buttons in its raw word.
-    sPadState &local = input.local;
-    int x = 128, y = 128;
-    uint32_t mask = 0;
-    padConvertButtons(sample.buttons, sample.x, sample.y, &mask, &x, &y);
-    local.rawButtons = local.buttons;
-    local.buttons = mask;
-    local.stick[0].x = x;
-    local.stick[0].y = y;
-    local.connected = 1;
+    padUpdateLocal(input.local, sample);
 
     if (inWirelessGame(*this) && !paused)
         return ReadPadsTransport(sample);
@@ -108,19 +96,9 @@ int PSPFramework::ReadPadsLocal(const ControllerSample &given, int result) {
     }
     if (loading)
         result = 0;
-    for (sPadState &record : input.current) {
-        record.stick[0].x = 128;
-        record.stick[0].y = 128;
-        record.connected = 0;
-    }
+    padDisconnectAll(input.current, FrameworkInput::kRecords);
     sPadState &pad = input.current[port];
-    uint32_t mask = 0;
-    int x = 128, y = 128;
-    padConvertButtons(sample.buttons, sample.x, sample.y, &mask, &x, &y);
-    pad.connected = 1;
-    pad.rawButtons = mask;
-    pad.stick[0].x = x;
-    pad.stick[0].y = y;
+    padStoreSample(pad, sample);
     pad.stick[0].analog = analogMode() ? 1 : 0;
     pad.stick[1].analog = 0;
     fwTimerStop("CTL_Whole");

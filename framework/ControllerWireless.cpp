@@ -36,25 +36,7 @@ int PSPFramework::ReadPadsTransport(const ControllerSample &given) {
         pad.stick[1].analog = 0;
         pad.connected = 1;
     }
-    sPadState &menuPad = input.current[4];
-    if (menuOpen) {
-        // The menu reads the local controller; the peers get neutral input meanwhile.
-        uint32_t mask = 0;
-        int x = 128, y = 128;
-        padConvertButtons(sample.buttons, sample.x, sample.y, &mask, &x, &y);
-        menuPad.connected = 1;
-        menuPad.rawButtons = mask;
-        menuPad.stick[0].x = x;
-        menuPad.stick[0].y = y;
-        sample = ControllerSample{};
-    } else {
-        menuPad.rawButtons = 0;
-        menuPad.buttons = 0;
-        menuPad.stick[0].x = 128;
-        menuPad.stick[0].y = 128;
-        menuPad.connected = 0;
-        menuPad.stick[1].analog = 0;
-    }
+    padRouteToMenu(input.current[4], menuOpen != 0, sample);
     uint8_t local[10] = {};
     int x = 128, y = 128;
     uint32_t buttons = padConvertAndRemap(sample.buttons, sample.x, sample.y, &x, &y);

@@ -64,23 +64,7 @@ int GetInputToSend(sPadRecord *pad) {
         --fw->neutralInputCountdown;
         sample = ControllerSample{};
     }
-    sPadState &menuPad = fw->input.current[4];
-    if (fw->menuOpen) {
-        uint32_t mask = 0;
-        int x = 128, y = 128;
-        padConvertButtons(sample.buttons, sample.x, sample.y, &mask, &x, &y);
-        menuPad.connected = 1;
-        menuPad.rawButtons = mask;
-        menuPad.stick[0].x = x;
-        menuPad.stick[0].y = y;
-        sample = ControllerSample{};
-    } else {
-        menuPad.rawButtons = 0;
-        menuPad.buttons = 0;
-        menuPad.stick[0].x = 128;
-        menuPad.stick[0].y = 128;
-        menuPad.connected = 0;
-    }
+    padRouteToMenu(fw->input.current[4], fw->menuOpen != 0, sample);
     int x = 128, y = 128;
     pad->buttons = padConvertAndRemap(sample.buttons, sample.x, sample.y, &x, &y);
     pad->x = uint8_t(x);
@@ -141,15 +125,7 @@ void qzApplyPadInput(const ControllerSample &sample) {
     if (in.localUpdateBusy)
         return;
     in.localUpdateBusy = 1;
-    sPadState &local = in.local;
-    uint32_t mask = 0;
-    int x = 128, y = 128;
-    padConvertButtons(sample.buttons, sample.x, sample.y, &mask, &x, &y);
-    local.rawButtons = local.buttons;
-    local.buttons = mask;
-    local.stick[0].x = x;
-    local.stick[0].y = y;
-    local.connected = 1;
+    padUpdateLocal(in.local, sample);
     in.localUpdateBusy = 0;
 }
 
