@@ -166,8 +166,7 @@ int32_t DIRECTSOUNDBUFFER::SetStreamCallback(StreamCallback fn, void *user) {
 }
 
 void DIRECTSOUNDBUFFER::ResetDecoder() {
-    predictor = 0.0f;
-    stepIndex = 0;
+    adpcm = ImaAdpcmDecoder{};
     lastDecoded = -1;
     decodedSample = 0;
 }

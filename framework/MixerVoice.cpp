@@ -8,15 +8,6 @@
 
 namespace {
 
-constexpr int16_t kImaSteps[89] = {
-    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
-    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
-    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
-    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
-    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
-    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-constexpr int8_t kImaIndexAdjust[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
-
 inline int32_t pcmAt(const uint8_t *data, uint32_t index) {
     return int16_t(uint16_t(data[2 * index] | data[2 * index + 1] << 8));
 }
@@ -68,11 +59,8 @@ int DIRECTSOUNDBUFFER::MixVoice(int32_t *acc, int frames) {
                     int nibble = (k & 1) ? (byte & 15) : (byte >> 4);
                     if (nibble >= 8)
                         nibble -= 16;
-                    const float x = float(nibble) + 0.5f;
-                    predictor += float(kImaSteps[stepIndex]) / 4.0f * x / 32768.0f;
-                    predictor = std::clamp(predictor, -1.0f, 1.0f);
-                    stepIndex = std::clamp(stepIndex + kImaIndexAdjust[int(x < 0 ? -x : x)], 0, 88);
-                    decodedSample = std::clamp(int32_t(predictor * 32768.0f), -32768, 32767);
+                    adpcm.Apply(nibble);
+                    decodedSample = adpcm.Sample();
                 }
                 out[2 * i] += decodedSample * gl * 2;
                 out[2 * i + 1] += decodedSample * gr * 2;

@@ -7,6 +7,7 @@
 //   MixerDevice.cpp   HXSound: device, voice table, Mix, events, end-of-mix callback
 #pragma once
 
+#include "framework/ImaAdpcm.h"
 #include <cstdint>
 #include <memory>
 
@@ -111,8 +112,7 @@ public:
     uint32_t status = 0;
     bool primary = false;
     // IMA ADPCM decoder.
-    float predictor = 0.0f;
-    int32_t stepIndex = 0;
+    ImaAdpcmDecoder adpcm;
     int32_t lastDecoded = -1;
     int32_t decodedSample = 0; // the predictor as a 16-bit sample, kept between output frames
 
