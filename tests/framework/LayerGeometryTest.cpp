@@ -171,3 +171,39 @@ TEST_F(FrameworkFixture, VideoMemoryBumpAllocatorFallsBackToTheHeap) {
     EXPECT_TRUE(static_cast<uint8_t *>(aligned) < base || static_cast<uint8_t *>(aligned) >= base + host::kVideoMemorySize);
     std::free(aligned);
 }
+
+TEST_F(FrameworkFixture, FightingGamesAreNeverClearedByTheConditionalClear) {
+    framework->OpenDisplayList();
+    struct Case {
+        uint8_t fightingGame;
+        uint32_t clears;
+    } cases[] = {{0, 1}, {1, 0}};
+    for (const Case &c : cases) {
+        gFightingGame = c.fightingGame;
+        host::geResetCounters();
+        framework->ClearScreenIfAllowed(0);
+        EXPECT_EQ(host::geCounters().clears, c.clears) << "fighting game " << int(c.fightingGame);
+        host::geResetCounters();
+        framework->ClearScreen(0);
+        EXPECT_EQ(host::geCounters().clears, 1u) << "fighting game " << int(c.fightingGame);
+    }
+    gFightingGame = 0;
+    host::geFinishList();
+}
+
+TEST_F(FrameworkFixture, StripDrawingCutsSixtyFourTexelStrips) {
+    struct Case {
+        int width;
+        uint32_t sprites;
+    } cases[] = {{320, 5}, {336, 6}, {40, 1}};
+    framework->OpenDisplayList();
+    for (const Case &c : cases) {
+        framework->DestroyAllLayers();
+        Layer *layer = framework->CreateLayer(5, LayerRect(0, 0, c.width, 32), 0, 0);
+        layer->stripDrawing = 1;
+        host::geResetCounters();
+        framework->DrawLayers();
+        EXPECT_EQ(host::geCounters().sprites, c.sprites) << "width " << c.width;
+    }
+    host::geFinishList();
+}
