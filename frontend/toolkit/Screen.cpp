@@ -7,16 +7,6 @@
 #include "frontend/toolkit/ScreenWidgets.h"
 #include "frontend/toolkit/Texture.h"
 
-namespace {
-
-bool refuse(const char *screen, const char *child) {
-    if (gFramework)
-        gFramework->DebugPrintf("%s: no room for %s (16 of its kind already)\n", screen, child);
-    return false;
-}
-
-} // namespace
-
 cScreen::cScreen() {
     gameIndex = 129;
 }
@@ -153,39 +143,16 @@ void cScreen::SetGameIndex(int index) {
     gameIndex = index;
 }
 
-bool cScreen::AddButton(cScreenButton *button) {
-    if (!button)
-        return false;
-    if (buttonCount >= kMaxChildren)
-        return refuse(name, button->name);
-    buttons[buttonCount++] = button;
-    button->depth = uint16_t(depth + 1);
-    button->owner = this;
-    return true;
-}
+bool cScreen::AddButton(cScreenButton *button) { return AttachChild(*this, buttons, buttonCount, button); }
 
 bool cScreen::AddPane(cScreenPane *pane) {
-    if (!pane)
+    if (!AttachChild(*this, panes, paneCount, pane))
         return false;
-    if (paneCount >= kMaxChildren)
-        return refuse(name, pane->name);
-    pane->parentIndex = paneCount;
-    panes[paneCount++] = pane;
-    pane->depth = uint16_t(depth + 1);
-    pane->owner = this;
+    pane->parentIndex = uint8_t(paneCount - 1);
     return true;
 }
 
-bool cScreen::AddObject(cScreenObject *object) {
-    if (!object)
-        return false;
-    if (objectCount >= kMaxChildren)
-        return refuse(name, object->name);
-    objects[objectCount++] = object;
-    object->depth = uint16_t(depth + 1);
-    object->owner = this;
-    return true;
-}
+bool cScreen::AddObject(cScreenObject *object) { return AttachChild(*this, objects, objectCount, object); }
 
 cScreenFlash *cScreen::CreateFlash(cTexture *flashTexture, cScreenPane *pane) {
     if (!gFrontEnd)

@@ -265,3 +265,10 @@ void cScreenObject::SaveAlphas() {
         savedAlphas[i] = layer->palette[i].a;
     savedAlphaValid = 1;
 }
+
+bool RefuseChild(const cScreenObject &container, const cScreenObject &child, int tableSize) {
+    if (gFramework)
+        gFramework->DebugPrintf("%s: no room for %s (%d of its kind already)\n", container.name, child.name,
+                                tableSize);
+    return false;
+}

@@ -92,3 +92,18 @@ protected:
     void FadeStep();
     void PointerStep();
 };
+
+// Puts a child into one of a container's fixed child tables. A full table refuses the child with a log
+// line; an accepted child sits one depth above its container and knows its owner.
+bool RefuseChild(const cScreenObject &container, const cScreenObject &child, int tableSize);
+template <typename Child, int N>
+bool AttachChild(cScreenObject &container, Child *(&table)[N], uint8_t &count, Child *child) {
+    if (!child)
+        return false;
+    if (count >= N)
+        return RefuseChild(container, *child, N);
+    table[count++] = child;
+    child->depth = uint16_t(container.depth + 1);
+    child->owner = &container;
+    return true;
+}

@@ -5,16 +5,6 @@
 #include "framework/Framework.h"
 #include "framework/Layer.h"
 
-namespace {
-
-bool refuse(const char *container, const char *child) {
-    if (gFramework)
-        gFramework->DebugPrintf("%s: no room for %s (32 of its kind already)\n", container, child);
-    return false;
-}
-
-} // namespace
-
 void cScreenPane::OnInput(int event, int argument) {
     if (state == kStateIdle)
         return;
@@ -85,38 +75,19 @@ void cScreenPane::SetPosition(int px, int py) {
                               oy + y - halfHeight - secondLayer->display.top);
 }
 
-bool cScreenPane::AddObject(cScreenObject *object) {
-    if (!object)
-        return false;
-    if (objectCount >= kMaxChildren)
-        return refuse(name, object->name);
-    objects[objectCount++] = object;
-    object->depth = uint16_t(depth + 1);
-    object->owner = this;
-    return true;
-}
+bool cScreenPane::AddObject(cScreenObject *object) { return AttachChild(*this, objects, objectCount, object); }
 
 bool cScreenPane::AddButton(cScreenButton *button) {
-    if (!button)
+    if (!AttachChild(*this, buttons, buttonCount, button))
         return false;
-    if (buttonCount >= kMaxChildren)
-        return refuse(name, button->name);
-    button->listIndex = buttonCount;
-    buttons[buttonCount++] = button;
-    button->depth = uint16_t(depth + 1);
-    button->owner = this;
+    button->listIndex = uint8_t(buttonCount - 1);
     return true;
 }
 
 bool cScreenPane::AddPane(cScreenPane *pane) {
-    if (!pane)
+    if (!AttachChild(*this, panes, paneCount, pane))
         return false;
-    if (paneCount >= kMaxChildren)
-        return refuse(name, pane->name);
-    pane->parentIndex = paneCount;
-    panes[paneCount++] = pane;
-    pane->depth = uint16_t(depth + 1);
-    pane->owner = this;
+    pane->parentIndex = uint8_t(paneCount - 1);
     return true;
 }
 
