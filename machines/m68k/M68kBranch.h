@@ -33,7 +33,7 @@ void generic68<Board>::OpBranch16() {
 }
 
 template <class Board>
-template <int CC>
+template <int CC, int Reg>
 void generic68<Board>::OpDbcc() {
     const uint32_t base = cpu68.pc;
     const uint32_t displacement = FetchWord();
@@ -42,7 +42,7 @@ void generic68<Board>::OpDbcc() {
         cpu68.clocks -= 6;
         return;
     }
-    uint32_t& dn = D(cpu68.opcode);
+    uint32_t& dn = D(Reg);
     const uint32_t counter = (dn - 1) & 0xFFFF;
     SetLow<2>(dn, counter);
     if (counter != 0xFFFF) cpu68.pc = (base + SignExtend16(displacement)) & Board::kAddressMask;

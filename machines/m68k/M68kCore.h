@@ -117,7 +117,7 @@ public:
     // ---- M68kBranch.h: Bcc, BRA, BSR, DBcc, Scc, JMP, JSR ----
     template <int CC> static void OpBranch8();
     template <int CC> static void OpBranch16();
-    template <int CC> static void OpDbcc();
+    template <int CC, int Reg> static void OpDbcc();  // one per counter register
     template <int CC> static void OpScc();
     static void OpJmp();
     static void OpJsr();
@@ -130,7 +130,8 @@ public:
     static void OpMoves();
 
     // ---- M68kShift.h: shifts and rotates ----
-    template <int Type, bool Left, int B, bool CountInRegister, int Count = 0> static void OpShiftRegister();
+    template <int Type, bool Left, int B, bool CountInRegister, int Count = 0, int Reg = -1>
+    static void OpShiftRegister();
     template <int Type, bool Left> static void OpShiftMemory();
 
     // ---- M68kSystem.h: RESET, NOP, STOP, RTE, RTD, RTS, TRAPV, RTR ----

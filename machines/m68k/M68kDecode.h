@@ -85,16 +85,38 @@ void RegisterConditions(std::integer_sequence<int, CC...>) {
     (Core::template SetOpcodeMask<&Core::template OpBranch8<CC>>(0x6000 | (CC << 8), 0xFF00), ...);
     (Core::template SetOpcode<&Core::template OpBranch16<CC>>(0x6000 | (CC << 8)), ...);
 }
+// Register-direct forms of the hottest families get one handler per data register: the register is then
+// a fixed address, so its load does not wait for the opcode word to arrive from the dispatch.
+template <class F>
+void ForEachDataRegister(F registerOne) {
+    [&]<int... Reg>(std::integer_sequence<int, Reg...>) {
+        (registerOne(std::integral_constant<int, Reg>{}), ...);
+    }(std::make_integer_sequence<int, 8>{});
+}
 template <class Core, int... CC>
 void RegisterSccDbcc(std::integer_sequence<int, CC...>) {
     (Core::template SetOpcodeMask<&Core::template OpScc<CC>>(0x50C0 | (CC << 8), 0xFFF8), ...);
-    (Core::template SetOpcodeMask<&Core::template OpDbcc<CC>>(0x50C8 | (CC << 8), 0xFFF8), ...);
+    (ForEachDataRegister([]<class R>(R) {
+         Core::template SetOpcode<&Core::template OpDbcc<CC, R::value>>(0x50C8 | (CC << 8) | R::value);
+     }),
+     ...);
+}
+// Shifts by one (the bit loops) also per register; the other counts take the register from the opcode.
+template <class Core, int Type, bool Left, int B, int Count>
+void RegisterShiftCount(uint32_t base) {
+    const uint32_t word = base | ((Count & 7) << 9);
+    if constexpr (Count == 1) {
+        ForEachDataRegister([word]<class R>(R) {
+            Core::template SetOpcode<&Core::template OpShiftRegister<Type, Left, B, false, 1, R::value>>(word |
+                                                                                                       R::value);
+        });
+    } else {
+        Core::template SetOpcodeMask<&Core::template OpShiftRegister<Type, Left, B, false, Count>>(word, 0xFFF8);
+    }
 }
 template <class Core, int Type, bool Left, int B, int... Count>
 void RegisterShiftCounts(uint32_t base, std::integer_sequence<int, Count...>) {
-    (Core::template SetOpcodeMask<&Core::template OpShiftRegister<Type, Left, B, false, Count + 1>>(
-         base | (((Count + 1) & 7) << 9), 0xFFF8),
-     ...);
+    (RegisterShiftCount<Core, Type, Left, B, Count + 1>(base), ...);
 }
 template <class Core, int Type, bool Left>
 void RegisterShiftType() {

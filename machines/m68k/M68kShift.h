@@ -25,9 +25,10 @@ constexpr const char* UnsupportedCountText68() {
 }
 
 // Count: 0 = from the quick field of the opcode, 1-8 = a handler for that one immediate count (the
-// shifts of game loops then compile to straight-line code).
+// shifts of game loops then compile to straight-line code). Reg: -1 = the data register in bits 2-0 of
+// the opcode, 0-7 = a handler for that one register (the shifts by one of bit loops).
 template <class Board>
-template <int Type, bool Left, int B, bool CountInRegister, int Count>
+template <int Type, bool Left, int B, bool CountInRegister, int Count, int Reg>
 void generic68<Board>::OpShiftRegister() {
     const uint32_t op = cpu68.opcode;
     const uint32_t n = CountInRegister ? (D(op >> 9) & 63) : (Count != 0 ? Count : quickData[(op >> 9) & 7]);
@@ -38,7 +39,7 @@ void generic68<Board>::OpShiftRegister() {
             if (n == 0 || n > static_cast<uint32_t>(B * 8)) RaiseError(text);
         }
     }
-    uint32_t& dn = D(op);
+    uint32_t& dn = Reg < 0 ? D(op) : D(Reg);
     SetLow<B>(dn, Shift68<Type, Left, B>(dn, n));
 }
 
