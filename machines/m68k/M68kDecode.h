@@ -66,8 +66,11 @@ void generic68<Board>::SetOpcodeMaskSized(uint32_t match, uint32_t mask) {
 template <class Board>
 template <OpcodeHandler H>
 M68K_FLATTEN void generic68<Board>::Chained() {
-    H();
     Cpu68State& s = cpu68;
+    // Only the predecoded loop and the chain enter here, just past an opcode word they found inside the
+    // window, so extension-word fetches need neither the address mask nor the wrap at the top.
+    if (s.pc > Board::kPredecodeEnd) __builtin_unreachable();
+    H();
     if (s.clocks <= s.chainFloor) return;
     const uint32_t pc = s.pc;
     if (pc >= Board::kPredecodeEnd) return;
