@@ -47,5 +47,7 @@ function(qvl_add_xvfb_test)
     add_test(NAME ${X_NAME}
              COMMAND ${QVL_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${X_TARGET}> --gtest_brief=1 ${X_ARGS}
              WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${X_NAME} PROPERTIES RESOURCE_LOCK xvfb)
+    # The X11 client libraries keep allocations to the end (LeakSanitizer cannot name them); leaks are
+    # checked by every headless test instead.
+    set_tests_properties(${X_NAME} PROPERTIES RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endfunction()
