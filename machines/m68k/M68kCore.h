@@ -170,7 +170,7 @@ public:
     template <int Op, int B> static void OpDnToMemory();
     template <int Op, int B> static void OpEorDnDn();
     template <int Op, int B> static void OpImmediateMemory();
-    template <int Op, int B> static void OpImmediateDn();
+    template <int Op, int B, int Reg> static void OpImmediateDn();  // one per register
     template <bool Negate, int B> static void OpNegNotMemory();
     template <bool Negate, int B> static void OpNegNotDn();
     static void OpAbcd();

@@ -139,9 +139,11 @@ void RegisterImmediateFamily(uint32_t base) {
     Core::template SetOpcodeMaskExcept<&Core::template OpImmediateMemory<Op, 1>>(base + 0x00, 0xFFC0, 0, 0x0030);
     Core::template SetOpcodeMaskExcept<&Core::template OpImmediateMemory<Op, 2>>(base + 0x40, 0xFFC0, 0, 0x0030);
     Core::template SetOpcodeMaskExcept<&Core::template OpImmediateMemory<Op, 4>>(base + 0x80, 0xFFC0, 0, 0x0030);
-    Core::template SetOpcodeMask<&Core::template OpImmediateDn<Op, 1>>(base + 0x00, 0xFFF8);
-    Core::template SetOpcodeMask<&Core::template OpImmediateDn<Op, 2>>(base + 0x40, 0xFFF8);
-    Core::template SetOpcodeMask<&Core::template OpImmediateDn<Op, 4>>(base + 0x80, 0xFFF8);
+    ForEachDataRegister([base]<class R>(R) {
+        Core::template SetOpcode<&Core::template OpImmediateDn<Op, 1, R::value>>(base + 0x00 + R::value);
+        Core::template SetOpcode<&Core::template OpImmediateDn<Op, 2, R::value>>(base + 0x40 + R::value);
+        Core::template SetOpcode<&Core::template OpImmediateDn<Op, 4, R::value>>(base + 0x80 + R::value);
+    });
 }
 }  // namespace m68kdecode
 

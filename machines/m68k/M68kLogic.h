@@ -50,10 +50,10 @@ void generic68<Board>::OpImmediateMemory() {
 }
 
 template <class Board>
-template <int Op, int B>
+template <int Op, int B, int Reg>
 void generic68<Board>::OpImmediateDn() {
     const uint32_t imm = B == 4 ? FetchLong() : (FetchWord() & Size68<B>::kMask);
-    uint32_t& dn = D(cpu68.opcode);
+    uint32_t& dn = D(Reg);
     SetLow<B>(dn, Combine<Op, B>(dn, imm));
     if constexpr (B == 4) cpu68.clocks -= 2;
 }
