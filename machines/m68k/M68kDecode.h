@@ -110,11 +110,12 @@ void RegisterShiftCount(uint32_t base) {
     const uint32_t word = base | ((Count & 7) << 9);
     if constexpr (Count == 1) {
         ForEachDataRegister([word]<class R>(R) {
-            Core::template SetOpcode<&Core::template OpShiftRegister<Type, Left, B, false, 1, R::value>>(word |
-                                                                                                       R::value);
+            constexpr OpcodeHandler h = &Core::template OpShiftRegister<Type, Left, B, false, 1, R::value>;
+            Core::template SetOpcode<h>(word | R::value);
         });
     } else {
-        Core::template SetOpcodeMask<&Core::template OpShiftRegister<Type, Left, B, false, Count>>(word, 0xFFF8);
+        constexpr OpcodeHandler h = &Core::template OpShiftRegister<Type, Left, B, false, Count>;
+        Core::template SetOpcodeMask<h>(word, 0xFFF8);
     }
 }
 template <class Core, int Type, bool Left, int B, int... Count>
