@@ -38,8 +38,7 @@ void padRouteToMenu(sPadState &menuPad, bool menuOpen, ControllerSample &sample)
 uint32_t GetConnectedPadMask();
 
 // ---- Wireless seams ----
-// The network manager, the slot table and the transports of wireless play provide these; their least
-// forms live in minimal/WirelessInputMinimal.cpp until wireless play lands.
+// The network manager, the slot table and the transports of wireless play provide these.
 struct sWirelessSlot {
     int32_t state = 0; // 1: the slot's console plays
     int32_t port = -1;

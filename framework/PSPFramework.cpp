@@ -146,14 +146,38 @@ void PSPFramework::FatalErrorScreen(const char *message, int fatal, int, const c
     if (line != -1)
         std::snprintf(lines[1], sizeof lines[1], "Line %d", line);
     std::snprintf(lines[2], sizeof lines[2], "%s", message ? message : "");
-    fwDebugScreenPrint(lines[0], lines[1], lines[2]);
+    if (gGame && (GetCurrentGame() >= 18 && GetCurrentGame() <= 20) && host::geListOpen())
+        host::geFinishList();
+    Layer *screen = DebugScreen();
+    const int rows[3] = {50, 100, 150};
+    for (int i = 0; i < 3; ++i) {
+        screen->SetTextCursor(0, rows[i]);
+        screen->PrintText(lines[i]);
+    }
+    // The debug print writes into the picture: the lines go over the last drawing.
+    DrawLayers(screen);
     PresentFrame();
     if (fatal) {
         // The console stops the program; here the module ends with the message on screen and in the log.
-        for (int i = 0; i < 120; ++i)
+        for (int i = 0; i < 120; ++i) {
+            DrawLayers(screen);
             PresentFrame();
+        }
         host::hostExitGame(1);
     }
+}
+
+// The graphics library's debug print, which writes text over the picture: a text layer above all others.
+Layer *PSPFramework::DebugScreen() {
+    if (!debugScreen) {
+        Layer *layer = CreateLayer(7, LayerRect(0, 0, 480, 272), 0x7FFFFFFF, 0);
+        layer->AllocTextItems(3072);
+        layer->fullScreenRelative = 1;
+        layer->SetTextColour(1); // the debug print's colour 0xFF: red
+        layer->name = "Debug Screen";
+        debugScreen = layer;
+    }
+    return debugScreen;
 }
 
 void *PSPFramework::AllocVram(uint32_t size) {

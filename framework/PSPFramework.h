@@ -89,6 +89,8 @@ public:
     void StripBlit(PSPLayer *layer);
     void DrawTextLayer(PSPLayer *layer);
     void LoadTextColourTable(PSPLayer *layer, int colour);
+    // The text layer the fatal error screen prints on (created on first use).
+    Layer *DebugScreen();
     // Opens a new display list in the framework's list buffer.
     void OpenDisplayList();
     void ClearList();
@@ -112,6 +114,7 @@ public:
     cNetworkManager *networkManager = nullptr;
     Layer *resumeBackdrop = nullptr;
     Layer *resumeText = nullptr;
+    Layer *debugScreen = nullptr;
     int32_t powerCallbackSlot = 0;
     int powerCallbackId = -1;
     const char *requestedKey = nullptr;

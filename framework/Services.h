@@ -49,4 +49,3 @@ void fwLoadingIconAdvance();
 void fwLoadingIconStop();
 void fwAttachFont();
 bool fwDrawParticles(); // draws the particle manager's particles when it exists and is enabled
-void fwDebugScreenPrint(const char *line1, const char *line2, const char *line3);
