@@ -98,21 +98,24 @@ template <class B> static void OutStep(Z80State &s, uint8_t op, uint16_t &hl, ui
     hl = uint16_t(hl + Step(op));
 }
 
-template <class B> void Z80BlockOps<B>::Ini(Z80State &s, uint8_t op) {
+using IoStep = void (*)(Z80State &, uint8_t, uint16_t &, uint8_t &);
+
+// INI/IND and OUTI/OUTD: one transfer.
+template <IoStep Transfer> static void IoOnce(Z80State &s, uint8_t op) {
     uint16_t hl = s.HL();
     uint8_t b = s.reg[kZ80B];
-    InStep<B>(s, op, hl, b);
+    Transfer(s, op, hl, b);
     s.SetHL(hl);
     s.reg[kZ80B] = b;
     s.cycles -= 16;
 }
 
-// Stops when B reaches 0.
-template <class B> void Z80BlockOps<B>::Inir(Z80State &s, uint8_t op) {
+// INIR/INDR and OTIR/OTDR: one transfer per step; stops when B reaches 0.
+template <IoStep Transfer> static void IoRepeat(Z80State &s, uint8_t op) {
     uint16_t hl = s.HL();
     uint8_t b = s.reg[kZ80B];
     for (;;) {
-        InStep<B>(s, op, hl, b);
+        Transfer(s, op, hl, b);
         if (b == 0) {
             s.cycles -= 16;
             break;
@@ -124,30 +127,10 @@ template <class B> void Z80BlockOps<B>::Inir(Z80State &s, uint8_t op) {
     s.reg[kZ80B] = b;
 }
 
-template <class B> void Z80BlockOps<B>::Outi(Z80State &s, uint8_t op) {
-    uint16_t hl = s.HL();
-    uint8_t b = s.reg[kZ80B];
-    OutStep<B>(s, op, hl, b);
-    s.SetHL(hl);
-    s.reg[kZ80B] = b;
-    s.cycles -= 16;
-}
-
-template <class B> void Z80BlockOps<B>::Otir(Z80State &s, uint8_t op) {
-    uint16_t hl = s.HL();
-    uint8_t b = s.reg[kZ80B];
-    for (;;) {
-        OutStep<B>(s, op, hl, b);
-        if (b == 0) {
-            s.cycles -= 16;
-            break;
-        }
-        if (!ContinueRepeat(s))
-            break;
-    }
-    s.SetHL(hl);
-    s.reg[kZ80B] = b;
-}
+template <class B> void Z80BlockOps<B>::Ini(Z80State &s, uint8_t op) { IoOnce<InStep<B>>(s, op); }
+template <class B> void Z80BlockOps<B>::Inir(Z80State &s, uint8_t op) { IoRepeat<InStep<B>>(s, op); }
+template <class B> void Z80BlockOps<B>::Outi(Z80State &s, uint8_t op) { IoOnce<OutStep<B>>(s, op); }
+template <class B> void Z80BlockOps<B>::Otir(Z80State &s, uint8_t op) { IoRepeat<OutStep<B>>(s, op); }
 
 template struct Z80BlockOps<Z80MazeBuild>;
 template struct Z80BlockOps<Z80MainBuild>;
