@@ -1,5 +1,5 @@
 # Adds a source folder to the build when it has a CMakeLists.txt of its own.
-# QVL_SKIP_FOLDERS (paths from the top, e.g. "tests/z80;bench") leaves folders out of a local build.
+# QVL_SKIP_FOLDERS (paths from the top, e.g. "tests/cpu/z80;bench") leaves folders out of a local build.
 function(qvl_add_folder dir)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
     if(rel IN_LIST QVL_SKIP_FOLDERS)
@@ -10,12 +10,25 @@ function(qvl_add_folder dir)
     endif()
 endfunction()
 
+# Adds every subfolder of dir that has a CMakeLists.txt, in name order (games/<module>, tests/games/...).
+function(qvl_add_subfolders dir)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
+         ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+    list(SORT children)
+    foreach(child ${children})
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child})
+            qvl_add_folder(${dir}/${child})
+        endif()
+    endforeach()
+endfunction()
+
 # qvl_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
 # One ctest entry per gtest executable; the tests run from the build directory.
 function(qvl_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+    target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
     target_compile_definitions(${T_NAME} PRIVATE QVL_SHARED_DIR="${QVL_SHARED_DIR}"
                                                  QVL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -30,6 +43,7 @@ function(qvl_add_bench)
     cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${B_NAME} ${B_SOURCES})
     target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+    target_include_directories(${B_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
     target_compile_definitions(${B_NAME} PRIVATE QVL_SHARED_DIR="${QVL_SHARED_DIR}"
                                                  QVL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

@@ -1,7 +1,6 @@
-# Wireless play (the wireless/ folder) is built into the framework library: the framework's seams for
-# wireless play are its own functions, so every module links them without a separate library order.
+# The wireless sources compiled into the framework library (see CMakeLists.txt).
 set(QVL_WIRELESS_DIR ${CMAKE_CURRENT_LIST_DIR}/../wireless)
-list(APPEND QVL_FRAMEWORK_SOURCES
+target_sources(qvl_framework PRIVATE
     ${QVL_WIRELESS_DIR}/AdhocLayer.cpp
     ${QVL_WIRELESS_DIR}/LobbyAPI.cpp
     ${QVL_WIRELESS_DIR}/LobbyLink.cpp

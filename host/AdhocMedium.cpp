@@ -1,4 +1,4 @@
-#include "host/Adhoc.h"
+#include "Adhoc.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -22,9 +22,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "host/Clock.h"
-#include "host/Log.h"
-#include "host/Scheduler.h"
+#include "Clock.h"
+#include "Log.h"
+#include "Scheduler.h"
 
 namespace host {
 namespace {

@@ -1,16 +1,16 @@
 // The PCM output channel. Only framework threads call in here (one at a time, under the scheduler's
 // token), so the state needs no lock; SDL's own audio thread only drains the queue SDL keeps itself.
-#include "host/Audio.h"
+#include "Audio.h"
 
 #include <SDL.h>
 
 #include <vector>
 
-#include "host/AudioWav.h"
-#include "host/Clock.h"
-#include "host/Log.h"
-#include "host/Options.h"
-#include "host/Scheduler.h"
+#include "AudioWav.h"
+#include "Clock.h"
+#include "Log.h"
+#include "Options.h"
+#include "Scheduler.h"
 
 namespace host {
 namespace {

@@ -1,9 +1,9 @@
-#include "host/AudioWav.h"
+#include "AudioWav.h"
 
 #include <cstring>
 
-#include "host/Audio.h"
-#include "host/Log.h"
+#include "Audio.h"
+#include "Log.h"
 
 namespace host {
 namespace {

@@ -1,6 +1,6 @@
-#include "host/Clock.h"
+#include "Clock.h"
 
-#include "host/Scheduler.h"
+#include "Scheduler.h"
 
 #include <atomic>
 #include <time.h>

@@ -1,14 +1,14 @@
-#include "host/Dialog.h"
+#include "Dialog.h"
 
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
 
-#include "host/DialogDraw.h"
-#include "host/Log.h"
-#include "host/Options.h"
-#include "host/Pad.h"
+#include "DialogDraw.h"
+#include "Log.h"
+#include "Options.h"
+#include "Pad.h"
 
 namespace host {
 namespace {

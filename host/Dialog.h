@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "host/Script.h"
+#include "Script.h"
 
 namespace host {
 

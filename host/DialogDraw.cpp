@@ -1,11 +1,11 @@
-#include "host/DialogDraw.h"
+#include "DialogDraw.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "host/GraphicsEngine.h"
+#include "GraphicsEngine.h"
 
 namespace host {
 namespace {

@@ -1,7 +1,7 @@
 // Windowed mode: the message dialog drawn into the draw buffer over the caller's picture.
 #pragma once
 
-#include "host/Dialog.h"
+#include "Dialog.h"
 
 namespace host {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/Scheduler.h"
+#include "Scheduler.h"
 
 namespace host {
 

@@ -1,7 +1,7 @@
 // The disc drive: present and ready unless a script or test takes the disc out or holds the drive back.
 #include <mutex>
 
-#include "host/Files.h"
+#include "Files.h"
 
 namespace host {
 namespace {

@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "host/Clock.h"
-#include "host/Files.h"
+#include "Clock.h"
+#include "Files.h"
 
 namespace host {
 namespace {

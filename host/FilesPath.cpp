@@ -1,10 +1,10 @@
 // Console paths to host paths.
-#include "host/Log.h"
+#include "Log.h"
 #include <string>
 #include <vector>
 
-#include "host/Files.h"
-#include "host/Options.h"
+#include "Files.h"
+#include "Options.h"
 
 namespace host {
 namespace {

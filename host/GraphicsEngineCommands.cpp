@@ -3,9 +3,9 @@
 // them. Sprites carry their vertices packed as u, v, x, y (16 bits each; z is not kept: nothing reads it),
 // 16 bytes a sprite, so a fighting-game frame of several hundred sprites fits the framework's 24 KB lists.
 // Everything is read and written with memcpy: list buffers need no alignment.
-#include "host/GraphicsEngineInternal.h"
+#include "GraphicsEngineInternal.h"
 
-#include "host/Log.h"
+#include "Log.h"
 
 #include <cstring>
 

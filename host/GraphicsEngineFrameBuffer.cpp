@@ -1,7 +1,7 @@
 // Frame buffers in video memory: where their pixels lie, clearing, and reading the displayed picture.
-#include "host/GraphicsEngineInternal.h"
+#include "GraphicsEngineInternal.h"
 
-#include "host/Log.h"
+#include "Log.h"
 
 #include <algorithm>
 #include <cstring>

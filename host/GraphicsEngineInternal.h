@@ -12,7 +12,7 @@
 //   GraphicsEnginePixel.h        texel decoding and fragment output shared by the loops
 #pragma once
 
-#include "host/GraphicsEngine.h"
+#include "GraphicsEngine.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // texel decoding per format and fragment output per frame-buffer format (alpha test, blend).
 #pragma once
 
-#include "host/GraphicsEngineInternal.h"
+#include "GraphicsEngineInternal.h"
 
 #include <cstring>
 

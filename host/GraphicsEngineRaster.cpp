@@ -1,8 +1,8 @@
 // Sprite rasterisation: set-up (orientation, texel stepping, clipping), then per screen row three stages
 // over a row of 8-8-8-8 fragments: fetch (or the flat colour), modulate (only when the colour is not
 // white), and write (alpha test, blend, frame-buffer format). Each stage is a loop chosen once per sprite.
-#include "host/GraphicsEngineInternal.h"
-#include "host/GraphicsEnginePixel.h"
+#include "GraphicsEngineInternal.h"
+#include "GraphicsEnginePixel.h"
 
 #include <algorithm>
 #include <cstdlib>

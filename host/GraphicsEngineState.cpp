@@ -1,8 +1,8 @@
 // The engine's public commands: each becomes one Command that runs now or goes into a call list, so the
 // two paths share one executor. Also list bookkeeping, reset and the test counters.
-#include "host/GraphicsEngineInternal.h"
+#include "GraphicsEngineInternal.h"
 
-#include "host/Log.h"
+#include "Log.h"
 
 #include <algorithm>
 #include <cstring>

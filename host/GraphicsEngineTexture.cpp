@@ -4,10 +4,10 @@
 //
 // Bounds: a texture whose whole sampled area lies inside the buffer it was given uses the plain loops;
 // any other uses the checked ones, where bytes outside the buffer read as 0 (index 0 for T4/T8).
-#include "host/GraphicsEngineInternal.h"
-#include "host/GraphicsEnginePixel.h"
+#include "GraphicsEngineInternal.h"
+#include "GraphicsEnginePixel.h"
 
-#include "host/Log.h"
+#include "Log.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // layout, inside its buffer (every image layer drawn 1:1). Texels go straight from the texture row to
 // the frame buffer without the staged row of fragments; the pixels are those of the staged path, since
 // both use the same decode and fragment functions.
-#include "host/GraphicsEngineInternal.h"
-#include "host/GraphicsEnginePixel.h"
+#include "GraphicsEngineInternal.h"
+#include "GraphicsEnginePixel.h"
 
 namespace host::ge {
 

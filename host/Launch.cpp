@@ -1,4 +1,4 @@
-#include "host/Launch.h"
+#include "Launch.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,13 +12,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "host/Clock.h"
-#include "host/GraphicsEngine.h"
-#include "host/Log.h"
-#include "host/Options.h"
-#include "host/Power.h"
-#include "host/Presenter.h"
-#include "host/Scheduler.h"
+#include "Clock.h"
+#include "GraphicsEngine.h"
+#include "Log.h"
+#include "Options.h"
+#include "Power.h"
+#include "Presenter.h"
+#include "Scheduler.h"
 
 namespace host {
 namespace {

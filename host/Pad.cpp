@@ -1,14 +1,14 @@
-#include "host/Pad.h"
+#include "Pad.h"
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 
-#include "host/Clock.h"
-#include "host/Dialog.h"
-#include "host/Options.h"
-#include "host/Scheduler.h"
-#include "host/Script.h"
+#include "Clock.h"
+#include "Dialog.h"
+#include "Options.h"
+#include "Scheduler.h"
+#include "Script.h"
 
 namespace host {
 namespace {

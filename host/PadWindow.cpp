@@ -3,10 +3,10 @@
 
 #include <mutex>
 
-#include "host/Log.h"
-#include "host/Pad.h"
-#include "host/Presenter.h"
-#include "host/Script.h"
+#include "Log.h"
+#include "Pad.h"
+#include "Presenter.h"
+#include "Script.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/Power.h"
+#include "Power.h"
 
 #include <cstring>
 #include <memory>

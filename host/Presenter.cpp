@@ -1,10 +1,10 @@
 // Presentation at each vertical blank: the frame log and PNG captures (headless or not), and the window
 // when one is open.
-#include "host/Presenter.h"
+#include "Presenter.h"
 
-#include "host/GraphicsEngine.h"
-#include "host/Log.h"
-#include "host/PresenterWindow.h"
+#include "GraphicsEngine.h"
+#include "Log.h"
+#include "PresenterWindow.h"
 
 #include <algorithm>
 #include <cerrno>

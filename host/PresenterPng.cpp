@@ -1,7 +1,7 @@
 // PNG captures through libpng: 8-bit RGBA, rows top to bottom.
-#include "host/Presenter.h"
+#include "Presenter.h"
 
-#include "host/Log.h"
+#include "Log.h"
 
 #include <png.h>
 

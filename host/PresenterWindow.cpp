@@ -1,9 +1,9 @@
 // SDL2 presentation: the displayed picture goes into a streaming texture each vertical blank and is
 // stretched by an integer factor with nearest sampling, so the window shows exact pixel blocks.
-#include "host/PresenterWindow.h"
+#include "PresenterWindow.h"
 
-#include "host/GraphicsEngine.h"
-#include "host/Log.h"
+#include "GraphicsEngine.h"
+#include "Log.h"
 
 #include <SDL.h>
 

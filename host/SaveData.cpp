@@ -1,17 +1,17 @@
 // The save-data utility: the status sequence, the dialogs and the operations on a save entry.
-#include "host/SaveData.h"
+#include "SaveData.h"
 
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
 
-#include "host/Dialog.h"
-#include "host/DialogDraw.h"
-#include "host/Files.h"
-#include "host/Log.h"
-#include "host/Options.h"
-#include "host/Pad.h"
+#include "Dialog.h"
+#include "DialogDraw.h"
+#include "Files.h"
+#include "Log.h"
+#include "Options.h"
+#include "Pad.h"
 
 namespace host {
 namespace {

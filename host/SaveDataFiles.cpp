@@ -10,11 +10,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "host/Files.h"
-#include "host/Log.h"
-#include "host/Options.h"
-#include "host/Presenter.h"
-#include "host/SaveData.h"
+#include "Files.h"
+#include "Log.h"
+#include "Options.h"
+#include "Presenter.h"
+#include "SaveData.h"
 
 namespace host {
 namespace {

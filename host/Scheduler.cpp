@@ -1,4 +1,4 @@
-#include "host/Scheduler.h"
+#include "Scheduler.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/Clock.h"
-#include "host/Log.h"
+#include "Clock.h"
+#include "Log.h"
 
 namespace host {
 namespace {

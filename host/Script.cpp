@@ -1,4 +1,4 @@
-#include "host/Script.h"
+#include "Script.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,10 +8,10 @@
 #include <sstream>
 #include <vector>
 
-#include "host/Dialog.h"
-#include "host/Log.h"
-#include "host/Options.h"
-#include "host/Pad.h"
+#include "Dialog.h"
+#include "Log.h"
+#include "Options.h"
+#include "Pad.h"
 
 namespace host {
 namespace {

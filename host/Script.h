@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Scheduler.h"
+#include "Scheduler.h"
 
 namespace host {
 

@@ -2,9 +2,9 @@
 // registered. They are notified on the scheduler side and run at the owner's next callback check.
 #include <atomic>
 
-#include "host/Files.h"
-#include "host/Log.h"
-#include "host/Script.h"
+#include "Files.h"
+#include "Log.h"
+#include "Script.h"
 
 namespace host {
 namespace {

@@ -1,8 +1,8 @@
 // QUELLMAW: the maze game on its Z80 board, on the framework's start-up and main loops.
 #include <memory>
 
-#include "framework/ModuleEntry.h"
-#include "machines/z80/GameQuellmaw.h"
+#include "framework/flow/ModuleEntry.h"
+#include "games/quellmaw/GameQuellmaw.h"
 
 // The module runs one game, whatever key it is started with; the game lives until the module ends.
 void CreateGame(const char *) {

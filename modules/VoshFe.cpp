@@ -1,5 +1,5 @@
 // VOSH_FE: the front end (menu program) on the framework's start-up and main loops.
-#include "framework/ModuleEntry.h"
+#include "framework/flow/ModuleEntry.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
 
 // The module's game factory. The key is ignored: the front end is one program for every game.

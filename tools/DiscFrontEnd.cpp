@@ -6,19 +6,11 @@
 #include "testkit/common/ArchiveWriter.h"
 #include "testkit/common/FrontEndFixtures.h"
 #include "testkit/common/UiFixtures.h"
+#include "tools/DiscArchives.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void writeCheckedArchive(const fs::path &path, const std::vector<testkit::SrEntrySpec> &entries) {
-    testkit::writeSrArchive(path.string(), entries);
-    std::string error;
-    if (!testkit::checkSrArchive(testkit::readFile(path.string()), nullptr, &error))
-        throw std::runtime_error(path.string() + ": " + error);
-}
-
-} // namespace
 
 void writeFrontEndArchives(const fs::path &classic) {
     writeCheckedArchive(classic / "FE.SR", testkit::makeFrontEndArchiveEntries());
@@ -27,3 +19,7 @@ void writeFrontEndArchives(const fs::path &classic) {
         ui.push_back(std::move(entry));
     writeCheckedArchive(classic / "UI.SR", ui);
 }
+
+const DiscArchive kFrontEnd("FE.SR", writeFrontEndArchives);
+
+} // namespace

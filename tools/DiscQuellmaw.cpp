@@ -7,9 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Z80Program.h"
+#include "testkit/cpu/z80/Z80Program.h"
 #include "testkit/common/ArchiveWriter.h"
 #include "testkit/common/ImaAdpcm.h"
+#include "tools/DiscArchives.h"
 
 namespace fs = std::filesystem;
 
@@ -67,8 +68,6 @@ testkit::SrEntrySpec sample(const char *prefix, int number, const std::vector<in
     return {name, testkit::encodeImaAdpcm(pcm), 1, kRate, 4};
 }
 
-} // namespace
-
 std::vector<testkit::SrEntrySpec> makeQuellmawArchiveEntries() {
     std::vector<testkit::SrEntrySpec> entries;
     entries.push_back({"game1.inf", gameFile()});
@@ -80,9 +79,9 @@ std::vector<testkit::SrEntrySpec> makeQuellmawArchiveEntries() {
 }
 
 void writeQuellmawArchive(const fs::path &classic) {
-    const fs::path path = classic / "MAW.SR";
-    testkit::writeSrArchive(path.string(), makeQuellmawArchiveEntries());
-    std::string error;
-    if (!testkit::checkSrArchive(testkit::readFile(path.string()), nullptr, &error))
-        throw std::runtime_error(path.string() + ": " + error);
+    writeCheckedArchive(classic / "MAW.SR", makeQuellmawArchiveEntries());
 }
+
+const DiscArchive kQuellmaw("MAW.SR", writeQuellmawArchive);
+
+} // namespace

@@ -1,10 +1,14 @@
 // qvl_mkdisc DIR: writes the demo disc. DIR stands for "disc0:/PSP_GAME/USRDIR"; the archives go into
-// DIR/classic under the upper-case names the modules open. One function per archive; each checks what it
-// wrote with the independent archive reader.
+// DIR/classic under the upper-case names the modules open. One function per archive, registered through
+// DiscArchives.h; each checks what it wrote with the independent archive reader.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
+#include <string>
+
+#include "tools/DiscArchives.h"
 
 #include "testkit/common/ArchiveWriter.h"
 #include "testkit/common/UiFixtures.h"
@@ -13,22 +17,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void writeChecked(const fs::path &path, const std::vector<testkit::SrEntrySpec> &entries) {
+std::map<std::string, DiscArchiveWriter> &registry() {
+    static std::map<std::string, DiscArchiveWriter> writers;
+    return writers;
+}
+
+// "UI.SR": the pictures, loading icon and clips every module loads. It comes first: the front end's
+// writer adds to it.
+void writeUiArchive(const fs::path &classic) { writeCheckedArchive(classic / "UI.SR", testkit::makeUiArchiveEntries()); }
+
+} // namespace
+
+void writeCheckedArchive(const fs::path &path, const std::vector<testkit::SrEntrySpec> &entries) {
     testkit::writeSrArchive(path.string(), entries);
     std::string error;
     if (!testkit::checkSrArchive(testkit::readFile(path.string()), nullptr, &error))
         throw std::runtime_error(path.string() + ": " + error);
 }
 
-// "UI.SR": the pictures, loading icon and clips every module loads.
-void writeUiArchive(const fs::path &classic) { writeChecked(classic / "UI.SR", testkit::makeUiArchiveEntries()); }
+DiscArchive::DiscArchive(const char *name, DiscArchiveWriter write) { registry().emplace(name, write); }
 
-} // namespace
-
-// The front end's "FE.SR" and its additions to "UI.SR" (DiscFrontEnd.cpp).
-void writeFrontEndArchives(const fs::path &classic);
-// QUELLMAW's "MAW.SR" (DiscQuellmaw.cpp).
-void writeQuellmawArchive(const fs::path &classic);
+void writeDiscArchives(const fs::path &classic) {
+    writeUiArchive(classic);
+    for (const auto &[name, write] : registry()) {
+        try {
+            write(classic);
+        } catch (const std::exception &e) {
+            throw std::runtime_error(name + ": " + e.what());
+        }
+    }
+}
 
 int main(int argc, char **argv) {
     if (argc != 2) {
@@ -38,9 +56,7 @@ int main(int argc, char **argv) {
     try {
         const fs::path classic = fs::path(argv[1]) / "classic";
         fs::create_directories(classic);
-        writeUiArchive(classic);
-        writeFrontEndArchives(classic);
-        writeQuellmawArchive(classic);
+        writeDiscArchives(classic);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "qvl_mkdisc: %s\n", e.what());
         return 1;

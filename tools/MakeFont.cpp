@@ -14,7 +14,7 @@ int main(int argc, char **argv) {
         const std::vector<uint8_t> block = testkit::buildFontBlock(testkit::makeProjectFont());
         std::ofstream out(argv[1], std::ios::trunc);
         out << "// Written by qvl_mkfont from testkit/common/ProjectFont.cpp; do not edit.\n"
-               "#include \"framework/FontData.h\"\n\n"
+               "#include \"framework/text/FontData.h\"\n\n"
                "alignas(16) uint8_t gFontBlock["
             << block.size() << "] = {";
         for (size_t i = 0; i < block.size(); ++i)

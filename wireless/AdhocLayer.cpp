@@ -1,4 +1,4 @@
-#include "wireless/AdhocLayer.h"
+#include "AdhocLayer.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "wireless/LobbyAPI.h"
+#include "LobbyAPI.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include "host/Clock.h"
 #include "host/Log.h"
 #include "host/Scheduler.h"
-#include "wireless/AdhocLayer.h"
-#include "wireless/WirelessEvents.h"
+#include "AdhocLayer.h"
+#include "WirelessEvents.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "wireless/LobbyLink.h"
+#include "LobbyLink.h"
 
 struct sLobbySlot {
     char nickname[128] = {};

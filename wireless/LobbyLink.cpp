@@ -1,4 +1,4 @@
-#include "wireless/LobbyLink.h"
+#include "LobbyLink.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -6,8 +6,8 @@
 
 #include "host/Adhoc.h"
 #include "host/Log.h"
-#include "wireless/AdhocLayer.h"
-#include "wireless/WirelessEvents.h"
+#include "AdhocLayer.h"
+#include "WirelessEvents.h"
 
 uint32_t sLobbyState::Sequence() const {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;

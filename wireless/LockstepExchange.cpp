@@ -1,4 +1,4 @@
-#include "wireless/LockstepExchange.h"
+#include "LockstepExchange.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "wireless/LockstepMessages.h"
+#include "LockstepMessages.h"
 
 class LockstepIo {
 public:

@@ -1,4 +1,4 @@
-#include "wireless/LockstepMessages.h"
+#include "LockstepMessages.h"
 
 #include <cstring>
 

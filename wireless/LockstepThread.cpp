@@ -1,18 +1,18 @@
 // The lock-step exchange on the console: the "qzWOCEP" thread, its sampling of the local controller and
 // its hand-over of complete input sets to the framework.
-#include "wireless/LockstepThread.h"
+#include "LockstepThread.h"
 
 #include <cstring>
 
-#include "framework/Controller.h"
-#include "framework/PSPFramework.h"
+#include "framework/input/Controller.h"
+#include "framework/flow/PSPFramework.h"
 #include "host/Log.h"
 #include "host/Pad.h"
 #include "host/Scheduler.h"
-#include "wireless/AdhocLayer.h"
-#include "wireless/LobbyAPI.h"
-#include "wireless/LockstepExchange.h"
-#include "wireless/WirelessGameInfo.h"
+#include "AdhocLayer.h"
+#include "LobbyAPI.h"
+#include "LockstepExchange.h"
+#include "WirelessGameInfo.h"
 
 namespace {
 

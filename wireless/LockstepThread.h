@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "framework/Controller.h"
-#include "wireless/LockstepMessages.h"
+#include "framework/input/Controller.h"
+#include "LockstepMessages.h"
 
 int GetInputToSend(sPadRecord *pad);
 // Stages a complete set for the framework; 1 when taken, 0 while the framework still holds the last one.

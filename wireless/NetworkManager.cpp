@@ -1,16 +1,16 @@
-#include "wireless/NetworkManager.h"
+#include "NetworkManager.h"
 
 #include <cstring>
 #include <memory>
 
-#include "framework/Framework.h"
-#include "framework/PersistentData.h"
+#include "framework/flow/Framework.h"
+#include "framework/state/PersistentData.h"
 #include "host/Clock.h"
 #include "host/Log.h"
-#include "wireless/AdhocLayer.h"
-#include "wireless/PacketQueue.h"
-#include "wireless/WirelessEvents.h"
-#include "wireless/WirelessGameInfo.h"
+#include "AdhocLayer.h"
+#include "PacketQueue.h"
+#include "WirelessEvents.h"
+#include "WirelessGameInfo.h"
 
 cNetworkManager *gNetworkManager = nullptr;
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "framework/EventHandler.h"
-#include "wireless/LobbyAPI.h"
+#include "framework/events/EventHandler.h"
+#include "LobbyAPI.h"
 
 class Layer;
 

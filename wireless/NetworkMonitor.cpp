@@ -2,13 +2,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "framework/Framework.h"
-#include "framework/Layer.h"
+#include "framework/flow/Framework.h"
+#include "framework/video/Layer.h"
 #include "host/Log.h"
-#include "wireless/AdhocLayer.h"
-#include "wireless/NetworkManager.h"
-#include "wireless/WirelessEvents.h"
-#include "wireless/WirelessGameInfo.h"
+#include "AdhocLayer.h"
+#include "NetworkManager.h"
+#include "WirelessEvents.h"
+#include "WirelessGameInfo.h"
 
 void cNetworkManager::Failure(const char *text) {
     if (netTerm)

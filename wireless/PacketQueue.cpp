@@ -1,10 +1,10 @@
-#include "wireless/PacketQueue.h"
+#include "PacketQueue.h"
 
 #include <cstring>
 
 #include "host/Log.h"
-#include "wireless/AdhocLayer.h"
-#include "wireless/LobbyAPI.h"
+#include "AdhocLayer.h"
+#include "LobbyAPI.h"
 
 cPacketQueue *gPacketQueue = nullptr;
 

@@ -1,6 +1,6 @@
-#include "wireless/WirelessEvents.h"
+#include "WirelessEvents.h"
 
-#include "framework/EventHandler.h"
+#include "framework/events/EventHandler.h"
 
 namespace {
 WirelessEventSink gSink = nullptr;

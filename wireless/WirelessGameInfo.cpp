@@ -1,4 +1,4 @@
-#include "wireless/WirelessGameInfo.h"
+#include "WirelessGameInfo.h"
 
 #include <cstring>
 #include <memory>

@@ -2,18 +2,18 @@
 // exchanges and the lock-step service thread.
 #include <cstring>
 
-#include "framework/Controller.h"
-#include "framework/EventHandler.h"
-#include "framework/PSPFramework.h"
-#include "framework/Services.h"
+#include "framework/input/Controller.h"
+#include "framework/events/EventHandler.h"
+#include "framework/flow/PSPFramework.h"
+#include "framework/flow/Services.h"
 #include "host/Clock.h"
 #include "host/Log.h"
 #include "host/Scheduler.h"
-#include "wireless/AdhocLayer.h"
-#include "wireless/LockstepThread.h"
-#include "wireless/NetworkManager.h"
-#include "wireless/PacketQueue.h"
-#include "wireless/WirelessGameInfo.h"
+#include "AdhocLayer.h"
+#include "LockstepThread.h"
+#include "NetworkManager.h"
+#include "PacketQueue.h"
+#include "WirelessGameInfo.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "framework/PSPFramework.h"
-#include "framework/ResourceArchive.h"
-#include "framework/Services.h"
+#include "framework/flow/PSPFramework.h"
+#include "framework/files/ResourceArchive.h"
+#include "framework/flow/Services.h"
 #include "host/GraphicsEngine.h"
 #include "host/Options.h"
 #include "testkit/common/ArchiveWriter.h"

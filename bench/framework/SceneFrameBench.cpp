@@ -2,8 +2,8 @@
 // through the software graphics engine, the list is finished and the buffers swapped.
 #include <benchmark/benchmark.h>
 
-#include "TestSceneGame.h"
-#include "framework/PSPFramework.h"
+#include "tests/framework/testmodule/TestSceneGame.h"
+#include "framework/flow/PSPFramework.h"
 #include "host/GraphicsEngine.h"
 
 static void BM_HeadlessSceneFrame(benchmark::State &state) {

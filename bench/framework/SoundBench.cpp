@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "framework/PSPFramework.h"
-#include "framework/PcmOutput.h"
-#include "framework/SoundBuild.h"
-#include "framework/SoundMixer.h"
+#include "framework/flow/PSPFramework.h"
+#include "framework/sound/PcmOutput.h"
+#include "framework/sound/SoundBuild.h"
+#include "framework/sound/SoundMixer.h"
 #include "host/Options.h"
 
 namespace {

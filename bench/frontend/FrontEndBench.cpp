@@ -6,8 +6,8 @@
 #include <memory>
 #include <random>
 
-#include "FrontEndHarness.h"
-#include "framework/Layer.h"
+#include "tests/frontend/FrontEndHarness.h"
+#include "framework/video/Layer.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
 #include "frontend/toolkit/Rl16.h"
 #include "testkit/common/Rl16Writer.h"

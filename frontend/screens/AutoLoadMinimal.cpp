@@ -1,7 +1,7 @@
 // Minimal form until the save-data manager lands: the splash's automatic load is logged and nothing is
 // read. With the manager, this calls its Load with the automatic flag; completion raises event 16.
-#include "framework/Framework.h"
-#include "frontend/screens/BootScreens.h"
+#include "framework/flow/Framework.h"
+#include "BootScreens.h"
 
 void feStartAutoLoad() {
     if (gFramework)

@@ -1,7 +1,7 @@
-#include "frontend/screens/BootScreens.h"
+#include "BootScreens.h"
 
-#include "framework/Framework.h"
-#include "framework/Layer.h"
+#include "framework/flow/Framework.h"
+#include "framework/video/Layer.h"
 #include "frontend/toolkit/FrontEndArchive.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
 #include "frontend/toolkit/Texture.h"

@@ -1,9 +1,9 @@
-#include "frontend/screens/CreditsScreen.h"
+#include "CreditsScreen.h"
 
 #include <cstdio>
 
-#include "framework/IaImage.h"
-#include "framework/Layer.h"
+#include "framework/files/IaImage.h"
+#include "framework/video/Layer.h"
 #include "frontend/toolkit/FrontEndArchive.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
 

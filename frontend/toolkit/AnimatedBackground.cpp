@@ -1,10 +1,10 @@
 // Least working form of the animated background until the main menu's issue completes it: the picture
 // and the particle manager as the front end's Game drives them.
-#include "frontend/toolkit/AnimatedBackground.h"
+#include "AnimatedBackground.h"
 
-#include "framework/Layer.h"
-#include "framework/Particles.h"
-#include "frontend/toolkit/FrontEndArchive.h"
+#include "framework/video/Layer.h"
+#include "framework/tools/Particles.h"
+#include "FrontEndArchive.h"
 
 void cAnimatedLayer::Reset() {
     state = kStateIdle;

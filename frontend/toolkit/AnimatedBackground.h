@@ -1,7 +1,7 @@
 // The full-screen picture with drifting particles behind the main menu and every later screen.
 #pragma once
 
-#include "frontend/toolkit/ScreenObject.h"
+#include "ScreenObject.h"
 
 class cParticleManager;
 

@@ -1,11 +1,11 @@
-#include "frontend/toolkit/ButtonList.h"
+#include "ButtonList.h"
 
 #include <algorithm>
 
-#include "framework/Layer.h"
-#include "frontend/toolkit/FrontEndEvents.h"
-#include "frontend/toolkit/GameVoshFrontEnd.h"
-#include "frontend/toolkit/ScreenWidgets.h"
+#include "framework/video/Layer.h"
+#include "FrontEndEvents.h"
+#include "GameVoshFrontEnd.h"
+#include "ScreenWidgets.h"
 
 cButtonList::cButtonList() = default;
 

@@ -2,7 +2,7 @@
 // an optional cursor arrow.
 #pragma once
 
-#include "frontend/toolkit/ScreenPane.h"
+#include "ScreenPane.h"
 
 class cScreenCursor;
 

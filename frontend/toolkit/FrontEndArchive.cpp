@@ -1,12 +1,12 @@
-#include "frontend/toolkit/FrontEndArchive.h"
+#include "FrontEndArchive.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "framework/Framework.h"
-#include "framework/IaImage.h"
-#include "framework/ResourceArchive.h"
-#include "frontend/toolkit/Texture.h"
+#include "framework/flow/Framework.h"
+#include "framework/files/IaImage.h"
+#include "framework/files/ResourceArchive.h"
+#include "Texture.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 #include <cstdlib>
 #include <memory>
 
-#include "framework/Framework.h"
-#include "framework/TimeMonitor.h"
+#include "framework/flow/Framework.h"
+#include "framework/tools/TimeMonitor.h"
 #include "frontend/screens/BootScreens.h"
 #include "frontend/screens/CreditsScreen.h"
-#include "frontend/toolkit/AnimatedBackground.h"
-#include "frontend/toolkit/FrontEndArchive.h"
-#include "frontend/toolkit/FrontEndSound.h"
-#include "frontend/toolkit/FrontEndTables.h"
-#include "frontend/toolkit/GameVoshFrontEnd.h"
-#include "frontend/toolkit/Screen.h"
-#include "frontend/toolkit/Texture.h"
+#include "AnimatedBackground.h"
+#include "FrontEndArchive.h"
+#include "FrontEndSound.h"
+#include "FrontEndTables.h"
+#include "GameVoshFrontEnd.h"
+#include "Screen.h"
+#include "Texture.h"
 
 sCursorImage gCursorImages[kCursorImageCount];
 

@@ -1,8 +1,8 @@
 // Pad buttons of player 0 to front-end input events: the first matching row of the map wins, so a button
 // gives its "pressed" event on the frame it goes down and its "held" event on the frames after.
-#include "framework/Framework.h"
-#include "frontend/toolkit/GameVoshFrontEnd.h"
-#include "frontend/toolkit/Screen.h"
+#include "framework/flow/Framework.h"
+#include "GameVoshFrontEnd.h"
+#include "Screen.h"
 
 const sFrontEndInputRow gFrontEndInputMap[33] = {
     {0, kButtonStart, 21},

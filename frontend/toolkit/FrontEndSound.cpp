@@ -1,4 +1,4 @@
-#include "frontend/toolkit/FrontEndSound.h"
+#include "FrontEndSound.h"
 
 const sSoundListEntry gFrontEndSoundTable[14] = {
     {0, "selectbutton.wav", 3, 0, 0}, {1, "backbutton.wav", 3, 0, 0}, {2, "dnaNGCPS2.wav", 3, 0, 0},

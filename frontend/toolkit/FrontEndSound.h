@@ -2,7 +2,7 @@
 // from the samples in the front end's archive.
 #pragma once
 
-#include "framework/SoundCall.h"
+#include "framework/sound/SoundCall.h"
 
 // Ids 0-3 and 6-13, the reset entry 255 that unknown ids fall back to, and the end record.
 extern const sSoundListEntry gFrontEndSoundTable[14];

@@ -3,10 +3,10 @@
 // writes give every game's record its index and a setting count of 0.
 #include <cstdio>
 
-#include "framework/PersistentData.h"
-#include "framework/PersistentDataManager.h"
-#include "frontend/toolkit/FrontEndEvents.h"
-#include "frontend/toolkit/FrontEndTables.h"
+#include "framework/state/PersistentData.h"
+#include "framework/state/PersistentDataManager.h"
+#include "FrontEndEvents.h"
+#include "FrontEndTables.h"
 
 namespace {
 

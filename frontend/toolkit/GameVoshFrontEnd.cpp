@@ -1,18 +1,18 @@
-#include "frontend/toolkit/GameVoshFrontEnd.h"
+#include "GameVoshFrontEnd.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/Framework.h"
-#include "framework/ResourceArchive.h"
+#include "framework/flow/Framework.h"
+#include "framework/files/ResourceArchive.h"
 #include "frontend/screens/BootScreens.h"
-#include "frontend/toolkit/AnimatedBackground.h"
-#include "frontend/toolkit/FrontEndArchive.h"
-#include "frontend/toolkit/FrontEndSound.h"
-#include "frontend/toolkit/FrontEndTables.h"
-#include "frontend/toolkit/Screen.h"
-#include "frontend/toolkit/Texture.h"
-#include "frontend/toolkit/WidgetFactory.h"
+#include "AnimatedBackground.h"
+#include "FrontEndArchive.h"
+#include "FrontEndSound.h"
+#include "FrontEndTables.h"
+#include "Screen.h"
+#include "Texture.h"
+#include "WidgetFactory.h"
 
 GameVoshFrontEnd *gFrontEnd = nullptr;
 

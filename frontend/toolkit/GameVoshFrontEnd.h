@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "framework/Game.h"
-#include "frontend/toolkit/FrontEndEvents.h"
-#include "frontend/toolkit/ScreenObject.h"
+#include "framework/flow/Game.h"
+#include "FrontEndEvents.h"
+#include "ScreenObject.h"
 
 class cScreen;
 class cScreenPane;

@@ -1,12 +1,12 @@
-#include "frontend/toolkit/Rl16.h"
+#include "Rl16.h"
 
 #include <lzo/lzo1x.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "framework/IaImage.h"
-#include "framework/Layer.h"
+#include "framework/files/IaImage.h"
+#include "framework/video/Layer.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "frontend/toolkit/Screen.h"
+#include "Screen.h"
 
-#include "framework/Framework.h"
-#include "framework/Layer.h"
-#include "frontend/toolkit/FrontEndArchive.h"
-#include "frontend/toolkit/GameVoshFrontEnd.h"
-#include "frontend/toolkit/ScreenWidgets.h"
-#include "frontend/toolkit/Texture.h"
+#include "framework/flow/Framework.h"
+#include "framework/video/Layer.h"
+#include "FrontEndArchive.h"
+#include "GameVoshFrontEnd.h"
+#include "ScreenWidgets.h"
+#include "Texture.h"
 
 cScreen::cScreen() {
     gameIndex = 129;

@@ -3,7 +3,7 @@
 // the next screen by id).
 #pragma once
 
-#include "frontend/toolkit/ScreenPane.h"
+#include "ScreenPane.h"
 
 class cScreenFlash;
 

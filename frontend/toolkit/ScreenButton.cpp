@@ -1,11 +1,11 @@
-#include "frontend/toolkit/ScreenButton.h"
+#include "ScreenButton.h"
 
-#include "framework/Layer.h"
-#include "frontend/toolkit/FrontEndEvents.h"
-#include "frontend/toolkit/FrontEndTables.h"
-#include "frontend/toolkit/GameVoshFrontEnd.h"
-#include "frontend/toolkit/Texture.h"
-#include "frontend/toolkit/WidgetFactory.h"
+#include "framework/video/Layer.h"
+#include "FrontEndEvents.h"
+#include "FrontEndTables.h"
+#include "GameVoshFrontEnd.h"
+#include "Texture.h"
+#include "WidgetFactory.h"
 
 void cScreenButton::SetHighlight(int on) {
     if ((on ? 1 : 0) != highlighted) {

@@ -2,7 +2,7 @@
 // options screen.
 #pragma once
 
-#include "frontend/toolkit/ScreenObject.h"
+#include "ScreenObject.h"
 
 class cScreenButton : public cScreenObject {
 public:

@@ -1,12 +1,12 @@
-#include "frontend/toolkit/ScreenObject.h"
+#include "ScreenObject.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "framework/Framework.h"
-#include "framework/Layer.h"
-#include "frontend/toolkit/GameVoshFrontEnd.h"
-#include "frontend/toolkit/Texture.h"
+#include "framework/flow/Framework.h"
+#include "framework/video/Layer.h"
+#include "GameVoshFrontEnd.h"
+#include "Texture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "framework/LayerRect.h"
+#include "framework/video/LayerRect.h"
 
 class Layer;
 class cTexture;

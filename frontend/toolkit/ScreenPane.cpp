@@ -1,9 +1,9 @@
-#include "frontend/toolkit/ScreenPane.h"
+#include "ScreenPane.h"
 
 #include <algorithm>
 
-#include "framework/Framework.h"
-#include "framework/Layer.h"
+#include "framework/flow/Framework.h"
+#include "framework/video/Layer.h"
 
 void cScreenPane::OnInput(int event, int argument) {
     if (state == kStateIdle)

@@ -2,7 +2,7 @@
 // refused with a log line.
 #pragma once
 
-#include "frontend/toolkit/ScreenButton.h"
+#include "ScreenButton.h"
 
 class cScreenPane : public cScreenObject {
 public:

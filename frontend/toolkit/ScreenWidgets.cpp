@@ -1,13 +1,13 @@
-#include "frontend/toolkit/ScreenWidgets.h"
+#include "ScreenWidgets.h"
 
 #include <algorithm>
 
-#include "framework/Framework.h"
-#include "framework/Layer.h"
-#include "frontend/toolkit/ButtonList.h"
-#include "frontend/toolkit/FrontEndEvents.h"
-#include "frontend/toolkit/GameVoshFrontEnd.h"
-#include "frontend/toolkit/Screen.h"
+#include "framework/flow/Framework.h"
+#include "framework/video/Layer.h"
+#include "ButtonList.h"
+#include "FrontEndEvents.h"
+#include "GameVoshFrontEnd.h"
+#include "Screen.h"
 
 void cScreenFlash::SetAlpha(float percent) {
     const int step = ownerScreen ? ownerScreen->TransitionFrame() : -1;

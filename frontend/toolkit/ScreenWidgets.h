@@ -2,7 +2,7 @@
 // list and the bobbing arrow.
 #pragma once
 
-#include "frontend/toolkit/ScreenButton.h"
+#include "ScreenButton.h"
 
 class cScreen;
 

@@ -1,10 +1,10 @@
-#include "frontend/toolkit/Texture.h"
+#include "Texture.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "framework/IaImage.h"
-#include "frontend/toolkit/Rl16.h"
+#include "framework/files/IaImage.h"
+#include "Rl16.h"
 
 cTexture::cTexture(const char *textureName, uint8_t *bytes, int32_t size, int textureKind)
     : data(bytes), dataSize(bytes ? size : 0), kind(textureKind) {

@@ -1,14 +1,14 @@
-#include "frontend/toolkit/WidgetFactory.h"
+#include "WidgetFactory.h"
 
 #include <cstdlib>
 
-#include "framework/Framework.h"
-#include "framework/Layer.h"
-#include "frontend/toolkit/ButtonList.h"
-#include "frontend/toolkit/FrontEndArchive.h"
-#include "frontend/toolkit/GameVoshFrontEnd.h"
-#include "frontend/toolkit/ScreenWidgets.h"
-#include "frontend/toolkit/Texture.h"
+#include "framework/flow/Framework.h"
+#include "framework/video/Layer.h"
+#include "ButtonList.h"
+#include "FrontEndArchive.h"
+#include "GameVoshFrontEnd.h"
+#include "ScreenWidgets.h"
+#include "Texture.h"
 
 const char *const gWidgetIconNames[cWidgetFactory::kIconCount] = {
     "x_button",  "triangle_button", "square_button", "circle_button", "r_trigger",

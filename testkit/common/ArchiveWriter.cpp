@@ -1,5 +1,5 @@
 // Fixture writers for ".SR" archives and ".ia" images, and the checking archive reader.
-#include "testkit/common/ArchiveWriter.h"
+#include "ArchiveWriter.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // Serialises a font block in either byte order.
-#include "testkit/common/FontBlock.h"
+#include "FontBlock.h"
 
 #include <stdexcept>
 

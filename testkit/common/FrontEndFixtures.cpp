@@ -1,9 +1,9 @@
-#include "testkit/common/FrontEndFixtures.h"
+#include "FrontEndFixtures.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "testkit/common/Rl16Writer.h"
+#include "Rl16Writer.h"
 
 namespace testkit {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "testkit/common/ArchiveWriter.h"
+#include "ArchiveWriter.h"
 
 namespace testkit {
 

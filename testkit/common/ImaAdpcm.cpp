@@ -1,6 +1,6 @@
 #include "ImaAdpcm.h"
 
-#include "framework/ImaAdpcm.h"
+#include "framework/sound/ImaAdpcm.h"
 
 #include <algorithm>
 #include <cmath>

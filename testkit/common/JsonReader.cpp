@@ -1,4 +1,4 @@
-#include "testkit/common/JsonReader.h"
+#include "JsonReader.h"
 
 #include <stdexcept>
 

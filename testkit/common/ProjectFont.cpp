@@ -11,7 +11,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "testkit/common/FontBlock.h"
+#include "FontBlock.h"
 
 namespace testkit {
 namespace {

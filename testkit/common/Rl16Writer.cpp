@@ -1,10 +1,10 @@
-#include "testkit/common/Rl16Writer.h"
+#include "Rl16Writer.h"
 
 #include <lzo/lzo1x.h>
 
 #include <stdexcept>
 
-#include "testkit/common/ArchiveWriter.h"
+#include "ArchiveWriter.h"
 
 namespace testkit {
 

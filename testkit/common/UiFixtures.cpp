@@ -1,7 +1,7 @@
 // Pictures and clips drawn in code for "UI.SR".
-#include "testkit/common/UiFixtures.h"
+#include "UiFixtures.h"
 
-#include "testkit/common/FontBlock.h"
+#include "FontBlock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/PSPFramework.h"
+#include "framework/flow/PSPFramework.h"
 #include "host/Launch.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ServicesFixture.h"
-#include "framework/Services.h"
+#include "framework/flow/Services.h"
 #include "host/GraphicsEngine.h"
 
 namespace {

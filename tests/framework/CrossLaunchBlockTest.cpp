@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/CrossLaunchBlock.h"
-#include "framework/HashString.h"
+#include "framework/state/CrossLaunchBlock.h"
+#include "framework/tools/HashString.h"
 
 TEST(CrossLaunchBlock, FreshBlockIsValidWithAllOnesChecksum) {
     cCrossLaunchBlock block(26176);

@@ -6,7 +6,7 @@
 
 #include "InputFixture.h"
 #include "SchedulerRun.h"
-#include "framework/EventHandler.h"
+#include "framework/events/EventHandler.h"
 #include "host/Dialog.h"
 #include "host/Pad.h"
 #include "host/Script.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/PSPFramework.h"
-#include "framework/PlatformFile.h"
-#include "framework/ResourceArchive.h"
+#include "framework/flow/PSPFramework.h"
+#include "framework/files/PlatformFile.h"
+#include "framework/files/ResourceArchive.h"
 #include "host/Clock.h"
 #include "host/Files.h"
 #include "host/Options.h"

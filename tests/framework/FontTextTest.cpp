@@ -4,10 +4,10 @@
 #include <set>
 
 #include "FilesFixture.h"
-#include "GfxTestSupport.h"
-#include "framework/Font.h"
-#include "framework/FontData.h"
-#include "framework/Services.h"
+#include "tests/host/GfxTestSupport.h"
+#include "framework/text/Font.h"
+#include "framework/text/FontData.h"
+#include "framework/flow/Services.h"
 #include "host/GraphicsEngine.h"
 #include "host/Presenter.h"
 #include "testkit/common/FontBlock.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "ModuleProcess.h"
-#include "framework/CrossLaunchBlock.h"
-#include "framework/PersistentData.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
+#include "framework/state/CrossLaunchBlock.h"
+#include "framework/state/PersistentData.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ServicesFixture.h"
-#include "framework/PersistentData.h"
+#include "framework/state/PersistentData.h"
 
 namespace {
 

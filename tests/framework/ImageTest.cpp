@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "FilesFixture.h"
-#include "framework/IaImage.h"
-#include "framework/UiResources.h"
+#include "framework/files/IaImage.h"
+#include "framework/files/UiResources.h"
 #include "testkit/common/UiFixtures.h"
 
 namespace {

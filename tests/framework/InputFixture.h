@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/Framework.h"
-#include "framework/PSPFramework.h"
-#include "framework/PersistentData.h"
+#include "framework/flow/Framework.h"
+#include "framework/flow/PSPFramework.h"
+#include "framework/state/PersistentData.h"
 
 class ScriptedGame : public Game {
 public:

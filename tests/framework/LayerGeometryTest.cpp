@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/PSPFramework.h"
+#include "framework/flow/PSPFramework.h"
 #include "host/GraphicsEngine.h"
 
 TEST(PixelFormat, DecodeTable) {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "ServicesFixture.h"
-#include "framework/Font.h"
-#include "framework/GameFlow.h"
-#include "framework/PersistentData.h"
-#include "framework/ResourceArchive.h"
-#include "framework/Services.h"
+#include "framework/text/Font.h"
+#include "framework/flow/GameFlow.h"
+#include "framework/state/PersistentData.h"
+#include "framework/files/ResourceArchive.h"
+#include "framework/flow/Services.h"
 #include "host/GraphicsEngine.h"
 #include "testkit/common/ArchiveWriter.h"
 #include "testkit/common/FrontEndFixtures.h"

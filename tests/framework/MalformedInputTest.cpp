@@ -3,8 +3,8 @@
 #include <random>
 
 #include "FilesFixture.h"
-#include "framework/Font.h"
-#include "framework/IaImage.h"
+#include "framework/text/Font.h"
+#include "framework/files/IaImage.h"
 #include "testkit/common/FontBlock.h"
 #include "testkit/common/UiFixtures.h"
 

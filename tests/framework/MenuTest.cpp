@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "ServicesFixture.h"
-#include "framework/MenuManager.h"
-#include "framework/PersistentData.h"
-#include "framework/ResourceArchive.h"
-#include "framework/UiResources.h"
+#include "framework/menus/MenuManager.h"
+#include "framework/state/PersistentData.h"
+#include "framework/files/ResourceArchive.h"
+#include "framework/files/UiResources.h"
 #include "testkit/common/ArchiveWriter.h"
 #include "testkit/common/UiFixtures.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/SoundBuild.h"
-#include "framework/SoundMixer.h"
+#include "framework/sound/SoundBuild.h"
+#include "framework/sound/SoundMixer.h"
 
 namespace {
 

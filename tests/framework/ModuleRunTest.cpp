@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ModuleProcess.h"
-#include "framework/CrossLaunchBlock.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
+#include "framework/state/CrossLaunchBlock.h"
 
 namespace {
 

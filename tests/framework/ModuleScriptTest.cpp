@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "InputFixture.h"
-#include "framework/Particles.h"
-#include "framework/Services.h"
+#include "framework/tools/Particles.h"
+#include "framework/flow/Services.h"
 #include "host/GraphicsEngine.h"
 #include "host/Presenter.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "FilesFixture.h"
-#include "framework/PcmOutput.h"
-#include "framework/Services.h"
+#include "framework/sound/PcmOutput.h"
+#include "framework/flow/Services.h"
 #include "host/Audio.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "InputFixture.h"
-#include "framework/Controller.h"
+#include "framework/input/Controller.h"
 
 namespace {
 

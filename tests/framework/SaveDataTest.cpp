@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ServicesFixture.h"
-#include "framework/EventHandler.h"
-#include "framework/PersistentData.h"
+#include "framework/events/EventHandler.h"
+#include "framework/state/PersistentData.h"
 #include "host/Dialog.h"
 
 extern char **environ;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace {
 

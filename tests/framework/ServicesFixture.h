@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "framework/MemoryCardManager.h"
-#include "framework/PSPFramework.h"
+#include "framework/state/MemoryCardManager.h"
+#include "framework/flow/PSPFramework.h"
 #include "host/Clock.h"
 #include "host/Options.h"
 #include "host/SaveData.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FilesFixture.h"
-#include "framework/SoundCall.h"
+#include "framework/sound/SoundCall.h"
 #include "host/Audio.h"
 #include "host/Log.h"
 

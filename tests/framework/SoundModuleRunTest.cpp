@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "InputFixture.h"
-#include "framework/NamedTimerTable.h"
-#include "framework/TimeMonitor.h"
+#include "framework/tools/NamedTimerTable.h"
+#include "framework/tools/TimeMonitor.h"
 #include "host/Clock.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FilesFixture.h"
-#include "framework/UiResources.h"
+#include "framework/files/UiResources.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
 
 TEST(WindowedRun, WindowShowsTheHeadlessPicture) {
     if (!std::getenv("DISPLAY"))

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FrontEndHarness.h"
-#include "framework/ResourceArchive.h"
+#include "framework/files/ResourceArchive.h"
 #include "frontend/toolkit/FrontEndArchive.h"
 #include "frontend/toolkit/Rl16.h"
 

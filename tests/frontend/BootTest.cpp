@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "FrontEndHarness.h"
-#include "framework/CrossLaunchBlock.h"
-#include "framework/Layer.h"
-#include "framework/PSPFramework.h"
-#include "framework/PersistentData.h"
+#include "framework/state/CrossLaunchBlock.h"
+#include "framework/video/Layer.h"
+#include "framework/flow/PSPFramework.h"
+#include "framework/state/PersistentData.h"
 #include "frontend/screens/BootScreens.h"
 #include "frontend/screens/CreditsScreen.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "FrontEndHarness.h"
-#include "GfxTestSupport.h"
+#include "tests/host/GfxTestSupport.h"
 #include "host/GraphicsEngine.h"
 #include "host/Presenter.h"
 

@@ -9,14 +9,14 @@
 #include <random>
 #include <sstream>
 
-#include "framework/Font.h"
-#include "framework/Layer.h"
-#include "framework/PSPFramework.h"
-#include "framework/Particles.h"
-#include "framework/PlatformFile.h"
-#include "framework/ResourceArchive.h"
-#include "framework/Services.h"
-#include "framework/TimeMonitor.h"
+#include "framework/text/Font.h"
+#include "framework/video/Layer.h"
+#include "framework/flow/PSPFramework.h"
+#include "framework/tools/Particles.h"
+#include "framework/files/PlatformFile.h"
+#include "framework/files/ResourceArchive.h"
+#include "framework/flow/Services.h"
+#include "framework/tools/TimeMonitor.h"
 #include "frontend/toolkit/FrontEndSound.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
 #include "frontend/toolkit/Screen.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-#include "framework/Layer.h"
+#include "framework/video/Layer.h"
 #include "frontend/toolkit/Rl16.h"
 #include "testkit/common/ArchiveWriter.h"
 #include "testkit/common/Rl16Writer.h"

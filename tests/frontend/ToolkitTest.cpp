@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "FrontEndHarness.h"
-#include "framework/Framework.h"
-#include "framework/Layer.h"
+#include "framework/flow/Framework.h"
+#include "framework/video/Layer.h"
 #include "frontend/toolkit/ButtonList.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
 #include "frontend/toolkit/Screen.h"

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "GfxTestSupport.h"
-#include "ModuleProcess.h"
+#include "tests/host/GfxTestSupport.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
 
 TEST(FrontEndWindowed, LegalNoticeInTheWindowEqualsTheHeadlessGolden) {
     if (!std::getenv("DISPLAY"))

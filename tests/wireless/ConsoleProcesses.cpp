@@ -11,7 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace {
 

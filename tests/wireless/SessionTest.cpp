@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Framework.h"
+#include "framework/flow/Framework.h"
 #include "host/Adhoc.h"
 #include "wireless/AdhocLayer.h"
 #include "wireless/NetworkManager.h"

@@ -1,4 +1,4 @@
 // Unit tests link the framework without a module: their factory makes no Game.
-#include "framework/Game.h"
+#include "framework/flow/Game.h"
 
 void CreateGame(const char *) {}

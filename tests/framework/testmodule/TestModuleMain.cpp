@@ -2,6 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "framework/ModuleEntry.h"
+#include "framework/flow/ModuleEntry.h"
 
 QVL_MODULE_ENTRY

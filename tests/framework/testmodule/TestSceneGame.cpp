@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/PSPFramework.h"
+#include "framework/flow/PSPFramework.h"
 #include "host/Clock.h"
 #include "host/Launch.h"
 #include "host/Power.h"

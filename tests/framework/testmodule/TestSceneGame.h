@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/Framework.h"
+#include "framework/flow/Framework.h"
 
 class TestSceneGame : public Game {
 public:

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "framework/EventHandler.h"
-#include "framework/PSPFramework.h"
-#include "framework/PersistentData.h"
+#include "framework/events/EventHandler.h"
+#include "framework/flow/PSPFramework.h"
+#include "framework/state/PersistentData.h"
 #include "host/Launch.h"
 #include "host/Log.h"
 #include "host/Power.h"

@@ -1,0 +1,28 @@
+# cmake -DSOURCE_DIR=... -P CheckLayout.cmake
+# The tree's dependency rule: a processor core under cpu/ includes nothing of games/, machines/, framework/
+# or host/; a game module's folder under games/ never includes another game's folder.
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/cpu/*.h ${SOURCE_DIR}/cpu/*.cpp
+     ${SOURCE_DIR}/games/*.h ${SOURCE_DIR}/games/*.cpp)
+set(faults "")
+foreach(source ${sources})
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    string(REGEX MATCH "^games/[^/]+" own_game "${source}")
+    foreach(line ${includes})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" path "${line}")
+        if(source MATCHES "^cpu/" AND path MATCHES "^(games|machines|framework|host)/")
+            list(APPEND faults "${source}: a processor core includes ${path}")
+        endif()
+        if(own_game AND path MATCHES "^games/[^/]+")
+            string(REGEX MATCH "^games/[^/]+" other_game "${path}")
+            if(NOT other_game STREQUAL own_game)
+                list(APPEND faults "${source}: ${own_game} includes another game's ${path}")
+            endif()
+        endif()
+    endforeach()
+endforeach()
+if(faults)
+    list(JOIN faults "\n" text)
+    message(FATAL_ERROR "Layout rule broken:\n${text}")
+endif()
+list(LENGTH sources count)
+message(STATUS "Layout rule holds for ${count} files under cpu/ and games/")

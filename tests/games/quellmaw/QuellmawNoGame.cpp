@@ -1,0 +1,4 @@
+// The rules tests link the framework without the module's entry: their factory makes no Game.
+#include "framework/flow/Game.h"
+
+void CreateGame(const char *) {}
