@@ -6,3 +6,5 @@ add_dependencies(qvl_mkdisc talmor_sound_program)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/DiscTalmor.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS TALMOR_SOUND_RECORDS="${talmor_sound_srec}")
 target_link_libraries(qvl_mkdisc PRIVATE testkit_cpu8 talmor_board)
+# The tests build the same cartridges in process.
+set(TALMOR_SOUND_RECORDS_PATH ${talmor_sound_srec} CACHE INTERNAL "")
