@@ -1,1 +1,214 @@
+// TALMOR end to end on the demo disc, headless with scripted pads: the three 6809 games' frame hashes and
+// sound against the goldens, the high-score tables through an exit and a second run, and discs without
+// the games' files.
+// Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/talmor_module_test
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ModuleProcess.h"
+#include "testkit/common/ArchiveWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/talmor/golden";
+const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
+
+bool updating() {
+    const char *v = std::getenv("QVL_UPDATE_GOLDENS");
+    return v && *v && std::string(v) != "0";
+}
+
+void writeText(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+
+// Pause menu -> EXIT GAME -> YES.
+std::string exitScript(int at) {
+    return std::to_string(at) +
+           " tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
+}
+
+// FNV-1a of the samples of a WAV file (past its 44-byte header).
+std::string soundHash(const std::string &wav) {
+    uint32_t h = 0x811C9DC5;
+    for (size_t i = 44; i < wav.size(); ++i)
+        h = (h ^ uint8_t(wav[i])) * 0x01000193;
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x\n", unsigned(h));
+    return text;
+}
+
+class TalmorModule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = makeTempDir("talmor");
+        fs::create_directories(dir + "/bin");
+        fs::copy_file(binDirectory() + "/TALMOR", dir + "/bin/TALMOR");
+        writeText(dir + "/bin/VOSH_FE", "#!/bin/sh\nexit 0\n");
+        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
+    }
+    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
+        writeText(dir + "/script", "[TALMOR]\n" + script);
+        return {{"QVL_DISC_ROOT", kDemoDisc},
+                {"QVL_BIN_DIR", dir + "/bin"},
+                {"QVL_MS_ROOT", dir + "/ms"},
+                {"QVL_SCRIPT", dir + "/script"},
+                {"QVL_FRAME_LIMIT", frames},
+                {"QVL_DEBUG", "1"},
+                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+    }
+    std::vector<uint8_t> CapturedArea() {
+        std::vector<uint8_t> bytes = readBytes(dir + "/launch");
+        const auto nl = std::find(bytes.begin(), bytes.end(), uint8_t('\n'));
+        if (nl == bytes.end())
+            return {};
+        return std::vector<uint8_t>(nl + 1, bytes.end());
+    }
+    // The area the front end would hand over for a game: the captured one with "-game KEY" before "-clb".
+    static std::vector<uint8_t> WithGameKey(std::vector<uint8_t> area, const std::string &key) {
+        const std::string clb("-clb", 5);
+        const auto at = std::search(area.begin(), area.end(), clb.begin(), clb.end());
+        if (at == area.end())
+            return {};
+        const std::string game = std::string("-game", 6) + key + std::string(1, '\0');
+        area.insert(at, game.begin(), game.end());
+        return area;
+    }
+    // A disc with UI.SR and the given Q1.SR (none when entries is empty).
+    std::string Disc(const std::vector<testkit::SrEntrySpec> &entries) {
+        const std::string disc = makeTempDir("talmor-disc");
+        fs::create_directories(disc + "/classic");
+        fs::copy_file(kDemoDisc + "/classic/UI.SR", disc + "/classic/UI.SR");
+        if (!entries.empty())
+            testkit::writeSrArchive(disc + "/classic/Q1.SR", entries);
+        return disc;
+    }
+    std::string dir;
+};
+
+TEST_F(TalmorModule, SixHundredFramesOfEachGameMatchTheGoldens) {
+    for (const char *game : {"Vexaris", "Talmor", "Morvane"}) {
+        SCOPED_TRACE(game);
+        auto env =
+            Environment("100 press START\n110 release START\n200 press CROSS\n210 release CROSS\n", "600");
+        env["QVL_FRAME_LOG"] = dir + "/frames.log";
+        env["QVL_WAV"] = dir + "/sound.wav";
+        ModuleRun run = runModule(binDirectory() + "/TALMOR", env, {}, {"-game", game});
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_NE(run.log.find("CMOS "), std::string::npos) << run.log;
+        const std::string frames = readFile(dir + "/frames.log");
+        ASSERT_EQ(std::count(frames.begin(), frames.end(), '\n'), 600);
+        // The sound processor's square waves reach the output.
+        const std::string wav = readFile(dir + "/sound.wav");
+        ASSERT_GT(wav.size(), 44u + 44100u * 4u);
+        size_t changes = 0;
+        for (size_t i = 46; i + 1 < wav.size(); i += 2)
+            changes += wav[i] != wav[i - 2] || wav[i + 1] != wav[i - 1];
+        EXPECT_GT(changes, 20000u);
+        const std::string base = kGoldenDir + "/" + game;
+        if (updating()) {
+            fs::create_directories(kGoldenDir);
+            writeText(base + ".framelog", frames);
+            writeText(base + ".soundhash", soundHash(wav));
+            continue;
+        }
+        EXPECT_EQ(frames, readFile(base + ".framelog")) << "frame log in " << dir;
+        EXPECT_EQ(soundHash(wav), readFile(base + ".soundhash"));
+    }
+    if (updating())
+        GTEST_SKIP() << "goldens rewritten";
+}
+
+TEST_F(TalmorModule, ExitStoresTheTablesAndTheNextRunLoadsThem) {
+    // Start held: the program writes 77,777 into its table's third entry. The second run, without
+    // start, stores it again only if the start loaded it into the game's CMOS.
+    for (const char *game : {"Vexaris", "Talmor", "Morvane"}) {
+        SCOPED_TRACE(game);
+        auto env = Environment("100 press START\n110 release START\n" + exitScript(200), "900");
+        ModuleRun first = runModule(binDirectory() + "/TALMOR", env, {}, {"-game", game});
+        ASSERT_EQ(first.exitCode, 0) << first.log;
+        EXPECT_NE(first.log.find("Saved score: table 0, entry 2, score 77777"), std::string::npos)
+            << first.log;
+        const std::vector<uint8_t> area = WithGameKey(CapturedArea(), game);
+        ASSERT_FALSE(area.empty()) << first.log;
+
+        ModuleRun second = runModule(binDirectory() + "/TALMOR", Environment(exitScript(100), "600"), area);
+        ASSERT_EQ(second.exitCode, 0) << second.log;
+        EXPECT_NE(second.log.find("Loaded score: table 0, entry 2, score 77777"), std::string::npos)
+            << second.log;
+        EXPECT_NE(second.log.find("Saved score: table 0, entry 2, score 77777"), std::string::npos)
+            << second.log;
+        fs::remove(dir + "/launch");
+    }
+}
+
+TEST_F(TalmorModule, MissingFilesAndZ80GamesStopWithTheFatalErrorScreen) {
+    const std::vector<uint8_t> blank(16, 0);
+    struct Case {
+        const char *name;
+        const char *game;
+        std::vector<testkit::SrEntrySpec> archive; // empty: no Q1.SR on the disc
+        const char *message;
+    };
+    const Case cases[] = {
+        {"no Q1.SR", "Talmor", {}, "q1.sr: the classics archive cannot be opened"},
+        {"no talmor.dat",
+         "Talmor",
+         {{"talmor.snd", blank}, {"vexaris.dat", blank}},
+         "q1.sr: talmor.dat is missing"},
+        {"Corvadine",
+         "Corvadine",
+         {{"corvadi.dat", blank}},
+         "TALMOR: Corvadine runs on a Z80 board, which this build does not emulate yet"},
+        {"Thuldra",
+         "Thuldra",
+         {{"thuldra.dat", blank}},
+         "TALMOR: Thuldra runs on a Z80 board, which this build does not emulate yet"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto env = Environment("", "300");
+        env["QVL_DISC_ROOT"] = Disc(c.archive);
+        ModuleRun run = runModule(binDirectory() + "/TALMOR", env, {}, {"-game", c.game});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.log.find(c.message), std::string::npos) << run.log;
+        EXPECT_EQ(run.log.find("CMOS "), std::string::npos) << "the game must not start";
+    }
+}
+
+TEST_F(TalmorModule, MissingSoundImageRunsSilent) {
+    // The demo program without its sound image: the game runs, logs the missing member and is silent.
+    std::vector<testkit::SrEntrySpec> entries;
+    std::string error;
+    ASSERT_TRUE(testkit::checkSrArchive(testkit::readFile(kDemoDisc + "/classic/Q1.SR"), &entries, &error))
+        << error;
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const testkit::SrEntrySpec &e) { return e.name == "talmor.snd"; }),
+                  entries.end());
+    auto env = Environment("", "120");
+    env["QVL_DISC_ROOT"] = Disc(entries);
+    env["QVL_WAV"] = dir + "/sound.wav";
+    ModuleRun run = runModule(binDirectory() + "/TALMOR", env, {}, {"-game", "Talmor"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.log.find("q1.sr: talmor.snd is missing; the game runs without sound"), std::string::npos)
+        << run.log;
+    const std::string wav = readFile(dir + "/sound.wav");
+    ASSERT_GT(wav.size(), 1000u);
+    // A blank image leaves the DAC still: the output holds one level (after the silence before the start).
+    size_t changes = 0;
+    for (size_t i = 46; i + 1 < wav.size(); i += 2)
+        changes += wav[i] != wav[i - 2] || wav[i + 1] != wav[i - 1];
+    EXPECT_LE(changes, 2u);
+}
+
+} // namespace
