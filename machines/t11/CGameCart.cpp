@@ -18,7 +18,7 @@ std::vector<uint8_t> CGameCart::ReadMember(const char *name, uint32_t size, bool
     const bool found = readMember && readMember(name, bytes);
     *complete = found && bytes.size() >= size;
     if (!*complete && log)
-        log(std::string("CGameCart: ") + name +
+        log(std::string("CGameCart: ") + cart_.archive + ": " + name +
             (found ? ": short, " + std::to_string(bytes.size()) + " of " + std::to_string(size) + " bytes"
                    : ": missing"));
     bytes.resize(size, 0);
@@ -32,9 +32,8 @@ void CGameCart::LoadProgramImages() {
     std::vector<uint8_t> paged = ReadMember(cart_.pagedName, pagedSize, &pagedComplete);
     loadFailure_.clear();
     if (!fixedComplete || !pagedComplete) {
-        loadFailure_ = std::string("The program image ") +
-                       (fixedComplete ? cart_.pagedName : cart_.fixedName) +
-                       " is missing or short in the game's archive.";
+        loadFailure_ = std::string(cart_.archive) + ": the program image " +
+                       (fixedComplete ? cart_.pagedName : cart_.fixedName) + " is missing or short";
         return;
     }
     board.SetProgramImages(fixed, paged);

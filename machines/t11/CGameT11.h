@@ -48,6 +48,7 @@ enum class T11GraphicsFormat {
 };
 
 struct T11CartConfig {
+    const char *archive; // the module's resource archive, named in failure messages
     const char *fixedName;
     const char *pagedName;
     const char *alphaName;
@@ -65,7 +66,8 @@ struct T11CartConfig {
     int hiscoreEntries;
 };
 
-inline constexpr T11CartConfig t11CartBrisko{"fixedcpu.brs",
+inline constexpr T11CartConfig t11CartBrisko{"Brisko.sr",
+                                             "fixedcpu.brs",
                                              "pagedmmu.brs",
                                              "anrom.brs",
                                              "pfrom.brs",
@@ -80,7 +82,8 @@ inline constexpr T11CartConfig t11CartBrisko{"fixedcpu.brs",
                                              true,
                                              0,
                                              0};
-inline constexpr T11CartConfig t11CartDelvik{"fixedcpu.dlv",
+inline constexpr T11CartConfig t11CartDelvik{"delvi.sr",
+                                             "fixedcpu.dlv",
                                              "pagedmmu.dlv",
                                              "anrom.dlv",
                                              "pfrom.dlv",

@@ -105,7 +105,7 @@ public:
     int Page1Bank() const { return page1Bank_; }
 
     T11State cpu;
-    machine6502 *soundBoard = nullptr; // the module's substitute; null: a board without one
+    machine6502T11 *soundBoard = nullptr; // the module's substitute; null: a board without one
     uint16_t controlWord = 0;
     int sliceIndex = 0;
     int captureIndex = 0;

@@ -1,12 +1,13 @@
 // The sound board as the T-11 board sees it: a substitute that takes command bytes, answers reply reads
-// and keeps coins, settings and high scores. Each module derives its own (the T-11 build of machine6502).
+// and keeps coins, settings and high scores. Each module derives its own. This is the T-11 build of
+// machine6502, named apart from the 68000 build so that both can live in one program.
 #pragma once
 
 #include <cstdint>
 
-class machine6502 {
+class machine6502T11 {
 public:
-    virtual ~machine6502() = default;
+    virtual ~machine6502T11() = default;
     virtual void WriteCommand(uint8_t /*command*/) {}
     virtual uint8_t ReadReply() { return 0; }
     // Clears the counters that a reset of the sound board clears.

@@ -10,7 +10,7 @@
 #include "testkit/cpu/t11/T11Assembler.h"
 
 // Records what the board asks of its sound board.
-class T11SpySoundBoard : public machine6502 {
+class T11SpySoundBoard : public machine6502T11 {
 public:
     std::vector<uint8_t> commands;
     std::vector<uint16_t> tickR0; // R0 at every slice end
@@ -25,7 +25,7 @@ public:
     void ResetCounters() override { ++counterResets; }
     void Tick() override { tickR0.push_back(cpu ? cpu->r[0] : 0); }
     void LoadSamples() override {
-        machine6502::LoadSamples();
+        machine6502T11::LoadSamples();
         ++samplesLoaded;
     }
     void StopSound() override { ++stops; }

@@ -56,8 +56,10 @@ TEST(T11Cart, ProgramImagesMissingOrShortAreAFailureNamingTheMember) {
         size_t pagedSize;
         const char *named;
     } cases[] = {{"both there", true, true, 0x60000, nullptr},
-                 {"fixed missing", false, true, 0x60000, "fixedcpu.brs"},
-                 {"paged short", true, true, 0x5FFFF, "pagedmmu.brs"}};
+                 {"fixed missing", false, true, 0x60000,
+                  "Brisko.sr: the program image fixedcpu.brs is missing or short"},
+                 {"paged short", true, true, 0x5FFFF,
+                  "Brisko.sr: the program image pagedmmu.brs is missing or short"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         T11CartFixture f;
@@ -82,8 +84,8 @@ TEST(T11Cart, MissingGraphicsLogAndDrawBlank) {
     f.members["anrom.brs"] = std::vector<uint8_t>(0x100, 0xFF); // short
     f.cart.Start();
     ASSERT_EQ(f.logLines.size(), 3u);
-    EXPECT_EQ(f.logLines[0], "CGameCart: anrom.brs: short, 256 of 16384 bytes");
-    EXPECT_EQ(f.logLines[1], "CGameCart: pfrom.brs: missing");
+    EXPECT_EQ(f.logLines[0], "CGameCart: Brisko.sr: anrom.brs: short, 256 of 16384 bytes");
+    EXPECT_EQ(f.logLines[1], "CGameCart: Brisko.sr: pfrom.brs: missing");
     Layers layers;
     layers.Attach(f.cart);
     for (int i = 0; i < 64; ++i) // row 0: tiles 0-63

@@ -186,13 +186,37 @@ TEST(T11HiscoreTable, ImageRoundTripsPerLayout) {
     }
 }
 
+TEST(T11HiscoreTable, NvramOperationsRoundTrip) {
+    const std::vector<T11HiscoreEntry> defaults = MakeDefaults(3, 10);
+    T11HiscoreTable store(defaults, 10);
+    store.SetLayout(3, 10);
+    GamePropsT11 props(store, 4);
+    props.ResetNvram();
+    store.SetEntry(9, 777, "SVD", 2);
+    std::vector<uint8_t> image(180, 0);
+    props.SaveNvram(image.data(), static_cast<int>(image.size()));
+    props.ResetNvram();
+    EXPECT_EQ(store.GetScore(9, 2), defaults[29].score);
+    props.LoadNvram(image.data(), static_cast<int>(image.size()));
+    EXPECT_EQ(store.GetScore(9, 2), 777u);
+    int32_t score = 0;
+    char name[4] = {};
+    EXPECT_EQ(props.GetHighScoreEntry(9, 2, image.data(), &score, name), 0);
+    EXPECT_EQ(score, 777);
+    EXPECT_STREQ(name, "SVD");
+    EXPECT_EQ(props.GetHighScoreEntry(10, 2, image.data(), &score, name), 8) << "entry past the layout";
+    props.LoadNvram(nullptr, 180);
+    props.SaveNvram(image.data(), 0);
+    EXPECT_EQ(store.GetScore(9, 2), 777u);
+}
+
 TEST(T11HiscoreTable, HighScoreEntryFromAnImage) {
     const std::vector<T11HiscoreEntry> defaults = MakeDefaults(2, 15);
     T11HiscoreTable store(defaults, 15);
     store.SetLayout(2, 15);
     GamePropsT11 props(store, 16);
-    std::vector<uint8_t> image(180);
-    props.GetDefaultNvram(image);
+    const uint8_t *defaultImage = props.GetDefaultNvram();
+    const std::vector<uint8_t> image(defaultImage, defaultImage + 180);
     struct Case {
         int entry, table;
         int result;
@@ -206,7 +230,7 @@ TEST(T11HiscoreTable, HighScoreEntryFromAnImage) {
         SCOPED_TRACE(std::to_string(c.table) + "/" + std::to_string(c.entry));
         int32_t score = 7;
         char name[4] = {};
-        EXPECT_EQ(props.GetHighScoreEntry(c.entry, c.table, image, &score, name), c.result);
+        EXPECT_EQ(props.GetHighScoreEntry(c.entry, c.table, image.data(), &score, name), c.result);
         EXPECT_EQ(score, c.score);
         EXPECT_STREQ(name, c.name);
     }
