@@ -109,7 +109,7 @@ void BriskoInputSettings::ApplySettings(int /*selector*/, int value, int /*zero*
                                         int /*zero2*/) {
     settings_.SetOptionWord(
         briskoOptionWord(static_cast<uint16_t>(settings_.GetOptionWord()), value, options));
-    settings_.SetSettingIfHigh(11, kBriskoFreePlay);
+    settings_.SetSettingIfHigh(11, kT11FreePlay);
 }
 
 // The player byte comes from game RAM: a value past the player bits names nobody.

@@ -7,7 +7,6 @@
 namespace {
 constexpr uint8_t kDone = 0x55;
 constexpr uint8_t kAcknowledge = 0xAA;
-constexpr uint8_t kPurchased = 0xC0;
 constexpr uint32_t kNoCommand = 0xFFFF;
 } // namespace
 
@@ -40,7 +39,7 @@ void mac65_Brisko::WriteCommand(uint8_t byte) {
 void mac65_Brisko::TakeParameter(uint8_t byte) {
     switch (state) {
     case 10:
-        creditsToUse = byte;
+        coins.toUse = byte;
         step = 2;
         break;
     case 12:
@@ -80,30 +79,6 @@ void mac65_Brisko::TakeParameter(uint8_t byte) {
     default:
         break;
     }
-}
-
-uint8_t mac65_Brisko::Purchase() {
-    int n = creditsToUse;
-    if (n & 0x80) {
-        n = 1;
-        creditsToUse = 1;
-    }
-    if (settings_.GetSetting(11) >= kBriskoFreePlay)
-        return kPurchased;
-    if (credits < n)
-        return 0;
-    credits -= n;
-    return kPurchased;
-}
-
-uint8_t mac65_Brisko::CreditReply() {
-    if (settings_.GetSetting(11) >= kBriskoFreePlay)
-        return 8;
-    if (credits > kBriskoMaxCredits) {
-        credits = kBriskoMaxCredits;
-        return 100;
-    }
-    return static_cast<uint8_t>(credits * 4);
 }
 
 // Table 0: six bytes an entry (score high to low, initials), 30 bytes of 0; table 1: five bytes an entry
@@ -152,17 +127,17 @@ uint8_t mac65_Brisko::ReadReply() {
         return s == 0 ? 0 : kDone;
     case 10:
         next(3);
-        return s == 0 ? kAcknowledge : s == 2 ? Purchase() : kDone;
+        return s == 0 ? kAcknowledge : s == 2 ? coins.Purchase(settings_) : kDone;
     case 11: {
         next(5);
         const uint16_t option = static_cast<uint16_t>(settings_.GetOptionWord());
         switch (s) {
         case 0:
-            return creditsToUse;
+            return coins.toUse;
         case 1:
             return static_cast<uint8_t>(settings_.GetSetting(11));
         case 2:
-            return CreditReply();
+            return coins.Reply(settings_);
         case 3:
             return static_cast<uint8_t>(option);
         case 4:
@@ -221,13 +196,8 @@ uint8_t mac65_Brisko::ReadReply() {
     }
 }
 
-void mac65_Brisko::AddCredit() {
-    if (credits < kBriskoMaxCredits)
-        ++credits;
-}
-
 void mac65_Brisko::ResetCounters() {
-    credits = 0;
+    coins.count = 0;
     resetWords[0] = resetWords[1] = resetWords[2] = 0;
 }
 

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <random>
 
+#include "machines/t11/T11Credits.h"
 #include "machines/t11/T11HiscoreTable.h"
 #include "machines/t11/T11SoundBoard.h"
 
 class Sound65;
 
-constexpr int kBriskoMaxCredits = 25;
-constexpr int kBriskoFreePlay = 224; // coin setting at or above: free play
 constexpr int kBriskoDumpBytes = 220;
 
 class mac65_Brisko : public machine6502T11 {
@@ -32,13 +31,12 @@ public:
     void ResetSound() override;
 
     // A coin edge from the inputs: one more credit, at most 25.
-    void AddCredit();
+    void AddCredit() { coins.Add(); }
 
     int32_t step = 0;
     int32_t count = 0;
     T11HiscoreEntry record;
-    uint8_t creditsToUse = 0;
-    int32_t credits = 0;
+    T11Credits coins;
     uint32_t resetWords[3] = {};
     uint8_t parameterBytes[4] = {};
     int16_t spin = 0;                // written every frame by the inputs
@@ -48,8 +46,6 @@ public:
 private:
     bool TakesParameters() const;
     void TakeParameter(uint8_t byte);
-    uint8_t Purchase();
-    uint8_t CreditReply();
     uint8_t DumpByte(int position) const;
     bool TuneStreaming() const;
 

@@ -55,14 +55,14 @@ TEST(BriskoInputs, ButtonsAndCoins) {
         f.inputs.SetPlayerInput(0, fr.word, &centre, &centre);
         f.inputs.WriteInputs();
         EXPECT_EQ(f.board.RamWord(kT11InputWord) & 0xC0, fr.inputBits) << fr.word;
-        EXPECT_EQ(f.sound.credits, fr.credits) << fr.word;
+        EXPECT_EQ(f.sound.coins.count, fr.credits) << fr.word;
     }
     for (int i = 0; i < 60; ++i) {
         f.inputs.ClearInputs();
         f.inputs.SetPlayerInput(0, i % 2 ? 1u << 20 : 0, &centre, &centre);
         f.inputs.WriteInputs();
     }
-    EXPECT_EQ(f.sound.credits, kBriskoMaxCredits);
+    EXPECT_EQ(f.sound.coins.count, kT11MaxCredits);
     // Player 1 is not Brisko's.
     f.inputs.ClearInputs();
     f.inputs.SetPlayerInput(1, 1u << 18, &centre, &centre);
@@ -79,7 +79,7 @@ TEST(BriskoInputs, HeldMachineTakesNoInputs) {
     f.inputs.WriteInputs();
     gHoldMask = 0;
     EXPECT_EQ(f.board.RamWord(kT11InputWord) & 0xC0, 0xC0);
-    EXPECT_EQ(f.sound.credits, 0);
+    EXPECT_EQ(f.sound.coins.count, 0);
 }
 
 TEST(BriskoInputs, JumpFromTheSecondStartOnlyForOnePlayer) {
@@ -132,7 +132,7 @@ TEST(BriskoInputs, SettingsIntoTheOptionWord) {
         f.settings.SetOptionWord(0x8000);
         f.inputs.ApplySettings(0, c.tickets, 0, c.options, 0);
         EXPECT_EQ(f.settings.GetOptionWord() & 0xFFFF, 0x8000 | c.word);
-        EXPECT_EQ(f.settings.GetSetting(11), kBriskoFreePlay);
+        EXPECT_EQ(f.settings.GetSetting(11), kT11FreePlay);
     }
 }
 

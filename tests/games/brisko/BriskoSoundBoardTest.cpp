@@ -63,11 +63,11 @@ TEST(BriskoSoundBoard, ProtocolReplays) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         BriskoFixture f;
-        f.sound.credits = c.credits;
+        f.sound.coins.count = c.credits;
         f.settings.SetSetting(11, c.coinSetting);
         f.settings.SetOptionWord(0x8240);
         Replay(f.sound, c.ops);
-        EXPECT_EQ(f.sound.credits, c.creditsAfter);
+        EXPECT_EQ(f.sound.coins.count, c.creditsAfter);
     }
 }
 
@@ -164,13 +164,13 @@ TEST(BriskoSoundBoard, RandomRepliesRepeatRunToRun) {
 TEST(BriskoSoundBoard, ResetLineAndSampleLoadingClearCredits) {
     BriskoFixture f;
     f.sound.WriteCommand(9);
-    f.sound.credits = 4;
+    f.sound.coins.count = 4;
     t11WriteWord(f.board.cpu, 0x15A0, 0);
     EXPECT_EQ(f.sound.ReadReply(), 0xFF);
-    EXPECT_EQ(f.sound.credits, 0);
-    f.sound.credits = 4;
+    EXPECT_EQ(f.sound.coins.count, 0);
+    f.sound.coins.count = 4;
     f.board.MachineReset();
-    EXPECT_EQ(f.sound.credits, 0);
+    EXPECT_EQ(f.sound.coins.count, 0);
 }
 
 TEST(BriskoSoundBoard, EveryCommandByteIsASoundCall) {
