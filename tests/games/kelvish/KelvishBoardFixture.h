@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,10 @@ protected:
         record = BoardRecord{};
         BindLinks();
         if (archive) {
-            testkit::writeSrArchive(discFile(kGames[g].archive), *archive);
+            std::string file = kGames[g].archive;
+            for (char &ch : file)
+                ch = char(std::toupper(static_cast<unsigned char>(ch))); // the disc spells names in capitals
+            testkit::writeSrArchive(discFile(file), *archive);
             ASSERT_GT(srOpenArchive(kGames[g].archive), 0);
         }
         tmsConfigureBoard(kGames[g].type);
