@@ -91,7 +91,8 @@ std::vector<int> Numbers(const std::string &text) {
 
 class Builder {
 public:
-    Builder(KelvishSoundList &list, const char *prefix, const char *digits) : list(list), prefix(prefix), digits(digits) {}
+    Builder(KelvishSoundList &list, const char *prefix, const char *digits)
+        : list(list), prefix(prefix), digits(digits) {}
 
     void Add(int id, int type, int param, const char *extension) {
         const char *name = nullptr;
@@ -119,7 +120,8 @@ public:
             const size_t arrow = group.find('>');
             const std::string target = group.substr(arrow + 1);
             for (int n : Numbers(group.substr(0, arrow))) {
-                const int to = target[0] == '@' ? n + std::atoi(target.c_str() + 1) : std::atoi(target.c_str());
+                const int to =
+                    target[0] == '@' ? n + std::atoi(target.c_str() + 1) : std::atoi(target.c_str());
                 Add(n, kTypeAlias, to, nullptr);
             }
             start = stop + 1;

@@ -13,30 +13,59 @@
 #include "games/kelvish/TmsHookState.h"
 
 // ---- Memory map (bit addresses) ----
-constexpr uint32_t kTmsVideoRamEnd = 0x200000;      // 512 x 512 8-bit pixels, doubled in host memory
-constexpr uint32_t kTmsVideoUpperView = 0x200000;   // types 2 and 3: plain view of the upper half
-constexpr uint32_t kTmsVideoHostBytes = 0x80000;    // pixel byte, colour byte per TMS byte
-constexpr uint32_t kTmsCmosStart = 0x01400000;      // 4 KB window, then (type 1) four bank slots
+constexpr uint32_t kTmsVideoRamEnd = 0x200000;    // 512 x 512 8-bit pixels, doubled in host memory
+constexpr uint32_t kTmsVideoUpperView = 0x200000; // types 2 and 3: plain view of the upper half
+constexpr uint32_t kTmsVideoHostBytes = 0x80000;  // pixel byte, colour byte per TMS byte
+constexpr uint32_t kTmsCmosStart = 0x01400000;    // 4 KB window, then (type 1) four bank slots
 constexpr uint32_t kTmsCmosBanks = 0x01420000;
-constexpr uint32_t kTmsDmaMirrorBlock = 0x01A00000; // the DMA family also answers here
+constexpr uint32_t kTmsDmaMirrorBlock = 0x01A00000;  // the DMA family also answers here
 constexpr uint32_t kTmsPaletteRegister = 0x01A80080; // DMA PALETTE: also loads the colour register
-constexpr uint32_t kTmsIoStart = 0xC0000000;        // 32 registers of 16 bits
+constexpr uint32_t kTmsIoStart = 0xC0000000;         // 32 registers of 16 bits
 constexpr uint32_t kTmsIoEnd = 0xC00001F0;
-constexpr uint32_t kTmsFillerAddress = 0x10000000;  // page 512: the 0xFF page every unmapped page shares
+constexpr uint32_t kTmsFillerAddress = 0x10000000;     // page 512: the 0xFF page every unmapped page shares
 constexpr uint32_t kTmsCallDispatchAbove = 0x01407FFF; // CALL pushes above this go through the dispatcher
 constexpr uint32_t kTmsResetVector = 0xFFFFFFE0;
-constexpr uint32_t kTmsThirdGameFlag = 0x0187FFC8;  // bit 3 of this byte is set at every reset (ROM set 4)
-constexpr int kTmsImageBankPages = 128;              // 8 MB of image ROM per switchable bank
+constexpr uint32_t kTmsThirdGameFlag = 0x0187FFC8; // bit 3 of this byte is set at every reset (ROM set 4)
+constexpr int kTmsImageBankPages = 128;            // 8 MB of image ROM per switchable bank
 constexpr int kTmsMaxImageBanks = 4;
 constexpr int kTmsCmosPage = 40;
-constexpr uint32_t kTmsCmosBytes = 0x4000;          // the CMOS file, and the copy kept for reloads
-constexpr int kTmsFrameLineCap = 1024;               // a frame ends here when VTOTAL and DPYINT never meet
+constexpr uint32_t kTmsCmosBytes = 0x4000; // the CMOS file, and the copy kept for reloads
+constexpr int kTmsFrameLineCap = 1024;     // a frame ends here when VTOTAL and DPYINT never meet
 
 // TMS34010 I/O register numbers (one every 0x10 bits from kTmsIoStart).
 enum TmsIoRegister {
-    kHESYNC, kHEBLNK, kHSBLNK, kHTOTAL, kVESYNC, kVEBLNK, kVSBLNK, kVTOTAL, kDPYCTL, kDPYSTRT, kDPYINT,
-    kCONTROL, kHSTDATA, kHSTADRL, kHSTADRH, kHSTCTLL, kHSTCTLH, kINTENB, kINTPEND, kCONVSP, kCONVDP,
-    kPSIZE, kPMASK, kRESRVD0, kRESRVD1, kRESRVD2, kRESRVD3, kDPYTAP, kHCOUNT, kVCOUNT, kDPYADR, kREFCNT
+    kHESYNC,
+    kHEBLNK,
+    kHSBLNK,
+    kHTOTAL,
+    kVESYNC,
+    kVEBLNK,
+    kVSBLNK,
+    kVTOTAL,
+    kDPYCTL,
+    kDPYSTRT,
+    kDPYINT,
+    kCONTROL,
+    kHSTDATA,
+    kHSTADRL,
+    kHSTADRH,
+    kHSTCTLL,
+    kHSTCTLH,
+    kINTENB,
+    kINTPEND,
+    kCONVSP,
+    kCONVDP,
+    kPSIZE,
+    kPMASK,
+    kRESRVD0,
+    kRESRVD1,
+    kRESRVD2,
+    kRESRVD3,
+    kDPYTAP,
+    kHCOUNT,
+    kVCOUNT,
+    kDPYADR,
+    kREFCNT
 };
 
 // DMA registers (index of the 16-bit register from the DMA start), per board layout.
@@ -45,12 +74,24 @@ struct TmsDmaLayout {
 };
 constexpr TmsDmaLayout kDmaLayoutType1{0, 1};
 constexpr TmsDmaLayout kDmaLayoutType23{1, 0};
-enum TmsDmaRegister { kDmaSrcLow = 2, kDmaSrcHigh, kDmaDstX, kDmaDstY, kDmaWidth, kDmaHeight, kDmaPalette,
-                      kDmaColour, kDmaXScale, kDmaYScale, kDmaTopLeft, kDmaBotRight };
+enum TmsDmaRegister {
+    kDmaSrcLow = 2,
+    kDmaSrcHigh,
+    kDmaDstX,
+    kDmaDstY,
+    kDmaWidth,
+    kDmaHeight,
+    kDmaPalette,
+    kDmaColour,
+    kDmaXScale,
+    kDmaYScale,
+    kDmaTopLeft,
+    kDmaBotRight
+};
 constexpr uint32_t kDmaStartBit = 0x8000;
 
 // Interrupts the board raises.
-constexpr int kTmsIntDma = 1;     // external 1: blit handed over
+constexpr int kTmsIntDma = 1; // external 1: blit handed over
 constexpr int kTmsIntDisplay = 10;
 
 // The board configuration a game chooses (tmsConfigureBoard, tmsSelectRomSet).
@@ -83,8 +124,8 @@ struct sTmsBlit {
     int32_t firstColumn = 0, lastColumn = 0; // first game: the rounded column window
     int32_t x = 0, y = 0;
     uint16_t control = 0, colour = 0;
-    const uint16_t *palette = nullptr;       // inside the converted-palette table
-    uint32_t paletteIndex = 0;               // the same as an entry number
+    const uint16_t *palette = nullptr; // inside the converted-palette table
+    uint32_t paletteIndex = 0;         // the same as an entry number
     uint16_t xScale = 0, yScale = 0;
     int32_t floor = 0;
 };
@@ -132,10 +173,10 @@ struct TmsBoard {
     int32_t cmosBank = -1;
     uint32_t displayStartRow = 0;
     uint8_t resetSeen = 0;
-    uint8_t soundPrefix = 0;    // first game: 0x7A seen
-    int32_t soundState = 0;     // second and third game: 0 idle, 1 high byte held, negative: bytes to skip
+    uint8_t soundPrefix = 0; // first game: 0x7A seen
+    int32_t soundState = 0;  // second and third game: 0 idle, 1 high byte held, negative: bytes to skip
     uint16_t soundHeld = 0;
-    uint32_t capLogs = 0;       // frames that reached the line cap
+    uint32_t capLogs = 0; // frames that reached the line cap
     uint8_t programLoaded = 0;
     std::array<uint8_t, 2048> shiftRegister{};
 
@@ -164,10 +205,10 @@ uint32_t tmsPageOf(uint32_t addr);
 
 // ---- TmsAccess.cpp: write families, field readers, field selection, pixels, shift register ----
 void tmsBuildWriteTables();
-void tmsBindBus();  // points the core's bus at the board
+void tmsBindBus();                                               // points the core's bus at the board
 uint32_t tmsRead(uint32_t addr, uint32_t size, bool signExtend); // through the selected reader
 void tmsWrite(uint32_t addr, uint32_t size, uint32_t value);     // through the write tables
-int tmsFieldSizeIndex(uint32_t size); // -1 for sizes without handlers
+int tmsFieldSizeIndex(uint32_t size);                            // -1 for sizes without handlers
 
 // ---- TmsPorts.cpp: write dispatcher, DMA, latches, inputs ----
 bool tmsWriteIo(uint32_t *addr, uint32_t value);

@@ -7,10 +7,10 @@
 struct sPlayerRecord {
     uint32_t source = 0xFFFFFFFF; // image source of the fighter's current image
     int32_t screenX = 0, screenY = 0;
-    int32_t bank = 0;             // -1, 0 or 0x100
-    uint32_t blitWords[4] = {};   // XSCALE, YSCALE, TOPLEFT, BOTRIGHT of the taken blit
+    int32_t bank = 0;           // -1, 0 or 0x100
+    uint32_t blitWords[4] = {}; // XSCALE, YSCALE, TOPLEFT, BOTRIGHT of the taken blit
     uint16_t objectAttribute = 16;
-    uint16_t imageFlags = 0;      // bit 4: mirrored
+    uint16_t imageFlags = 0; // bit 4: mirrored
     uint8_t taken = 0;
 };
 

@@ -158,8 +158,9 @@ void tmsMapMemory() {
         b.links.loadImageHoles(b.pageTable.data(), c.imageRomStart, c.imageRomEnd);
     for (uint32_t p = 0; p < kTmsPageCount; ++p)
         tmsSetPage(p, b.pageTable[p]); // the loader may have moved image pages
-    const int banks = c.imageBankCount < 0 ? 0 : (c.imageBankCount > kTmsMaxImageBanks ? kTmsMaxImageBanks
-                                                                                     : c.imageBankCount);
+    const int banks = c.imageBankCount < 0
+                          ? 0
+                          : (c.imageBankCount > kTmsMaxImageBanks ? kTmsMaxImageBanks : c.imageBankCount);
     for (int i = 0; i < banks; ++i) {
         const uint32_t first = (c.imageRomStart + uint32_t(i) * 0x4000000) >> 19;
         for (int k = 0; k < kTmsImageBankPages; ++k)

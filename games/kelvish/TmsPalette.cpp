@@ -2,6 +2,7 @@
 // palette RAM into the table the renderer draws with, and the CMOS image with its reload.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "games/kelvish/TmsBoard.h"
 #include "machines/base/ResourceFile.h"
@@ -40,24 +41,32 @@ void tmsConvertPalette(int firstLine, int lastLine) {
         return;
     uint16_t *out = b.convertedPalette.get();
     const uint16_t *table = b.colourTable.get();
-    uint32_t addr = c.paletteStart;
-    auto next = [&] {
-        const uint8_t *p = tmsHostByte(addr);
-        addr += 16;
-        return uint16_t(p[0] | p[1] << 8);
-    };
+    const size_t count = c.boardType == 1 ? 64 * 64 : size_t(c.dmaAddressMask) + 1;
+    // Palette RAM lies inside one page on every board; read it from the page's host memory at once.
+    std::vector<uint16_t> colours(count);
+    const uint32_t offset = (c.paletteStart >> 3) & 0xFFFF;
+    if (offset + count * 2 <= kTmsPageBytes) {
+        std::memcpy(colours.data(), tmsHostByte(c.paletteStart), count * 2);
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t *p = tmsHostByte(c.paletteStart + uint32_t(i) * 16);
+            colours[i] = uint16_t(p[0] | p[1] << 8);
+        }
+    }
     if (c.boardType == 1) {
         for (uint32_t j = 0; j < 64; ++j) {
-            const uint32_t base = b.paletteBankIndex[j];
+            uint16_t *bank = out + b.paletteBankIndex[j];
             for (uint32_t k = 0; k < 64; ++k)
-                out[base + k] = table[next()] | kOpaque;
-            out[base] = 0; // colour 0 of every bank is transparent
+                bank[k] = table[colours[j * 64 + k]] | kOpaque;
+            bank[0] = 0; // colour 0 of every bank is transparent
         }
         return;
     }
-    for (uint32_t j = 0; j <= c.dmaAddressMask; ++j) {
-        const uint16_t colour = next();
-        out[j] = (j & 0xFF) == 0 ? 0 : table[colour] | kOpaque;
+    for (size_t j = 0; j < count; j += 256) {
+        const size_t end = std::min(count, j + 256);
+        out[j] = 0; // colour 0 of every 256-colour bank is transparent
+        for (size_t i = j + 1; i < end; ++i)
+            out[i] = table[colours[i]] | kOpaque;
     }
 }
 

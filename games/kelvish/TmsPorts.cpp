@@ -334,7 +334,8 @@ void tmsWriteSwitches(uint16_t word) {
 
 void tmsStackWriteMmtm(uint32_t addr, uint32_t value) {
     const sTmsBoardConfig &c = gTmsBoard.config;
-    const bool dma = c.boardType != 1 && (addr == c.dmaStart || (c.boardType == 3 && (addr | c.dmaMirrorBit) == c.dmaStart));
+    const bool dma = c.boardType != 1 &&
+                     (addr == c.dmaStart || (c.boardType == 3 && (addr | c.dmaMirrorBit) == c.dmaStart));
     if (!dma) {
         tmsDirectWrite32(addr, value);
         return;

@@ -74,7 +74,8 @@ protected:
     }
 
     void BootProgram(int g, const tms::TmsRomImage &rom, std::vector<testkit::SrEntrySpec> more = {}) {
-        std::vector<testkit::SrEntrySpec> entries = {{std::string("sg") + char('1' + g) + ".rom", rom.Bytes()}};
+        std::vector<testkit::SrEntrySpec> entries = {
+            {std::string("sg") + char('1' + g) + ".rom", rom.Bytes()}};
         for (auto &e : more)
             entries.push_back(std::move(e));
         Boot(g, &entries);

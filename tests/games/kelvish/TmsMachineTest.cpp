@@ -1,7 +1,7 @@
 // The machine class: CMOS load and reload per board, the colour table for two layer layouts, and the
 // per-frame palette conversion.
-#include "KelvishBoardFixture.h"
 #include "games/kelvish/TmsMachine.h"
+#include "KelvishBoardFixture.h"
 
 using TmsMachine = KelvishBoardFixture;
 
@@ -44,13 +44,15 @@ TEST_F(TmsMachine, CmosLoadAndReloadPerBoard) {
             std::vector<uint8_t> image(page, page + 0x8000);
             const std::string what = "game " + std::to_string(c.game) + (c.withFile ? " with" : " without");
             if (c.game == 0) {
-                const std::vector<uint8_t> want = c.withFile ? file : std::vector<uint8_t>(kTmsCmosBytes, 0xCD);
+                const std::vector<uint8_t> want =
+                    c.withFile ? file : std::vector<uint8_t>(kTmsCmosBytes, 0xCD);
                 EXPECT_TRUE(std::equal(want.begin(), want.end(), image.begin() + 0x4000)) << what;
                 EXPECT_TRUE(std::equal(want.begin(), want.begin() + 0x1000, image.begin())) << what;
             } else {
                 const std::vector<uint8_t> want = c.withFile ? file : std::vector<uint8_t>(kTmsCmosBytes, 0);
                 EXPECT_TRUE(std::equal(want.begin(), want.end(), image.begin())) << what;
-                EXPECT_TRUE(std::all_of(image.begin() + 0x4000, image.end(), [](uint8_t v) { return v == 0; }));
+                EXPECT_TRUE(
+                    std::all_of(image.begin() + 0x4000, image.end(), [](uint8_t v) { return v == 0; }));
             }
             // The program changes the CMOS; the reload at the next game start restores what was loaded first.
             uint8_t *live = gTmsBoard.pageTable[kTmsCmosPage];

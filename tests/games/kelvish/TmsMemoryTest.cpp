@@ -43,26 +43,26 @@ TEST_F(TmsMemory, WriteFamiliesPerBoard) {
     const Case cases[] = {
         {0, 0x01000040, 16, 0x1234, Stored, 0},
         {1, 0x013FFFF0, 16, 0x1234, Stored, 0},
-        {0, 0x01400100, 32, 0xCAFEF00D, Stored, 0},          // CMOS window
-        {0, 0x01000040, 6, 0x3F, Ignored, 0},                // plain pages ignore 6 and 7 bits
+        {0, 0x01400100, 32, 0xCAFEF00D, Stored, 0}, // CMOS window
+        {0, 0x01000040, 6, 0x3F, Ignored, 0},       // plain pages ignore 6 and 7 bits
         {0, 0x01000040, 7, 0x7F, Ignored, 0},
-        {0, 0x08000000, 16, 0x1234, Ignored, 0},             // unmapped
-        {0, 0xFF800100, 16, 0x1234, Ignored, 0},             // program ROM
+        {0, 0x08000000, 16, 0x1234, Ignored, 0}, // unmapped
+        {0, 0xFF800100, 16, 0x1234, Ignored, 0}, // program ROM
         {1, 0xFF800100, 16, 0x1234, Ignored, 0},
-        {1, 0x01480000, 16, 0x1234, Ignored, 0},             // protected on type 2
-        {1, 0x01600000, 32, 0x12345678, Ignored, 0},         // input words
+        {1, 0x01480000, 16, 0x1234, Ignored, 0},     // protected on type 2
+        {1, 0x01600000, 32, 0x12345678, Ignored, 0}, // input words
         {2, 0x0187FF80, 32, 0x12345678, Ignored, 0},
         {0, 0x01C00000, 16, 0x1234, Ignored, 0},
-        {0, 0x01810020, 16, 0x7C1F, LandsAt, 0x01800020},   // type 1 palette is mirrored
+        {0, 0x01810020, 16, 0x7C1F, LandsAt, 0x01800020}, // type 1 palette is mirrored
         {1, 0x01810020, 16, 0x7C1F, LandsAt, 0x01810020},
         {2, 0x01880020, 16, 0x03E0, LandsAt, 0x01880020},
-        {2, 0x01A00040, 16, 0x0123, LandsAt, 0x01A80040},   // type 3 DMA mirror
+        {2, 0x01A00040, 16, 0x0123, LandsAt, 0x01A80040}, // type 3 DMA mirror
         {1, 0x01A80040, 16, 0x0123, LandsAt, 0x01A80040},
         {0, 0x01A80040, 8, 0x5A, LandsAt, 0x01A80040},
         {0, 0x01A80044, 4, 0x7, LandsAt, 0x01A80044},
-        {0, 0x01A80040, 2, 0x3, Ignored, 0},                 // DMA pages take nibbles and up only
-        {0, 0xC0000070, 16, 290, LandsAt, 0xC0000070},      // VTOTAL through the dispatcher
-        {1, 0x00200000, 16, 0xBEEF, LandsAt, 0x00200000},   // plain upper view of video RAM
+        {0, 0x01A80040, 2, 0x3, Ignored, 0},              // DMA pages take nibbles and up only
+        {0, 0xC0000070, 16, 290, LandsAt, 0xC0000070},    // VTOTAL through the dispatcher
+        {1, 0x00200000, 16, 0xBEEF, LandsAt, 0x00200000}, // plain upper view of video RAM
         {0, 0x00200000, 16, 0xBEEF, Ignored, 0},
     };
     for (const Case &c : cases) {

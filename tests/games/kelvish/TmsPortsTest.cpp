@@ -44,7 +44,9 @@ struct Dma {
 void SetDma(const Dma &d) {
     const uint32_t base = gTmsBoard.config.dmaStart;
     const int offsetReg = gTmsBoard.config.boardType == 1 ? 1 : 0;
-    auto set = [&](int reg, uint16_t v) { tmsWriteBits(gTmsBoard.pageTable.data(), base + 0x10 * reg, 16, v); };
+    auto set = [&](int reg, uint16_t v) {
+        tmsWriteBits(gTmsBoard.pageTable.data(), base + 0x10 * reg, 16, v);
+    };
     set(offsetReg, d.offset);
     set(kDmaSrcLow, uint16_t(d.source));
     set(kDmaSrcHigh, uint16_t(d.source >> 16));
@@ -134,7 +136,9 @@ TEST_F(TmsPorts, DmaWordsPaletteBaseAndRegisterClear) {
         uint32_t index;
         int firstColumn, lastColumn;
     };
-    const Case cases[] = {{0, 0xC5, 0xC500, 12, -8}, {0, 0x3F, 0x0F00 & 0xCF3F, 12, -8}, {1, 0x1C5, 0x4500, 0, 0},
+    const Case cases[] = {{0, 0xC5, 0xC500, 12, -8},
+                          {0, 0x3F, 0x0F00 & 0xCF3F, 12, -8},
+                          {1, 0x1C5, 0x4500, 0, 0},
                           {2, 0xFF, 0x7F00, 0, 0}};
     for (const Case &c : cases) {
         Boot(c.game);
@@ -174,11 +178,8 @@ TEST_F(TmsPorts, PlayerRecordCapture) {
         int32_t x, y, bank;
     };
     const Case cases[] = {
-        {50, 0, 0, true, 105, 47, 0},
-        {300, 0, 0, true, 105, 41, 256},
-        {600, 0, 0, true, 105, 597, -1},
-        {50, 0x10, 0x10, true, 86, 47, 0},
-        {50, 0x10, 0, false, 0, 0, 0},
+        {50, 0, 0, true, 105, 47, 0},      {300, 0, 0, true, 105, 41, 256}, {600, 0, 0, true, 105, 597, -1},
+        {50, 0x10, 0x10, true, 86, 47, 0}, {50, 0x10, 0, false, 0, 0, 0},
     };
     for (const Case &c : cases) {
         Boot(1);
@@ -268,8 +269,9 @@ TEST_F(TmsPorts, InterruptPriorityAndPending) {
         uint16_t pending, enabled;
         int taken; // -1 for none
     };
-    const Case cases[] = {{0x0606, 0xFFFF, 9}, {0x0406, 0xFFFF, 10}, {0x0806, 0xFFFF, 11}, {0x0006, 0xFFFF, 1},
-                          {0x0004, 0xFFFF, 2},  {0x0606, 0x0004, 2},  {0x0000, 0xFFFF, -1}, {0x0400, 0x0002, -1}};
+    const Case cases[] = {{0x0606, 0xFFFF, 9},  {0x0406, 0xFFFF, 10}, {0x0806, 0xFFFF, 11},
+                          {0x0006, 0xFFFF, 1},  {0x0004, 0xFFFF, 2},  {0x0606, 0x0004, 2},
+                          {0x0000, 0xFFFF, -1}, {0x0400, 0x0002, -1}};
     for (const Case &c : cases) {
         tmsWriteStatus(0x10);
         em_jump_to(0xFF800000);

@@ -124,7 +124,8 @@ TEST_F(TmsProgram, ProgramsThatNeverEndAFrameReturnWithinTheCap) {
         EXPECT_FALSE(tmsRunFrame()) << c.what;
         EXPECT_FALSE(tmsRunFrame()) << c.what;
         ASSERT_EQ(record.logs.size(), c.logs) << c.what;
-        EXPECT_NE(record.logs.back().find("no display line within 1024 scanlines"), std::string::npos) << c.what;
+        EXPECT_NE(record.logs.back().find("no display line within 1024 scanlines"), std::string::npos)
+            << c.what;
     }
 }
 
