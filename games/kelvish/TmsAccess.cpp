@@ -110,6 +110,14 @@ template <uint32_t S> void VideoBits(uint32_t addr, uint32_t value) {
 void Video8(uint32_t addr, uint32_t value) {
     VideoPixels(addr, value, 1);
 }
+
+// A nibble of video RAM keeps the other nibble of its own pixel byte (the plain view at this address holds
+// another pixel's bytes).
+void VideoNibble(uint32_t addr, uint32_t value) {
+    const uint8_t pixel = gTmsBoard.videoRam[2 * (addr >> 3)];
+    const bool high = addr & 4;
+    Video8(addr & ~7u, high ? ((value & 0xF) << 4) | (pixel & 0xF) : (pixel & 0xF0) | (value & 0xF));
+}
 void Video16(uint32_t addr, uint32_t value) {
     VideoPixels(addr, value, 2);
 }
@@ -154,8 +162,8 @@ template <uint32_t S> void Io(uint32_t addr, uint32_t value) {
 }
 
 using Family = std::array<TmsWriteFn, kTmsFieldSizes>;
-constexpr Family kVideo = {VideoBits<1>, VideoBits<2>, Nibble<Video8>, VideoBits<6>,
-                           Ignore,       Video8,       Video16,        Video32};
+constexpr Family kVideo = {VideoBits<1>, VideoBits<2>, VideoNibble, VideoBits<6>,
+                           Ignore,       Video8,       Video16,     Video32};
 constexpr Family kPlain = {PlainBits<1>, PlainBits<2>, Nibble<Plain8>, Ignore,
                            Ignore,       Plain8,       PlainBits<16>,  PlainBits<32>};
 constexpr Family kPalette = {Palette<1>, Palette<2>, Nibble<Palette8>, Ignore,
