@@ -1,5 +1,7 @@
 #include "games/kelvish/KelvishSound.h"
 
+#include <memory>
+
 #include "games/kelvish/TmsBoard.h"
 
 void SoundGlari::LoadSoundTable() {
@@ -9,7 +11,13 @@ void SoundGlari::LoadSoundTable() {
     RegisterSoundTable(list->entries.data(), list->remap, list->runs.empty() ? nullptr : list->runs.data());
 }
 
+namespace {
+// The module's one player, made at its first use and kept for the module's life.
+std::unique_ptr<SoundGlari> gSoundGlari;
+} // namespace
+
 SoundGlari &kelvishSound() {
-    static SoundGlari player; // constructed with the module's first use, as the module's static was
-    return player;
+    if (!gSoundGlari)
+        gSoundGlari = std::make_unique<SoundGlari>();
+    return *gSoundGlari;
 }

@@ -79,7 +79,21 @@ void CGameCart::ClearRam() {
     tmsLoadCmos();
 }
 
+namespace {
+std::unique_ptr<CGameCart> gGameCart; // the module's machine, from module load to unload
+} // namespace
+
+void gameCartStaticInitDestroy(int initialize, int priority) {
+    if (priority != 0xFFFF)
+        return;
+    if (initialize == 1 && !gGameCart)
+        gGameCart = std::make_unique<CGameCart>();
+    else if (initialize == 0)
+        gGameCart.reset();
+}
+
 CGameCart &GetGameCart() {
-    static CGameCart cart;
-    return cart;
+    if (!gGameCart)
+        gameCartStaticInitDestroy(1, 0xFFFF);
+    return *gGameCart;
 }

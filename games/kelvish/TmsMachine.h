@@ -43,5 +43,7 @@ public:
     void UnloadCart() override {}
 };
 
-// The module's static machine.
+// The module's machine: (1, 0xFFFF) constructs it at module load, (0, 0xFFFF) destroys it at unload;
+// other argument pairs do nothing. GetGameCart constructs it when the module has not yet.
+void gameCartStaticInitDestroy(int initialize, int priority);
 CGameCart &GetGameCart();

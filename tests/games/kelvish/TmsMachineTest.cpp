@@ -2,6 +2,7 @@
 // per-frame palette conversion.
 #include "games/kelvish/TmsMachine.h"
 #include "KelvishBoardFixture.h"
+#include "games/kelvish/KelvishSound.h"
 
 using TmsMachine = KelvishBoardFixture;
 
@@ -121,4 +122,59 @@ TEST_F(TmsMachine, PaletteConversionPerBoard) {
         EXPECT_EQ(o[0x7FFF], t[0x7C00] | 0x8000) << "game " << g;
         EXPECT_EQ(o[0x8001], 0) << "game " << g;
     }
+}
+
+TEST_F(TmsMachine, TheModuleMachineAndStopBeforeStart) {
+    gameCartStaticInitDestroy(1, 0xFFFF);
+    CGameCart *cart = &GetGameCart();
+    EXPECT_EQ(gCurrentMachine, cart);
+    gameCartStaticInitDestroy(1, 0x1234);
+    gameCartStaticInitDestroy(2, 0xFFFF);
+    EXPECT_EQ(&GetGameCart(), cart) << "other argument pairs do nothing";
+    cart->Stop();
+    EXPECT_EQ(cart->stopped, 1) << "a stop before any start frees nothing and reaches the base";
+    EXPECT_EQ(gTmsBoard.mainPool, nullptr);
+    cart->Hold(1);
+    EXPECT_TRUE(kelvishSound().paused);
+    cart->Release(1);
+    EXPECT_FALSE(kelvishSound().paused);
+    gameCartStaticInitDestroy(0, 0xFFFF);
+    EXPECT_EQ(gCurrentMachine, nullptr);
+}
+
+TEST(TmsGameAddresses, TablesPerRomSet) {
+    struct Case {
+        int romSet;
+        int entry;
+        uint32_t address;
+    };
+    const Case cases[] = {{2, 0, 0x010080C0},
+                          {2, 1, 0x0105D0B0},
+                          {2, 48, 0x010601D0},
+                          {3, kAddrBlitEnable, 0x0105D0B0},
+                          {3, kAddrImageRecord2, 0x0105F230},
+                          {4, kAddrBlitEnable, 0x0105D820},
+                          {4, kAddrGameState, 0x01060960},
+                          {4, kAddrFloorY, 0x0105D890}};
+    for (const Case &c : cases)
+        EXPECT_EQ(tmsGameAddressTable(c.romSet)->entry[c.entry], c.address) << "set " << c.romSet;
+    EXPECT_EQ(tmsGameAddressTable(6), nullptr);
+    EXPECT_EQ(tmsGameAddressTable(3)->callaSitesA[3], 0xFF8EADA0u);
+    EXPECT_EQ(tmsGameAddressTable(3)->callaSitesA[4], 0xFFFFFFFFu);
+    EXPECT_EQ(tmsGameAddressTable(4)->callaSitesB[0], 0xFF959370u);
+
+    TmsHookState state;
+    state.players[1].source = 7;
+    state.fadeFactor = 3;
+    state.levelId = 9;
+    state.keepList = 1;
+    tmsResetHookState(state, 3);
+    EXPECT_EQ(state.players[1].source, 0xFFFFFFFFu);
+    EXPECT_EQ(state.players[1].objectAttribute, 16);
+    EXPECT_EQ(state.fadeFactor, -1);
+    EXPECT_EQ(state.fadeRequest, 1);
+    EXPECT_EQ(state.levelId, 0);
+    EXPECT_EQ(state.floorRecord, 1);
+    EXPECT_EQ(state.keepList, 1) << "the installer leaves the flags it does not name";
+    EXPECT_EQ(state.addresses, tmsGameAddressTable(3));
 }
