@@ -91,7 +91,8 @@ void tmsSetPage(uint32_t page, uint8_t *host) {
         return;
     b.pageTable[page] = host;
     const sTmsBoardConfig &c = b.config;
-    const bool rom = c.programStart != 0 && page >= (c.programStart >> 19);
+    const bool rom = (c.programStart != 0 && page >= (c.programStart >> 19)) ||
+                     (page >= (c.imageRomStart >> 19) && page < (c.imageRomEnd >> 19));
     b.writePages[page] = (host == b.filler || rom) ? b.discard : host;
 }
 

@@ -245,7 +245,7 @@ TEST_F(TmsPorts, BoardLatch) {
         gTmsBoard.imageBankPages[size_t(c.bank)][5] = marker;
         Write(gTmsBoard.config.latch[1], 16, c.value);
         EXPECT_EQ(gTmsBoard.pageTable[first + 5], marker) << "game " << c.game << " bank " << c.bank;
-        EXPECT_EQ(gTmsBoard.writePages[first + 5], marker);
+        EXPECT_EQ(gTmsBoard.writePages[first + 5], gTmsBoard.discard) << "image ROM takes no direct writes";
         EXPECT_EQ(gTmsBoard.pageTable[first + 6], gTmsBoard.filler);
         Write(gTmsBoard.config.latch[1], 16, 0);
         EXPECT_EQ(gTmsBoard.pageTable[first + 5], gTmsBoard.filler) << "bank 0 again";
