@@ -146,6 +146,9 @@ void tmsCheckInterrupts() {
     for (int n : kPriority) {
         if (pending & (1u << n)) {
             tmsTakeInterrupt(n);
+            // The dispatch of external interrupt 1 clears bit 0, which no interrupt uses: bit 1 stays
+            // pending until the program's own INTPEND write.
+            if (n == 1) tmsIoWrite(kIoINTPEND, uint16_t(tmsIoRead(kIoINTPEND) & ~1u));
             return;
         }
     }

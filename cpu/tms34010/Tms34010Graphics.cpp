@@ -93,6 +93,12 @@ void em_op_pixblt_xyl(uint32_t, uint32_t) { tms_bus.stop("Unimplemented PIXBLT X
 void em_op_pixblt_xyxy(uint32_t, uint32_t) { tms_bus.stop("Unimplemented PIXBLT XYXY"); }
 void em_op_pixblt_bl(uint32_t, uint32_t) { tms_bus.stop("Unimplemented PIXBLT BL"); }
 
+// Rows of a block that fit the per-instruction pixel cap; the rows past it are not drawn.
+static uint32_t BlockRows(uint32_t width, uint32_t height) {
+    if (width == 0 || uint64_t(width) * height <= kEmMaxBlockPixels) return height;
+    return uint32_t(kEmMaxBlockPixels / width);
+}
+
 // Expands a 1-bit pattern: COLOR1 for a 1, COLOR0 for a 0; with T set a colour of 0 is not written.
 void em_op_pixblt_bxy(uint32_t, uint32_t) {
     const uint32_t width = em_regs[kDYDX] & 0xFFFF, height = em_regs[kDYDX] >> 16;
@@ -100,7 +106,8 @@ void em_op_pixblt_bxy(uint32_t, uint32_t) {
     const uint32_t color0 = em_regs[kCOLOR0] & tms_pixel.psizeMask;
     const uint32_t color1 = em_regs[kCOLOR1] & tms_pixel.psizeMask;
     const bool transparent = tmsIoRead(kIoCONTROL) & kControlTransparency;
-    for (uint32_t y = 0; y < height; ++y) {
+    const uint32_t rows = BlockRows(width, height);
+    for (uint32_t y = 0; y < rows; ++y) {
         const uint32_t src = src0 + y * em_regs[kSPTCH];
         const uint32_t dst = dst0 + y * em_regs[kDPTCH];
         for (uint32_t x = 0; x < width; ++x) {
@@ -122,7 +129,8 @@ void em_op_fill_xy(uint32_t, uint32_t) {
     const uint32_t dst0 = DestinationXY(em_regs[kDADDR]);
     const uint32_t colour = em_regs[kCOLOR1] & tms_pixel.psizeMask;
     const bool max = ((tmsIoRead(kIoCONTROL) >> 10) & 0x1F) == kPixelProcessingMax;
-    for (uint32_t y = 0; y < height; ++y) {
+    const uint32_t rows = BlockRows(width, height);
+    for (uint32_t y = 0; y < rows; ++y) {
         const uint32_t row = dst0 + y * em_regs[kDPTCH];
         for (uint32_t x = 0; x < width; ++x) {
             const uint32_t addr = row + (x << tms_pixel.psizeShift);

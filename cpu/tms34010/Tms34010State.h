@@ -87,3 +87,7 @@ constexpr uint32_t kEmGuardSlots = 8;
 // A frame ends after at most this many slices even when the board never reports it complete:
 // a frame of a working program never needs more than the 512 lines VCOUNT can count.
 constexpr uint32_t kEmMaxSlicesPerRun = 1024;
+
+// One PIXBLT B,XY or FILL XY writes at most this many pixels (four times the 512 x 512 screen): sizes come
+// from the program's registers and reach 65,535 x 65,535, which would stall the frame for minutes.
+constexpr uint64_t kEmMaxBlockPixels = uint64_t(1) << 20;

@@ -10,6 +10,8 @@ namespace {
 Sound65 *gPlayer = nullptr;
 constexpr int kMaxCallDepth = 8;
 constexpr int kMaxFaultLines = 32;
+// What an unknown call stands for once it has been asked for: nothing.
+const sSoundListEntry kSilentFallback{255, " NOT_a_file", 0, 0, 0};
 } // namespace
 
 Sound65::Sound65(const SoundBuild &b)
@@ -145,8 +147,10 @@ const sSoundListEntry *Sound65::GetEntry(int n) {
         return nullptr;
     if (const sSoundListEntry *e = entries[size_t(n)])
         return e;
+    // An unknown call is remembered as the silent fallback, an entry of its own: the call registered in
+    // slot 255 keeps its sound.
     if (build.channels > 255)
-        entries[size_t(n)] = entries[255];
+        entries[size_t(n)] = &kSilentFallback;
     soundLog("Unknown sound call $%02x(%d)(0%o)\n", unsigned(n), n, unsigned(n));
     return nullptr;
 }

@@ -1,0 +1,65 @@
+// The image-bank loader: a fixed image space of 256 KB slots that holds the banks of image data the blits
+// read, the image index that says where each image lives, and the image holes (image-ROM ranges the
+// program reads directly, mapped into the page table). Built here: the set-up and slot layout, the index,
+// the first game's whole image data, the holes, and the look-up of resident banks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "games/kelvish/SgBankNames.h"
+
+struct sSlot {
+    int32_t handle = -1;
+    int32_t bank = -1; // -1: empty
+    int32_t state = 2; // 1 loading, 2 idle or loaded, 3 permanent
+    uint8_t urgent = 0;
+};
+
+struct sImageIndexEntry {
+    uint32_t start; // image-ROM bit address
+    uint32_t info;  // bits 25-31 bank, bit 24 packed, bits 0-23 byte offset in the bank
+};
+
+class cSG_Loader {
+public:
+    static constexpr uint32_t kSlotBytes = 262144;
+    static constexpr uint32_t kLevelBufferBytes = 110080;
+
+    virtual ~cSG_Loader() = default;
+
+    void Setup(int game);
+    // Where bank lives now, or null: general, character and hole slots; a loading slot is not resident.
+    uint8_t *FindBank(int bank);
+    void ClearImageHoles();
+
+    // Reads the index whole (bounded by its entry) and checks it; false, with a log line, for a bad one.
+    bool LoadImageIndex(const char *file, uint32_t imageRomStart, uint32_t imageRomEnd);
+    // Reads the holes and points the image-ROM pages at them (the others at the filler page).
+    bool LoadImageHoles(const char *indexFile, const char *dataFile, uint32_t imageRomStart,
+                        uint32_t imageRomEnd);
+
+    int game = 0;
+    const std::vector<sBankName> *banks = nullptr;
+    std::vector<sSlot> general, character, holes;
+    sSlot level[2];
+    std::unique_ptr<uint8_t[]> imageSpace;
+    std::unique_ptr<uint8_t[]> levelBuffers[2];
+    uint32_t imageSpaceBytes = 0;
+    int32_t generalSlots = 0, holeSlots = 0, totalSlots = 0, characterSlots = 0;
+    int32_t nextSlot = 0, usedSlots = 0, currentLevel = 0, nextHole = 0;
+    uint32_t holeRomStart = 0, holeRomEnd = 0; // the range the holes were mapped over
+    std::vector<sImageIndexEntry> index;       // sorted, ended by the terminating entry
+
+    uint8_t *SlotMemory(int slot) { return imageSpace.get() + size_t(slot) * kSlotBytes; }
+
+private:
+    bool LoadPermanent(int bank, int firstSlot, int slots);
+};
+
+// The module's loader and the board's image-ROM calls it serves.
+cSG_Loader &sgLoader();
+void blitLoadImageIndex();
+void blitLoadImageHoles(uint8_t **pageTable, uint32_t start, uint32_t end);
