@@ -19,6 +19,7 @@
 #include "Power.h"
 #include "Presenter.h"
 #include "Scheduler.h"
+#include "Script.h"
 
 namespace host {
 namespace {
@@ -87,7 +88,10 @@ void startPresentation(const HostOptions &o) {
     p.frameLogPath = o.frameLogPath;
     p.captureDir = o.captureDir;
     p.captureFrames = o.captureFrames;
-    p.captureTag = o.moduleName;
+    // A module that runs again in a scripted chain captures under its run number, so the pictures of
+    // its earlier run stay.
+    const int earlier = o.scriptPath.empty() ? 0 : hostScriptEarlierRuns(o.moduleName);
+    p.captureTag = earlier ? o.moduleName + "-run" + std::to_string(earlier + 1) : o.moduleName;
     presenterStart(p);
     auto lastSwaps = std::make_shared<uint32_t>(geSwapCount());
     hostAddVblankHook([lastSwaps, o](uint32_t vblank) {

@@ -107,6 +107,8 @@ void GameVoshFrontEnd::Init() {
         SetScreen(fe::kScreenMainMenu);
         if (cScreen *menu = registry[fe::kScreenMainMenu])
             menu->SetGameIndex(currentGame);
+        if (gFramework)
+            gFramework->DebugPrintf("back from a game: the main menu opens on game %d\n", int(currentGame));
     } else {
         auto *legal = Keep(new cLegalScreen());
         registry[fe::kScreenLegal] = legal;
