@@ -19,11 +19,23 @@
 #include "Power.h"
 #include "Presenter.h"
 #include "Scheduler.h"
+#include "Script.h"
 
 namespace host {
 namespace {
 
 std::vector<uint8_t> gArea;
+LaunchObserver gLaunchObserver;
+
+bool launchFailSet() {
+    const char *fail = std::getenv("QVL_LAUNCH_FAIL");
+    return fail && *fail && std::strcmp(fail, "0") != 0;
+}
+
+bool launchCaptureSet() {
+    const char *capture = std::getenv("QVL_LAUNCH_CAPTURE");
+    return capture && *capture;
+}
 
 bool validModuleName(const std::string &name) {
     if (name.empty() || name.size() > 64)
@@ -76,7 +88,10 @@ void startPresentation(const HostOptions &o) {
     p.frameLogPath = o.frameLogPath;
     p.captureDir = o.captureDir;
     p.captureFrames = o.captureFrames;
-    p.captureTag = o.moduleName;
+    // A module that runs again in a scripted chain captures under its run number, so the pictures of
+    // its earlier run stay.
+    const int earlier = o.scriptPath.empty() ? 0 : hostScriptEarlierRuns(o.moduleName);
+    p.captureTag = earlier ? o.moduleName + "-run" + std::to_string(earlier + 1) : o.moduleName;
     presenterStart(p);
     auto lastSwaps = std::make_shared<uint32_t>(geSwapCount());
     hostAddVblankHook([lastSwaps, o](uint32_t vblank) {
@@ -138,11 +153,17 @@ bool hostModuleExists(const std::string &path) {
     std::string name = hostModuleNameFromPath(path);
     if (name.empty())
         return false;
+    if (gLaunchObserver || launchCaptureSet())
+        return true;
     std::string exe = hostOptions().binDir + "/" + name;
     return access(exe.c_str(), X_OK) == 0;
 }
 
-int hostLoadExec(const std::string &path, const void *area, std::size_t length) {
+void hostSetLaunchObserver(LaunchObserver observer) {
+    gLaunchObserver = std::move(observer);
+}
+
+int hostPrepareLaunch(const std::string &path, const void *area, std::size_t length) {
     std::string name = hostModuleNameFromPath(path);
     if (name.empty()) {
         hostLog("host: launch refused: '%s' names no module\n", path.c_str());
@@ -153,11 +174,30 @@ int hostLoadExec(const std::string &path, const void *area, std::size_t length) 
                 kMaxArgumentArea);
         return -1;
     }
-    const char *fail = std::getenv("QVL_LAUNCH_FAIL");
-    if (fail && *fail && std::strcmp(fail, "0") != 0) {
+    if (launchFailSet()) {
         hostLog("host: launch of %s failed (test setting)\n", name.c_str());
         return -1;
     }
+    if (gLaunchObserver) {
+        gLaunchObserver(name, static_cast<const uint8_t *>(area), area ? length : 0);
+        hostLog("host: launch of %s observed and refused (test setting)\n", name.c_str());
+        return -1;
+    }
+    if (launchCaptureSet())
+        return 0;
+    std::string exe = hostOptions().binDir + "/" + name;
+    if (access(exe.c_str(), X_OK) != 0) {
+        hostLog("host: launch of %s failed: %s is not an executable: %s\n", name.c_str(), exe.c_str(),
+                std::strerror(errno));
+        return -1;
+    }
+    return 0;
+}
+
+int hostLoadExec(const std::string &path, const void *area, std::size_t length) {
+    if (hostPrepareLaunch(path, area, length) < 0)
+        return -1;
+    const std::string name = hostModuleNameFromPath(path);
     const char *capture = std::getenv("QVL_LAUNCH_CAPTURE");
     if (capture && *capture) {
         FILE *f = std::fopen(capture, "wb");
@@ -171,12 +211,7 @@ int hostLoadExec(const std::string &path, const void *area, std::size_t length) 
         hostLog("host: launch of %s captured (%zu bytes)\n", name.c_str(), length);
         hostExitGame(0);
     }
-    std::string exe = hostOptions().binDir + "/" + name;
-    if (access(exe.c_str(), X_OK) != 0) {
-        hostLog("host: launch of %s failed: %s is not an executable: %s\n", name.c_str(), exe.c_str(),
-                std::strerror(errno));
-        return -1;
-    }
+    const std::string exe = hostOptions().binDir + "/" + name;
     int fd = memfd_create("qvl-arguments", 0); // inherited across exec on purpose
     if (fd < 0) {
         hostLog("host: launch of %s failed: memfd_create: %s\n", name.c_str(), std::strerror(errno));

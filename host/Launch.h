@@ -6,11 +6,14 @@
 // exist before anything is shut down.
 //
 // Test hooks (environment): QVL_LAUNCH_CAPTURE=<file> writes "<module>\n" and then the area to the file
-// and ends the process instead of executing; QVL_LAUNCH_FAIL=1 makes every launch fail.
+// and ends the process instead of executing; QVL_LAUNCH_FAIL=1 makes every launch fail. In-process tests
+// set a launch observer instead. While a capture or an observer stands in for the modules, every module
+// counts as present.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace host {
@@ -37,6 +40,17 @@ int hostSplitArguments(uint8_t *area, std::size_t length, char **argv, int maxAr
 std::string hostModuleNameFromPath(const std::string &path);
 // True when the module's executable exists and may be executed.
 bool hostModuleExists(const std::string &path);
+// What a launch checks while everything still runs: a module name, an area that fits, the test hooks
+// (QVL_LAUNCH_FAIL, the observer) and, unless a hook stands in for it, the module's executable in the bin
+// directory. 0, or -1 with a log line saying why; the caller shuts nothing down after -1.
+int hostPrepareLaunch(const std::string &path, const void *area, std::size_t length);
+
+// In-process test hook: sees the module name and the argument area of every launch at its preparation;
+// the launch is then refused, so the caller's failure path runs. An empty function removes it.
+using LaunchObserver =
+    std::function<void(const std::string &module, const uint8_t *area, std::size_t length)>;
+void hostSetLaunchObserver(LaunchObserver observer);
+
 // Loads and executes the module. Returns (a negative value) only when the launch failed.
 int hostLoadExec(const std::string &path, const void *area, std::size_t length);
 

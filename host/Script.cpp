@@ -214,8 +214,8 @@ std::vector<std::string> split(const std::string &line) {
     return words;
 }
 
-// Counts this module's run in the chain: "NAME=N,NAME=N" in QVL_SCRIPT_RUNS.
-int countRun(const std::string &moduleName) {
+// The runs of each module so far in the chain: "NAME=N,NAME=N" in QVL_SCRIPT_RUNS.
+std::vector<std::pair<std::string, int>> runsSoFar() {
     const char *env = std::getenv("QVL_SCRIPT_RUNS");
     std::string runs = env ? env : "";
     std::vector<std::pair<std::string, int>> entries;
@@ -228,6 +228,12 @@ int countRun(const std::string &moduleName) {
         int n = std::atoi(item.c_str() + eq + 1);
         entries.emplace_back(item.substr(0, eq), std::clamp(n, 0, 1000000));
     }
+    return entries;
+}
+
+// Counts this module's run in the chain and writes the counts back for the next module.
+int countRun(const std::string &moduleName) {
+    std::vector<std::pair<std::string, int>> entries = runsSoFar();
     int run = 1;
     bool found = false;
     for (auto &e : entries) {
@@ -307,6 +313,13 @@ bool hostScriptLoadFile(const std::string &path, const std::string &moduleName) 
     hostLog("input script: %s: %zu events for %s (run %d), %d malformed lines skipped\n", path.c_str(),
             hostScriptPending(), moduleName.c_str(), run, errors);
     return true;
+}
+
+int hostScriptEarlierRuns(const std::string &moduleName) {
+    for (const auto &e : runsSoFar())
+        if (e.first == moduleName)
+            return e.second;
+    return 0;
 }
 
 void hostScriptLoadFromOptions() {

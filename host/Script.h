@@ -68,6 +68,8 @@ struct ScriptEvent {
 // Returns the number of malformed lines (each is logged: "input script: NAME:LINE: ...").
 int hostScriptLoadText(const std::string &text, const std::string &moduleName, int run,
                        const std::string &sourceName = "script");
+// How many runs of this module came before in the chain (0 for its first).
+int hostScriptEarlierRuns(const std::string &moduleName);
 // Reads the file, counts this module's run in QVL_SCRIPT_RUNS (and writes the new count back, for the
 // next module of the chain) and loads it. Returns false when the file cannot be read.
 bool hostScriptLoadFile(const std::string &path, const std::string &moduleName);

@@ -16,15 +16,37 @@ rm -rf "$out" && mkdir -p "$out"
 export QVL_HEADLESS=1 QVL_FRAME_LIMIT=${QVL_FRAME_LIMIT:-600} QVL_CAPTURE_DIR="$out"
 export QVL_CAPTURE_FRAMES=${QVL_CAPTURE_FRAMES:-60,300,600} QVL_FRAME_LOG="$out/frames.log" QVL_LOG="$out/console.log"
 if [ "$(basename "$start")" = VOSH_FE ]; then
-    # The front end's tour: the legal notice, both logos and the splash, then START on the splash.
-    printf '[VOSH_FE]\n%s tap START\n' "${QVL_TOUR_START:-700}" > "$out/script"
-    export QVL_SCRIPT="$out/script" QVL_FRAME_LIMIT=${QVL_TOUR_FRAMES:-760}
-    export QVL_CAPTURE_FRAMES=${QVL_TOUR_CAPTURES:-60,250,450,650,690,730}
+    # The front end's tour: the legal notice, both logos and the splash; START opens the wheel on Brisko,
+    # three turns up reach QUELLMAW, cross launches it; in QUELLMAW a coin-up START, a little play, then
+    # the pause menu's EXIT GAME and YES hand back to the front end, which opens the wheel on QUELLMAW.
+    # Each module joins the tour with a section of its own once it is built.
+    cat > "$out/script" <<SCRIPT
+[VOSH_FE#1]
+${QVL_TOUR_START:-700} tap START
++40 tap UP
++20 tap UP
++20 tap UP
++30 tap CROSS
+[QUELLMAW]
+30 tap START
+100 press LEFT
+160 release LEFT
+250 tap SELECT
++20 tap DOWN
++20 tap DOWN
++20 tap CROSS
++20 tap DOWN
++20 tap CROSS
+SCRIPT
+    export QVL_SCRIPT="$out/script" QVL_FRAME_LIMIT=${QVL_TOUR_FRAMES:-900}
+    export QVL_CAPTURE_FRAMES=${QVL_TOUR_CAPTURES:-60,200,250,450,650,730,800}
 fi
 status=0
 "$start" || status=$?
 frames=$(wc -l < "$out/frames.log" 2>/dev/null || echo 0)
 presented=$(awk '$2 == 1' "$out/frames.log" 2>/dev/null | wc -l)
-echo "headless tour of $(basename "$start"): exit $status, $frames vertical blanks, $presented presented frames"
-echo "captures: $(ls "$out"/*.png 2>/dev/null | wc -l) PNG files in $out; console log: $out/console.log"
+echo "headless tour of $(basename "$start"): exit $status; the last module ran $frames vertical blanks, $presented presented frames"
+# The chain of modules the tour went through, and what each launch carried.
+grep -E '^(load exec|Selected Game|host: launch|Run: )' "$out/console.log" 2>/dev/null | sed 's/^/  /' || true
+echo "captures: $(ls "$out"/*.png 2>/dev/null | wc -l) PNG files in $out (MODULE[-runN]-VBLANK.png); console log: $out/console.log"
 exit $status

@@ -6,19 +6,15 @@
 #include <memory>
 #include <random>
 
+#include "AdhocLayer.h"
+#include "WirelessEvents.h"
+#include "framework/flow/GameLaunchTable.h"
 #include "host/Clock.h"
 #include "host/Log.h"
 #include "host/Scheduler.h"
-#include "AdhocLayer.h"
-#include "WirelessEvents.h"
 
 namespace {
 
-constexpr char kLetters[kWirelessGames + 1] = "qwertyuiopasdfghjklzx";
-constexpr const char *kTitles[kWirelessGames] = {
-    "Delvik",  "Thuldra", "Ferrond", "Morvane",    "Corvadine", "Rivulo'",   "Quellmaw",
-    "Ulthane", "Krellos", "Brisko",  "Dravenhall", "Aldovan",   "Gridmoor",  "Vexaris",
-    "Ostrany", "Talmor",  "QUIB",    "Sollumbra",  "Sanguir",   "Sanguir 2", "Sanguir 3"};
 constexpr char kNameAlphabet[] = "1qaz2wsx3edc4rfv5tgb6yhn7ujm8ik9ol0pQAZWSXEDCRFVTGBYHNUJMIKOLP";
 
 std::mt19937 &nameRandom() {
@@ -37,11 +33,13 @@ uint8_t slotOf(uint8_t slotByte) {
 } // namespace
 
 char wlGameLetter(int gameIndex) {
-    return gameIndex >= 0 && gameIndex < kWirelessGames ? kLetters[gameIndex] : 0;
+    const sGameLaunchEntry *entry = GetGameLaunchEntry(gameIndex);
+    return entry ? char(entry->letter) : 0;
 }
 
 const char *wlGameTitle(int gameIndex) {
-    return gameIndex >= 0 && gameIndex < kWirelessGames ? kTitles[gameIndex] : "";
+    const sGameLaunchEntry *entry = GetGameLaunchEntry(gameIndex);
+    return entry ? entry->title : "";
 }
 
 LobbyAPI *LobbyAPI::GetInstance() {
@@ -461,8 +459,8 @@ int LobbyAPI::LookupGame(const char name[8], char title[50], int *playerCount) {
     if (letter >= 'A' && letter <= 'Z')
         letter = char(letter - 'A' + 'a');
     for (int i = 0; i < kWirelessGames; ++i) {
-        if (kLetters[i] == letter) {
-            std::snprintf(title, 50, "%s", kTitles[i]);
+        if (gGameLaunchTable[i].letter == uint32_t(letter)) {
+            std::snprintf(title, 50, "%s", gGameLaunchTable[i].title);
             return i;
         }
     }

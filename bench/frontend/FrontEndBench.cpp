@@ -1,16 +1,19 @@
 // Front-end benchmarks: decoding one full-screen RL16 frame of mixed spans (the wheel decodes two frames
-// every drawn frame while it turns), and the time from start to the built flag on the demo disc.
+// every drawn frame while it turns), the time from start to the built flag on the demo disc, and a frame
+// of the main menu with the wheel turning.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
 
-#include "tests/frontend/FrontEndHarness.h"
 #include "framework/video/Layer.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
 #include "frontend/toolkit/Rl16.h"
+#include "host/Pad.h"
 #include "testkit/common/Rl16Writer.h"
+#include "tests/frontend/FrontEndHarness.h"
 
 namespace {
 
@@ -58,6 +61,36 @@ void BM_StartToBuilt(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_StartToBuilt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One headless frame of the main menu (input, screen update, background and particles, drawing and
+// presenting) while the wheel turns without a stop: every frame decodes both wheel frames.
+void BM_MainMenuFrameTurning(benchmark::State &state) {
+    const FrontEndDisc disc = FrontEndDisc::demo();
+    std::vector<double> frameMs;
+    FrontEndHarness::Run(
+        disc,
+        [&](FrontEndHarness &h) {
+            h.Step(5);
+            h.Press(host::kPadDown);
+            h.Step(2);
+            for (auto _ : state) {
+                const auto t0 = std::chrono::steady_clock::now();
+                h.Step();
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                state.SetIterationTime(seconds);
+                frameMs.push_back(seconds * 1000.0);
+            }
+            h.Release(host::kPadDown);
+        },
+        FrontEndHarness::ReturningBlock(9));
+    if (frameMs.empty())
+        return;
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+    state.counters["p99_ms"] = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+}
+BENCHMARK(BM_MainMenuFrameTurning)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 } // namespace
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "PSPFramework.h"
-#include "framework/tools/Profiling.h"
 #include "Services.h"
+#include "framework/tools/Profiling.h"
 #include "host/Files.h"
 #include "host/GraphicsEngine.h"
 #include "host/Launch.h"
@@ -14,6 +14,10 @@
 namespace {
 
 constexpr std::size_t kMaxPath = 256;
+// How long the wrong-disc message asks for the module while a disc is in the drive. The modules of this
+// system live beside the program, not on the disc, so a missing one will not come by changing discs: after
+// this the launch fails and the caller carries on.
+constexpr int kMissingModuleVblanks = 300;
 
 const char *mediaArgument() {
     if (IsHostMedia())
@@ -69,14 +73,23 @@ int PSPFramework::Run(const char *moduleName, std::initializer_list<const char *
     if (!IsHostMedia()) {
         ConsolePrintf("new code\n");
         // The module must be there before anything is shut down; until it is, ask for the disc.
+        int missingWithDisc = 0;
         while (!host::hostModuleExists(path)) {
+            if (host::hostDriveState() & host::kDriveReady) {
+                if (++missingWithDisc > kMissingModuleVblanks) {
+                    ConsolePrintf("Run: module %s is missing (not built?); the launch is given up\n",
+                                  moduleName);
+                    return -1;
+                }
+            }
             OpenDisplayList();
             ClearList();
             geFinishList();
             host::hostDelay(10000);
             if (!fwMessageDialogShowing()) {
                 if (host::hostDriveState() & host::kDriveReady)
-                    fwShowMessage("Incorrect UMD\xE2\x84\xA2. Please insert the Tovembry: Lumira UMD\xE2\x84\xA2, and close "
+                    fwShowMessage("Incorrect UMD\xE2\x84\xA2. Please insert the Tovembry: Lumira "
+                                  "UMD\xE2\x84\xA2, and close "
                                   "the disc cover.");
                 else
                     fwShowMessage("Please insert the UMD\xE2\x84\xA2, and close the disc cover.");
@@ -87,6 +100,13 @@ int PSPFramework::Run(const char *moduleName, std::initializer_list<const char *
             host::hostWaitVblank();
             geSwapBuffers();
         }
+    }
+
+    // Everything that can refuse the launch is checked while the module still runs, so a refusal
+    // leaves it working.
+    if (host::hostPrepareLaunch(path, count ? area.data() : nullptr, count ? area.size() : 0) < 0) {
+        ConsolePrintf("Run: %s was not started\n", moduleName);
+        return -1;
     }
 
     DebugPrintf("QVLPSP: --------------------\n");

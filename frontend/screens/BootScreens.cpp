@@ -1,6 +1,7 @@
 #include "BootScreens.h"
 
 #include "framework/flow/Framework.h"
+#include "framework/state/MemoryCardManager.h"
 #include "framework/video/Layer.h"
 #include "frontend/toolkit/FrontEndArchive.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
@@ -97,7 +98,9 @@ void cSplashScreen::Build() {
 }
 
 void cSplashScreen::OnActivated() {
-    feStartAutoLoad();
+    // The automatic load of the save data; its completion (event 16) shows on the main menu.
+    if (gFramework && gFramework->memoryCardManager)
+        gFramework->memoryCardManager->Load(1);
 }
 
 void cSplashScreen::OnInput(int event, int argument) {

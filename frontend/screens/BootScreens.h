@@ -37,6 +37,3 @@ public:
     cScreenButton *start = nullptr;
     cScreenPane *pane = nullptr;
 };
-
-// The save-data manager's automatic load, started by the splash. The save-data service provides it.
-void feStartAutoLoad();

@@ -4,17 +4,20 @@
 #include <cstdlib>
 #include <memory>
 
+#include "AnimatedBackground.h"
+#include "ButtonMaps.h"
+#include "FrontEndArchive.h"
+#include "FrontEndSound.h"
+#include "GameVoshFrontEnd.h"
+#include "Screen.h"
+#include "SettingsTable.h"
+#include "Texture.h"
 #include "framework/flow/Framework.h"
 #include "framework/tools/TimeMonitor.h"
 #include "frontend/screens/BootScreens.h"
 #include "frontend/screens/CreditsScreen.h"
-#include "AnimatedBackground.h"
-#include "FrontEndArchive.h"
-#include "FrontEndSound.h"
-#include "FrontEndTables.h"
-#include "GameVoshFrontEnd.h"
-#include "Screen.h"
-#include "Texture.h"
+#include "frontend/screens/LoadingScreen.h"
+#include "frontend/screens/MainMenuScreen.h"
 
 sCursorImage gCursorImages[kCursorImageCount];
 
@@ -39,11 +42,13 @@ void loadCursorImages() {
 } // namespace
 
 void GameVoshFrontEnd::CreateScreens() {
-    // Screens of the main menu, options, wireless lobby, controller set-up, loading and high scores join
-    // here as they are written; until then their slots stay empty and the fallback rules apply.
+    // The options, wireless lobby, controller set-up and high-score screens join here (ids 14, 19, 15, 18)
+    // as they are written; until then their slots stay empty and the main menu does not leave for them.
     registry[fe::kScreenMakerLogo] = Keep(new cOrsolanLogoScreen());
     registry[fe::kScreenDeveloperLogo] = Keep(new cFenmoorLogoScreen());
     registry[fe::kScreenSplash] = Keep(new cSplashScreen());
+    registry[fe::kScreenMainMenu] = Keep(new cMainMenuScreen());
+    registry[fe::kScreenLoading] = Keep(new cLoadingScreen());
     registry[fe::kScreenCredits] = Keep(new cCreditsScreen());
     registry[fe::kScreenNone] = nullptr;
 }
@@ -84,19 +89,20 @@ void GameVoshFrontEnd::LoadSettings() {
         const uint8_t *record = gFramework->GetGameSettings(g);
         if (!record)
             continue;
-        // The records come from a save or another module: only rows the table has and values in range.
-        const int count = std::min<int>(record[1], std::min(kFeMaxSettingRows, feSettingRowCount(g)));
+        // The records come from a save or another module: at most the table's 14 rows, values the row
+        // has, actions the game has.
+        const int count = std::min<int>(record[1], kMaxSettingRows);
         for (int j = 0; j < count; ++j) {
             const int value = record[2 + j];
-            if (value <= feSettingHighestValue(g, j))
-                feSetSettingCurrentValue(g, j, value);
+            if (value <= GetSettingHighestIndex(g, j))
+                SetSettingValue(g, value, j);
         }
-        for (int m = 0; m < kFeButtonMaps; ++m)
-            for (int b = 0; b < kFeMapButtons; ++b) {
+        for (int m = 0; m < kButtonMapCount; ++m)
+            for (int b = 0; b < kShownMapSlots; ++b) {
                 int action = int8_t(record[20 + 8 * m + b]);
-                if (action < 0 || action > feHighestAction(g))
+                if (action < 0 || action > GetHighestAction(g))
                     action = 0;
-                feSetButtonMap(platformIndex, g, m, b, int8_t(action));
+                gButtonMaps[platformIndex][g][m][b] = action;
             }
     }
 }

@@ -3,16 +3,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/flow/Framework.h"
-#include "framework/files/ResourceArchive.h"
-#include "frontend/screens/BootScreens.h"
 #include "AnimatedBackground.h"
+#include "ButtonMaps.h"
 #include "FrontEndArchive.h"
 #include "FrontEndSound.h"
-#include "FrontEndTables.h"
 #include "Screen.h"
+#include "SettingsTable.h"
 #include "Texture.h"
 #include "WidgetFactory.h"
+#include "framework/files/ResourceArchive.h"
+#include "framework/flow/Framework.h"
+#include "frontend/screens/BootScreens.h"
 
 GameVoshFrontEnd *gFrontEnd = nullptr;
 
@@ -85,6 +86,11 @@ void GameVoshFrontEnd::LoadInitImages() {
 
 void GameVoshFrontEnd::Init() {
     currentGame = 9;
+    // The constant tables exist before the first Update, so the defaults it may write are real ones and
+    // what LoadSettings loads is never rebuilt over.
+    BuildSettingsTable();
+    ClearButtonMaps();
+    SetDefaultButtonMaps();
     if (srOpenArchive("fe.sr") < 0 && gFramework)
         gFramework->DebugPrintf("FE SR could not be opened: every picture and sound is missing\n");
     widgetFactory->Init();
@@ -101,6 +107,8 @@ void GameVoshFrontEnd::Init() {
         SetScreen(fe::kScreenMainMenu);
         if (cScreen *menu = registry[fe::kScreenMainMenu])
             menu->SetGameIndex(currentGame);
+        if (gFramework)
+            gFramework->DebugPrintf("back from a game: the main menu opens on game %d\n", int(currentGame));
     } else {
         auto *legal = Keep(new cLegalScreen());
         registry[fe::kScreenLegal] = legal;
@@ -130,7 +138,7 @@ void GameVoshFrontEnd::Update() {
             else if (gFramework->GetDataVersion() != 0 && record0 && record0[1] != 0)
                 LoadSettings();
             else
-                feWriteDefaultSettings(*gFramework);
+                CopySettingsToPersistentData(platformIndex);
         }
     }
     DispatchInput();

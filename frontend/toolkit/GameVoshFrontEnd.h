@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "framework/flow/Game.h"
 #include "FrontEndEvents.h"
 #include "ScreenObject.h"
+#include "framework/flow/Game.h"
 
 class cScreen;
 class cScreenPane;
@@ -58,6 +58,15 @@ public:
     void PlayUiSound(int id);
     void StartBackgroundParticles();
     void LoadSettings();
+
+    // Launch modes: an ordinary launch, and a wireless game as its host or as a client.
+    enum : int { kLaunchOrdinary = 999, kLaunchWirelessHost = 11, kLaunchWirelessClient = 13 };
+    // Replaces the front end by the game's module; returns only when the module could not be started
+    // (the tables are then reloaded from the block and the particles switched on again).
+    void Launch(int game, int mode);
+    // Clears the block's launch area; a wireless launch writes the game's key (at most 7 characters), the
+    // role (1 host, 2 client) and the word at byte 20.
+    void FillLaunchArea(int game, int mode);
     void DispatchInput();
     void BuildAllScreens();
     void CreateScreens();

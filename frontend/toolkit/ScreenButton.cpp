@@ -1,11 +1,12 @@
 #include "ScreenButton.h"
 
-#include "framework/video/Layer.h"
+#include "ButtonMaps.h"
 #include "FrontEndEvents.h"
-#include "FrontEndTables.h"
 #include "GameVoshFrontEnd.h"
+#include "SettingsTable.h"
 #include "Texture.h"
 #include "WidgetFactory.h"
+#include "framework/video/Layer.h"
 
 void cScreenButton::SetHighlight(int on) {
     if ((on ? 1 : 0) != highlighted) {
@@ -42,10 +43,12 @@ void cScreenButton::OnInput(int event, int) {
         return;
     frameCounter = 0;
     const uint8_t before = value;
-    value = uint8_t(feWrapActionValue(gameIndex, int(value) + delta));
+    int8_t stepped = int8_t(int(value) + delta);
+    ClampActionIndex(stepped, gameIndex);
+    value = uint8_t(stepped);
     if (value != before && gFrontEnd)
         gFrontEnd->PlayUiSound(fe::kSoundSwitch);
-    ShowText(feActionLabel(gameIndex, value));
+    ShowText(GetActionLabel(gameIndex, value));
 }
 
 void cScreenButton::Update() {
@@ -97,18 +100,20 @@ void cGameSettingsButton::OnInput(int event, int) {
 void cGameSettingsButton::Step(int delta) {
     frameCounter = 0;
     const uint8_t before = value;
-    value = uint8_t(feWrapSettingValue(gameIndex, listIndex, int(value) + delta));
+    int8_t stepped = int8_t(int(value) + delta);
+    ClampSettingValue(gameIndex, listIndex, stepped);
+    value = uint8_t(stepped);
     if (value != before && gFrontEnd)
         gFrontEnd->PlayUiSound(fe::kSoundSwitch);
-    ShowText(feSettingValueLabel(gameIndex, listIndex, value));
+    ShowText(GetSettingText(gameIndex, listIndex, value));
 }
 
 void cGameSettingsButton::SetGame(int index) {
     gameIndex = index;
     if (stepping) {
-        value = uint8_t(feSettingCurrentValue(index, listIndex));
-        ShowText(feSettingValueLabel(index, listIndex, value));
+        value = uint8_t(GetSettingValue(index, listIndex));
+        ShowText(GetSettingText(index, listIndex, value));
     } else {
-        ShowText(feSettingName(index, listIndex));
+        ShowText(GetSettingLabel(index, listIndex));
     }
 }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "FrontEndHarness.h"
-#include "framework/state/CrossLaunchBlock.h"
-#include "framework/video/Layer.h"
 #include "framework/flow/PSPFramework.h"
+#include "framework/state/CrossLaunchBlock.h"
 #include "framework/state/PersistentData.h"
+#include "framework/video/Layer.h"
 #include "frontend/screens/BootScreens.h"
 #include "frontend/screens/CreditsScreen.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
@@ -96,11 +96,12 @@ TEST(Boot, StartOnTheSplashWaitsSixtyFrames) {
         EXPECT_EQ(h.ScreenId(), 5) << "the input of this frame saw the counter at 60";
         h.Game().QueueInputEvent({21, 0});
         h.Step();
-        // Closed towards the main menu; until it exists the same frame falls back to the legal notice.
+        // Closed towards the main menu.
         EXPECT_EQ(splash->transition, cScreen::kStart);
         EXPECT_EQ(splash->nextScreen, 7);
-        EXPECT_EQ(h.ScreenId(), 0);
-        EXPECT_NE(h.Log().find("autoload"), std::string::npos) << "the splash starts the automatic load";
+        EXPECT_EQ(h.ScreenId(), 7);
+        EXPECT_NE(h.Log().find("save data: automatic load"), std::string::npos)
+            << "the splash starts the automatic load";
     });
 }
 
@@ -205,25 +206,6 @@ TEST(Boot, SwitchingOutsideTheRegistryFallsBack) {
     });
 }
 
-namespace {
-
-// The block a game module hands back: hand-over flags "returning to the front end" and a current game.
-std::vector<uint8_t> returningBlock(int32_t game) {
-    cCrossLaunchBlock block(pd::kBlockSize);
-    block.ZeroAllData();
-    pd::WriteU32(block.GetData() + pd::kDataVersionOffset, pd::kDataVersion);
-    pd::WriteU32(block.GetData() + pd::kEndMarkOffset, pd::kEndMark);
-    pd::WriteU32(block.GetData() + pd::kHandOverFlagsOffset,
-                 pd::kHandOverFromFrontEnd | pd::kHandOverReturning);
-    pd::WriteU32(block.GetData() + pd::kCurrentGameOffset, uint32_t(game));
-    block.UpdateHeader();
-    std::vector<uint8_t> bytes(cCrossLaunchBlock::BufferSizeFor(pd::kBlockSize));
-    block.WriteTo(bytes.data());
-    return bytes;
-}
-
-} // namespace
-
 TEST(Boot, ReentryBuildsEverythingAtOnceAndOpensTheMainMenuOnTheLastGame) {
     struct Case {
         int32_t stored;
@@ -244,6 +226,6 @@ TEST(Boot, ReentryBuildsEverythingAtOnceAndOpensTheMainMenuOnTheLastGame) {
                 h.Step(3);
                 EXPECT_EQ(h.ScreenId(), 7) << "the main menu stays the fallback";
             },
-            returningBlock(c.stored));
+            FrontEndHarness::ReturningBlock(c.stored));
     }
 }

@@ -4,19 +4,25 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 
-#include "framework/text/Font.h"
-#include "framework/video/Layer.h"
-#include "framework/flow/PSPFramework.h"
-#include "framework/tools/Particles.h"
 #include "framework/files/PlatformFile.h"
 #include "framework/files/ResourceArchive.h"
+#include "framework/flow/PSPFramework.h"
 #include "framework/flow/Services.h"
+#include "framework/sound/PcmOutput.h"
+#include "framework/sound/SoundMixer.h"
+#include "framework/state/CrossLaunchBlock.h"
+#include "framework/state/MemoryCardManager.h"
+#include "framework/state/PersistentData.h"
+#include "framework/text/Font.h"
+#include "framework/tools/Particles.h"
 #include "framework/tools/TimeMonitor.h"
+#include "framework/video/Layer.h"
 #include "frontend/toolkit/FrontEndSound.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
 #include "frontend/toolkit/Screen.h"
@@ -28,6 +34,7 @@
 #include "host/Options.h"
 #include "host/Pad.h"
 #include "host/Presenter.h"
+#include "host/SaveData.h"
 #include "host/Scheduler.h"
 #include "testkit/common/FrontEndFixtures.h"
 #include "testkit/common/UiFixtures.h"
@@ -138,14 +145,25 @@ void FrontEndHarness::Run(const FrontEndDisc &disc, const std::function<void(Fro
         fw->alwaysDraw = 1;
         body(harness);
         fwStopSound();
-        // The player outlives the run; the next run loads its own disc's samples.
+        // The player and the mixer outlive the run; the next run loads its own disc's samples and
+        // starts silent, as a new process does.
         gFrontEndSound.ReleaseAllChannels();
+        HXSound::StopAllVoices();
+        const PcmRingView ring = PCM_GetRing();
+        for (int16_t *buffer : ring.buffers)
+            if (buffer)
+                std::memset(buffer, 0, kPcmBufferBytes);
         srSetAsyncMode(0);
         srCloseArchive();
         delete gGame;
         gGame = nullptr;
         delete gParticleManager;
         gParticleManager = nullptr;
+        // The save-data manager lives as long as a module; the next run starts with none, as a new
+        // process does (an automatic load started here never ends: the harness runs no managers).
+        delete gMemoryCardManager;
+        gMemoryCardManager = nullptr;
+        host::hostSavedataResetForTest();
         fw->DestroyAllLayers();
         // The module-lifetime objects of the framework's start-up, which a process would leave to its end.
         for (Layer *l = fw->messageLayerList; l;) {
@@ -232,6 +250,30 @@ void FrontEndHarness::FailLaunches(bool fail) {
         setenv("QVL_LAUNCH_FAIL", "1", 1);
     else
         unsetenv("QVL_LAUNCH_FAIL");
+}
+
+void FrontEndHarness::ObserveLaunches(std::vector<CapturedLaunch> *sink) {
+    if (!sink) {
+        host::hostSetLaunchObserver(nullptr);
+        return;
+    }
+    host::hostSetLaunchObserver([sink](const std::string &module, const uint8_t *area, std::size_t length) {
+        sink->push_back({module, std::vector<uint8_t>(area, area + length)});
+    });
+}
+
+std::vector<uint8_t> FrontEndHarness::ReturningBlock(int32_t game) {
+    cCrossLaunchBlock block(pd::kBlockSize);
+    block.ZeroAllData();
+    pd::WriteU32(block.GetData() + pd::kDataVersionOffset, pd::kDataVersion);
+    pd::WriteU32(block.GetData() + pd::kEndMarkOffset, pd::kEndMark);
+    pd::WriteU32(block.GetData() + pd::kHandOverFlagsOffset,
+                 pd::kHandOverFromFrontEnd | pd::kHandOverReturning);
+    pd::WriteU32(block.GetData() + pd::kCurrentGameOffset, uint32_t(game));
+    block.UpdateHeader();
+    std::vector<uint8_t> bytes(cCrossLaunchBlock::BufferSizeFor(pd::kBlockSize));
+    block.WriteTo(bytes.data());
+    return bytes;
 }
 
 FrontEndHarness::Picture FrontEndHarness::Capture() const {

@@ -52,6 +52,16 @@ public:
     // hook), so the caller's failure path runs in-process. (QVL_LAUNCH_CAPTURE ends the process: it
     // belongs to tests that run bin/VOSH_FE as a child.)
     static void FailLaunches(bool fail);
+    // In-process launches: with a sink every launch is recorded (module and argument area) and refused,
+    // before anything is shut down; null stops recording.
+    struct CapturedLaunch {
+        std::string module;
+        std::vector<uint8_t> area;
+    };
+    static void ObserveLaunches(std::vector<CapturedLaunch> *sink);
+    // The block a game module hands back: version, end mark, hand-over flags "returning to the front
+    // end" and a current game.
+    static std::vector<uint8_t> ReturningBlock(int32_t game);
     // The characters of a text layer in order.
     static std::string Text(const Layer *layer);
     std::vector<int> &SoundLog() const;
