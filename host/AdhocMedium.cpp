@@ -22,6 +22,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "AdhocDatagram.h"
 #include "Clock.h"
 #include "Log.h"
 #include "Scheduler.h"
@@ -29,14 +30,11 @@
 namespace host {
 namespace {
 
-// Medium datagram: magic, version, kind, source MAC, group name, payload length, payload.
-constexpr uint8_t kMagic[4] = {'Q', 'V', 'L', 'A'};
-constexpr uint8_t kVersion = 1;
-constexpr uint8_t kKindAnnounce = 1;
-constexpr uint8_t kKindData = 2;
-constexpr size_t kHeaderSize = 22;
-constexpr size_t kMaxPayload = 2048;
-constexpr size_t kAnnounceSize = 129; // nickname (128) and the in-group flag
+constexpr uint8_t kKindAnnounce = kAdhocKindAnnounce;
+constexpr uint8_t kKindData = kAdhocKindData;
+constexpr size_t kHeaderSize = kAdhocHeaderSize;
+constexpr size_t kMaxPayload = kAdhocMaxPayload;
+constexpr size_t kAnnounceSize = kAdhocAnnounceSize; // nickname (128) and the in-group flag
 constexpr size_t kMaxQueued = 256; // datagrams waiting for the console; more are dropped like a full buffer
 constexpr uint64_t kAnnounceEveryUs = 100000;
 constexpr uint64_t kDirectoryEveryUs = 250000;
@@ -202,17 +200,9 @@ void sendRaw(Medium &m, uint16_t port, const std::vector<uint8_t> &bytes) {
 }
 
 std::vector<uint8_t> frame(Medium &m, uint8_t kind, const void *payload, size_t length) {
-    std::vector<uint8_t> out(kHeaderSize + length);
-    std::memcpy(out.data(), kMagic, 4);
-    out[4] = kVersion;
-    out[5] = kind;
-    macBytes(m.mac, &out[6]);
-    std::memcpy(&out[12], m.group, 8);
-    out[20] = uint8_t(length);
-    out[21] = uint8_t(length >> 8);
-    if (length)
-        std::memcpy(&out[kHeaderSize], payload, length);
-    return out;
+    uint8_t mac[6];
+    macBytes(m.mac, mac);
+    return adhocFrameDatagram(kind, mac, m.group, payload, length);
 }
 
 // Announces this console to every registered process. Called with the lock.
@@ -241,13 +231,11 @@ void wake(Medium &m) {
 
 // One datagram from the socket: every field is checked before it is used. Called with the lock.
 void takeDatagram(Medium &m, const uint8_t *bytes, size_t size, const sockaddr_in &from) {
-    if (from.sin_addr.s_addr != htonl(INADDR_LOOPBACK) || size < kHeaderSize ||
-        std::memcmp(bytes, kMagic, 4) != 0 || bytes[4] != kVersion)
+    AdhocDatagram d;
+    if (from.sin_addr.s_addr != htonl(INADDR_LOOPBACK) || !adhocParseDatagram(bytes, size, &d))
         return;
-    size_t length = size_t(bytes[20]) | size_t(bytes[21]) << 8;
-    if (length > kMaxPayload || kHeaderSize + length != size)
-        return;
-    Mac source = macKey(&bytes[6]);
+    const size_t length = d.length;
+    Mac source = macKey(d.source);
     if (source == m.mac || source == 0 || source == kBroadcast)
         return;
     // The claimed address must be the one registered for the sending port.
@@ -259,19 +247,19 @@ void takeDatagram(Medium &m, const uint8_t *bytes, size_t size, const sockaddr_i
             return;
     }
     uint64_t now = nowUs();
-    const uint8_t *payload = bytes + kHeaderSize;
-    if (bytes[5] == kKindAnnounce) {
+    const uint8_t *payload = d.payload;
+    if (d.kind == kKindAnnounce) {
         if (length != kAnnounceSize)
             return;
         Announcement &a = m.heard[source];
-        std::memcpy(a.group, &bytes[12], 8);
+        std::memcpy(a.group, d.group, 8);
         std::memcpy(a.nickname, payload, 127);
         a.nickname[127] = 0;
         a.inGroup = payload[128] != 0;
         a.seen = now;
         return;
     }
-    if (bytes[5] != kKindData || !isMember(m, source, now) || std::memcmp(&bytes[12], m.group, 8) != 0)
+    if (d.kind != kKindData || !isMember(m, source, now) || std::memcmp(d.group, m.group, 8) != 0)
         return;
     if (m.queue.size() >= kMaxQueued)
         return;

@@ -46,12 +46,34 @@ bool validModuleName(const std::string &name) {
     return true;
 }
 
-// The area handed over by the previous module, or one built from the command line of a start by hand.
-std::vector<uint8_t> readArgumentArea(int argc, char **argv) {
+// A descriptor number: decimal digits only, within int.
+bool parseDescriptor(const char *text, int *fd) {
+    if (!text || !*text || std::strlen(text) > 10)
+        return false;
+    long long value = 0;
+    for (const char *c = text; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+        value = value * 10 + (*c - '0');
+    }
+    if (value > 0x7fffffff)
+        return false;
+    *fd = int(value);
+    return true;
+}
+
+} // namespace
+
+std::vector<uint8_t> hostReadArgumentArea(int argc, char **argv) {
     std::vector<uint8_t> area;
     const char *fdText = std::getenv("QVL_ARGS_FD");
-    if (fdText && *fdText) {
-        int fd = std::atoi(fdText);
+    int fd = -1;
+    if (fdText && *fdText && !parseDescriptor(fdText, &fd)) {
+        // Read as a number, a word would be descriptor 0: the module would read and close its input.
+        hostLog("host: argument area: QVL_ARGS_FD '%s' is not a descriptor number; the command line is used\n",
+                fdText);
+        unsetenv("QVL_ARGS_FD");
+    } else if (fdText && *fdText) {
         unsetenv("QVL_ARGS_FD");
         area.resize(kMaxArgumentArea);
         size_t got = 0;
@@ -71,16 +93,26 @@ std::vector<uint8_t> readArgumentArea(int argc, char **argv) {
     }
     for (int i = 1; i < argc; ++i) {
         size_t n = std::strlen(argv[i]);
-        if (n == 0)
-            break; // an empty string would end the list early on the console too
-        if (area.size() + n + 2 > kMaxArgumentArea)
+        if (n == 0) {
+            // An empty string would end the list early on the console too.
+            hostLog("host: argument area: argument %d is empty; it and the %d after it are dropped\n", i,
+                    argc - i - 1);
             break;
+        }
+        if (area.size() + n + 2 > kMaxArgumentArea) {
+            hostLog("host: argument area: argument %d (%zu bytes) does not fit the %zu-byte area; it and the %d "
+                    "after it are dropped\n",
+                    i, n, kMaxArgumentArea, argc - i - 1);
+            break;
+        }
         area.insert(area.end(), argv[i], argv[i] + n + 1);
     }
     if (!area.empty())
         area.push_back(0);
     return area;
 }
+
+namespace {
 
 void startPresentation(const HostOptions &o) {
     PresenterOptions p;
@@ -114,10 +146,28 @@ int hostSplitArguments(uint8_t *area, std::size_t length, char **argv, int maxAr
         size_t end = pos;
         while (end < length && area[end] != 0)
             ++end;
-        if (end >= length)
-            break; // an unterminated string is not an argument
+        if (end >= length) {
+            hostLog("host: argument area: the string at byte %zu runs to the end of the area unterminated; "
+                    "dropped\n",
+                    pos);
+            break;
+        }
         argv[argc++] = reinterpret_cast<char *>(area + pos);
         pos = end + 1;
+    }
+    if (argc == maxArguments && pos < length && area[pos] != 0) {
+        // Strings past the last one taken (a late "-game" or "-clb") would otherwise vanish unseen.
+        int dropped = 0;
+        for (size_t at = pos; at < length && area[at] != 0; ++dropped) {
+            while (at < length && area[at] != 0)
+                ++at;
+            ++at;
+        }
+        size_t shown = 0;
+        while (shown < 40 && pos + shown < length && area[pos + shown] != 0)
+            ++shown;
+        hostLog("host: argument area: %d string(s) past the first %d dropped, from '%.*s'\n", dropped,
+                maxArguments, int(shown), reinterpret_cast<const char *>(area + pos));
     }
     return argc;
 }
@@ -265,7 +315,7 @@ int hostModuleEntry(int argc, char **argv, ModuleMain moduleMain) {
         hostPowerSetLockCount(std::atoi(locks));
         unsetenv("QVL_POWER_LOCKS");
     }
-    gArea = readArgumentArea(argc, argv);
+    gArea = hostReadArgumentArea(argc, argv);
     // argv points into the module's own copy of the area for the life of the module.
     static char *moduleArgv[kMaxArguments + 1] = {};
     int moduleArgc = hostSplitArguments(gArea.data(), gArea.size(), moduleArgv, kMaxArguments);

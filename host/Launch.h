@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -32,7 +33,11 @@ int hostModuleEntry(int argc, char **argv, ModuleMain moduleMain);
 const uint8_t *hostArgumentArea(std::size_t *length);
 // Replaces the area (tests, and the module entry itself); returns the module's copy.
 uint8_t *hostSetArgumentArea(const uint8_t *bytes, std::size_t length);
-// Splits an area as the module entry does; returns argc. argv entries point into `area`.
+// The area the module entry reads: the one handed over through QVL_ARGS_FD (which must be a descriptor
+// number), else one built from the command line of a start by hand. What does not fit is logged.
+std::vector<uint8_t> hostReadArgumentArea(int argc, char **argv);
+// Splits an area as the module entry does; returns argc. argv entries point into `area`. Strings past
+// maxArguments and an unterminated string are dropped with a log line.
 int hostSplitArguments(uint8_t *area, std::size_t length, char **argv, int maxArguments);
 
 // Maps "disc0:/PSP_GAME/USRDIR/NAME.prx" or "host0:NAME.prx" to NAME; empty when the path names no

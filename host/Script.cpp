@@ -116,10 +116,13 @@ struct Parser {
         const std::string &time = words[0];
         if (!time.empty() && time[0] == '+') {
             uint32_t delta = 0;
-            if (!parseNumber(time.substr(1), 100000000, delta))
+            if (!parseNumber(time.substr(1), kScriptLastVblank, delta))
                 return fail("bad time '" + time + "'");
+            // Relative times add up line by line: the sum is held to the same limit as a written time.
+            if (uint64_t(previous) + delta > kScriptLastVblank)
+                return fail("time '" + time + "' goes past vertical blank " + std::to_string(kScriptLastVblank));
             when = previous + delta;
-        } else if (!parseNumber(time, 100000000, when)) {
+        } else if (!parseNumber(time, kScriptLastVblank, when)) {
             return fail("bad time '" + time + "'");
         }
         if (words.size() < 2)

@@ -7,7 +7,8 @@
 //
 // <when> is the number of the vertical blank of the running module at which the event happens (the first
 // vertical blank of a module is 1), or "+N": N vertical blanks after the previous line's event. Events of
-// one vertical blank happen in the order written, before the controller is sampled at that blank.
+// one vertical blank happen in the order written, before the controller is sampled at that blank. Times,
+// written or added up, run to vertical blank 100,000,000 (kScriptLastVblank); a line past it is malformed.
 //
 // Commands:
 //     press BUTTON...        hold buttons (UP DOWN LEFT RIGHT CROSS CIRCLE TRIANGLE SQUARE L R START SELECT)
@@ -55,6 +56,8 @@ enum class ScriptCommand {
 };
 
 enum class DialogAnswer { Ok, Yes, No, Cancel };
+
+constexpr uint32_t kScriptLastVblank = 100000000;
 
 struct ScriptEvent {
     uint32_t vblank = 0;

@@ -18,7 +18,7 @@ namespace {
 constexpr char kNameAlphabet[] = "1qaz2wsx3edc4rfv5tgb6yhn7ujm8ik9ol0pQAZWSXEDCRFVTGBYHNUJMIKOLP";
 
 std::mt19937 &nameRandom() {
-    static std::mt19937 generator(uint32_t(host::hostTimeUs()));
+    static std::mt19937 generator{uint32_t(host::hostTimeUs())};
     return generator;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "framework/text/Font.h"
 #include "PSPFramework.h"
@@ -81,8 +82,14 @@ void LookUpGameKey(PSPFramework *framework, const char *key) {
 }
 
 void ParseArguments(PSPFramework *framework, int argc, char **argv, bool &crossLaunchPresent, bool &pal) {
-    if (argc < 2)
+    if (argc < 2) {
+        // A single string is the media flag of a start by hand; anything else there is not acted on.
+        if (argc == 1 && argv[0] && std::strcmp(argv[0], "-cd") != 0 && std::strcmp(argv[0], "-dvd") != 0 &&
+            std::strcmp(argv[0], "-host0") != 0)
+            framework->ConsolePrintf("Argument '%.40s' alone is ignored (a lone argument is the media flag)\n",
+                                     argv[0]);
         return;
+    }
     for (int i = 0; i < argc; ++i) {
         const char *a = argv[i];
         if (std::strcmp(a, "-host0") == 0)
@@ -122,8 +129,9 @@ void ParseArguments(PSPFramework *framework, int argc, char **argv, bool &crossL
         framework->DebugPrintf("Found CLB Loading X-Launch block...\n");
         const uint8_t *block = p + 2;
         std::size_t available = block <= end ? std::size_t(end - block) : 0;
-        if (!framework->memCardData.ReadFrom(block, available))
-            framework->DebugPrintf("X-Launch block rejected: %zu bytes available\n", available);
+        std::string reason;
+        if (!framework->memCardData.ReadFrom(block, available, &reason))
+            framework->ConsolePrintf("X-Launch block rejected: %s\n", reason.c_str());
         framework->DebugPrintf("X-Launch block loaded.\n");
     } else {
         framework->DebugPrintf("X-Launch skipped.\n");

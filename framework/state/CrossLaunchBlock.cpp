@@ -1,5 +1,6 @@
 #include "CrossLaunchBlock.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,14 +52,30 @@ int32_t cCrossLaunchBlock::WriteTo(uint8_t *destination) {
     return int32_t(bufferSize);
 }
 
-bool cCrossLaunchBlock::ReadFrom(const uint8_t *source, std::size_t available) {
+bool cCrossLaunchBlock::ReadFrom(const uint8_t *source, std::size_t available, std::string *reason) {
     // Every module is built with the same data size, so any other size word is a damaged block; and a
     // block may not be read past the end of the area it came in.
-    uint32_t expected = uint32_t(dataSize);
-    if (available < 4 || pd::ReadU32(source) != expected || available < bufferSize) {
+    const uint32_t expected = uint32_t(dataSize);
+    char why[120] = {};
+    if (available < std::size_t(kHeaderBytes))
+        std::snprintf(why, sizeof why, "%zu bytes are shorter than its header", available);
+    else if (pd::ReadU32(source) != expected)
+        std::snprintf(why, sizeof why, "size word %u, not %u", pd::ReadU32(source), expected);
+    else if (available < bufferSize)
+        std::snprintf(why, sizeof why, "%zu bytes hold less than its %u", available, bufferSize);
+    if (why[0]) {
         std::memset(buffer, 0, bufferSize); // header size 0 never matches: the block reads as invalid
+        if (reason)
+            *reason = why;
         return false;
     }
     std::memcpy(buffer, source, bufferSize);
-    return IsValid();
+    if (IsValid())
+        return true;
+    if (reason) {
+        std::snprintf(why, sizeof why, "checksum 0x%08X, the data sum to 0x%08X", pd::ReadU32(buffer + 4),
+                      Checksum());
+        *reason = why;
+    }
+    return false;
 }

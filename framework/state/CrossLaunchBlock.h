@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class cCrossLaunchBlock {
 public:
@@ -29,8 +30,9 @@ public:
     int32_t WriteTo(uint8_t *destination);
     // Reads a block written by WriteTo. `available` bounds the read: a size word other than the expected
     // data size, or a block running past `available`, is refused (false) and leaves a block that fails
-    // IsValid, so that Init resets the persistent state.
-    bool ReadFrom(const uint8_t *source, std::size_t available);
+    // IsValid, so that Init resets the persistent state. `reason` receives why a block was refused (short,
+    // size word, checksum).
+    bool ReadFrom(const uint8_t *source, std::size_t available, std::string *reason = nullptr);
 
     static uint32_t BufferSizeFor(int32_t dataSize) { return (uint32_t(dataSize) + 263u) & ~0xFFu; }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/flow/Framework.h"
+#include "host/Log.h"
 
 namespace {
 
@@ -36,6 +37,18 @@ int32_t powerOfTwoAtLeast(int32_t n, int32_t *exponent) {
     if (exponent)
         *exponent = e;
     return value;
+}
+
+// Video-memory layers that did not fit fall back to the heap; only those buffers are freed with the layer.
+bool insideVideoMemory(const void *p) {
+    const uint8_t *base = host::geVideoMemory();
+    const uint8_t *q = static_cast<const uint8_t *>(p);
+    return q >= base && q < base + host::kVideoMemorySize;
+}
+
+void freeBuffer(void *p) {
+    if (p && !insideVideoMemory(p))
+        std::free(p);
 }
 
 void *allocateBuffer(bool videoMemory, uint32_t alignment, uint32_t bytes) {
@@ -131,6 +144,10 @@ void Layer::ZeroTransparentColours() {
 PSPLayer::PSPLayer(unsigned layerType, LayerRect sourceRect, int layerDepth, unsigned flags)
     : Layer(layerType, sourceRect, layerDepth, flags) {
     const LayerTypeInfo &info = kLayerTypes[type < 8 ? type : 6];
+    if (type != kTextType && (source.Width() > kLayerMaxSide || source.Height() > kLayerMaxSide)) {
+        refuseSize(uint64_t(0));
+        return;
+    }
     textureWidth = powerOfTwoAtLeast(source.Width(), &textureWidthExponent);
     textureRows = source.Height();
     int32_t textureHeight = powerOfTwoAtLeast(source.Height(), &textureHeightExponent);
@@ -154,9 +171,26 @@ PSPLayer::PSPLayer(unsigned layerType, LayerRect sourceRect, int layerDepth, uns
     }
     format.bytesPerRow = textureWidth * format.bitsPerStoredPixel / 8;
     // Rows up to the power of two the engine samples, so that no texel fetch leaves the buffer.
-    pixelBytes = uint32_t(format.bytesPerRow) * uint32_t(textureHeight);
+    const uint64_t bytes = uint64_t(uint32_t(format.bytesPerRow)) * uint64_t(uint32_t(textureHeight));
+    if (bytes > kLayerMaxBufferBytes) {
+        refuseSize(bytes);
+        return;
+    }
+    pixelBytes = uint32_t(bytes);
     if (pixelBytes)
         pixels = static_cast<uint8_t *>(allocateBuffer(videoMemory, 128, pixelBytes));
+}
+
+void PSPLayer::refuseSize(uint64_t bytes) {
+    host::hostLog("Layer: %d x %d pixels of type %u (%llu bytes) refused: a layer holds at most %d x %d pixels "
+                  "and %llu bytes\n",
+                  source.Width(), source.Height(), type, static_cast<unsigned long long>(bytes), kLayerMaxSide,
+                  kLayerMaxSide, static_cast<unsigned long long>(kLayerMaxBufferBytes));
+    sizeRefused = true;
+    pixelBytes = 0;
+    textureWidth = 1;
+    textureRows = 0;
+    textureWidthExponent = textureHeightExponent = 0;
 }
 
 PSPLayer::PSPLayer(const PSPLayer &other) : Layer(other) {
@@ -177,15 +211,15 @@ PSPLayer::PSPLayer(const PSPLayer &other) : Layer(other) {
 
 PSPLayer::~PSPLayer() {
     if (pixels && ownsBuffers) {
-        if (videoMemory) {
+        if (insideVideoMemory(pixels)) {
             if (gFramework)
                 gFramework->DebugPrintf("Layer Deleted (likely from VRAM). Unsafe. Memory Leak\n");
         } else {
             std::free(pixels);
         }
     }
-    if (colourTable && ownsBuffers && !videoMemory)
-        std::free(colourTable);
+    if (ownsBuffers)
+        freeBuffer(colourTable);
     pixels = nullptr;
     colourTable = nullptr;
 }

@@ -78,6 +78,12 @@ public:
     bool ownsBuffers = true; // false for clones: the layer they copy owns pixels, palette and colour table
 };
 
+// Layer sizes come from outside data (pictures, animations), so they are bounded: a pixel buffer larger
+// than a 4,096 x 4,096 picture (the largest an image may be, eight times video memory) or a side longer
+// than the engine's largest texture is refused, and the layer has no pixels.
+constexpr uint64_t kLayerMaxBufferBytes = 16u * 1024u * 1024u;
+constexpr int32_t kLayerMaxSide = 32768;
+
 class PSPLayer : public Layer {
 public:
     PSPLayer(unsigned type, LayerRect source, int depth, unsigned flags);
@@ -94,6 +100,11 @@ public:
     int32_t engineFormat = -1;
     int32_t swizzled = 0;
 
-    // Bytes the pixel buffer holds (texture width x power-of-two rows x bytes per pixel).
+    // Bytes the pixel buffer holds (texture width x power-of-two rows x bytes per pixel); 0 when the size
+    // was refused.
     uint32_t pixelBytes = 0;
+    bool sizeRefused = false;
+
+private:
+    void refuseSize(uint64_t bytes);
 };

@@ -46,6 +46,24 @@ long decompress(const uint8_t *payload, uint32_t compressed) {
     return long(length);
 }
 
+// True when the spans from `spans` to `scratchEnd` cover exactly `total` pixels, each span inside the
+// payload: then the frame can be drawn whole.
+bool spansCover(const uint8_t *spans, const uint8_t *scratchEnd, uint64_t total) {
+    uint64_t remaining = total;
+    const uint8_t *p = spans;
+    while (remaining > 0) {
+        uint32_t skip = 0, count = 0;
+        p = iaReadVarint(p, scratchEnd, &skip);
+        p = p ? iaReadVarint(p, scratchEnd, &count) : nullptr;
+        if (!p || skip > remaining || count > remaining - skip ||
+            uint64_t(count) * 2 > uint64_t(scratchEnd - p))
+            return false;
+        remaining -= uint64_t(skip) + count;
+        p += size_t(count) * 2;
+    }
+    return true;
+}
+
 } // namespace
 
 bool rl16FrameSize(const uint8_t *record, const uint8_t *end, int32_t *width, int32_t *height) {
@@ -59,7 +77,8 @@ bool rl16FrameSize(const uint8_t *record, const uint8_t *end, int32_t *width, in
     const uint8_t *scratchEnd = gScratch + length;
     uint32_t w = 0, h = 0;
     const uint8_t *p = iaReadVarint(gScratch, scratchEnd, &w);
-    if (!p || !iaReadVarint(p, scratchEnd, &h) || w > 65535 || h > 65535)
+    p = p ? iaReadVarint(p, scratchEnd, &h) : nullptr;
+    if (!p || w > 65535 || h > 65535 || !spansCover(p, scratchEnd, uint64_t(w) * h))
         return false;
     *width = int32_t(w);
     *height = int32_t(h);
@@ -94,18 +113,9 @@ const uint8_t *rl16DecodeFrame(const uint8_t *record, const uint8_t *end, Layer 
     const uint64_t total = uint64_t(w) * h;
 
     // First pass: every span must stay inside the payload and W x H, or the frame is not drawn at all.
-    uint64_t remaining = total;
+    if (!spansCover(spans, scratchEnd, total))
+        return nullptr;
     const uint8_t *p = spans;
-    while (remaining > 0) {
-        uint32_t skip = 0, count = 0;
-        p = iaReadVarint(p, scratchEnd, &skip);
-        p = p ? iaReadVarint(p, scratchEnd, &count) : nullptr;
-        if (!p || skip > remaining || count > remaining - skip ||
-            uint64_t(count) * 2 > uint64_t(scratchEnd - p))
-            return nullptr;
-        remaining -= uint64_t(skip) + count;
-        p += size_t(count) * 2;
-    }
 
     // Second pass: the spans are known to fit; copy them in pieces that end at row ends.
     uint64_t position = 0;

@@ -19,5 +19,5 @@ const uint8_t *rl16DecodeFrame(const uint8_t *record, const uint8_t *end, Layer 
 // Stores the start of up to n frame records; stops at the end of the data or at a record that runs past
 // it. Returns the number of frames found (0 for null data).
 int rl16IndexFrames(const uint8_t *data, int32_t size, const uint8_t **frames, int n);
-// Width and height of a well-formed record (false otherwise).
+// Width and height of a well-formed record whose spans cover its frame (false otherwise).
 bool rl16FrameSize(const uint8_t *record, const uint8_t *end, int32_t *width, int32_t *height);

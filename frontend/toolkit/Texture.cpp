@@ -21,18 +21,17 @@ bool cTexture::SetData(uint8_t *bytes, int32_t size) {
     int32_t w = 0, h = 0;
     int newKind = kKindEmpty;
     if (bytes[0] == 'i' && bytes[1] == 'a') {
-        uint32_t uw = 0, uh = 0;
-        const uint8_t *end = bytes + size;
-        const uint8_t *p = iaReadVarint(bytes + 2, end, &uw);
-        if (!p || !iaReadVarint(p, end, &uh) || uw > kIaMaxSide || uh > kIaMaxSide)
+        // The whole picture must be there, not only its header: the layer is made at the header's size.
+        IaHeader header;
+        if (!iaParseHeader(bytes, size, &header, name[0] ? name : "texture"))
             return false;
-        w = int32_t(uw);
-        h = int32_t(uh);
+        w = int32_t(header.width);
+        h = int32_t(header.height);
         newKind = kKindIa;
     } else if (size >= 4 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G') {
         return false; // recognised, never attached
     } else {
-        // An RL16 record takes the size of its frame.
+        // An RL16 record takes the size of its frame, once its spans are known to cover that frame.
         if (!rl16FrameSize(bytes, bytes + size, &w, &h))
             return false;
         newKind = kKindRl16;

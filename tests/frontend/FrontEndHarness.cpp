@@ -92,14 +92,16 @@ void FrontEndHarness::Run(const FrontEndDisc &disc, const std::function<void(Fro
         fs::temp_directory_path() / ("qvl-fe-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
     fs::create_directories(root / "disc" / "classic");
     fs::create_directories(root / "ms0");
-    if (disc.writeFe)
+    if (!disc.feBytes.empty())
+        testkit::writeFile((root / "disc" / "classic" / "FE.SR").string(), disc.feBytes);
+    else if (disc.writeFe)
         testkit::writeSrArchive((root / "disc" / "classic" / "FE.SR").string(), disc.fe);
     if (disc.writeUi)
         testkit::writeSrArchive((root / "disc" / "classic" / "UI.SR").string(), disc.ui);
 
     const std::string log = logPath();
     host::hostLogFlush();
-    gLogStart = fs::exists(log) ? std::size_t(fs::file_size(log)) : 0;
+    gLogStart = fs::is_regular_file(log) ? std::size_t(fs::file_size(log)) : 0;
     host::HostOptions &o = host::hostOptionsForTest();
     const host::HostOptions saved = o;
     o.discRoot = (root / "disc").string();

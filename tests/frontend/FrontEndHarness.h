@@ -24,6 +24,7 @@ struct FrontEndDisc {
     std::vector<testkit::SrEntrySpec> ui;
     bool writeFe = true;
     bool writeUi = true;
+    std::vector<uint8_t> feBytes; // when not empty, "FE.SR" is these bytes as they are (malformed archives)
     static FrontEndDisc demo();  // the demo disc's archives
     static FrontEndDisc empty(); // both archives present and empty
 };
