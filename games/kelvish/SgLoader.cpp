@@ -71,6 +71,11 @@ void cSG_Loader::Setup(int g) {
     level[0] = level[1] = sSlot{};
     nextSlot = usedSlots = currentLevel = nextHole = 0;
     holeRomStart = holeRomEnd = 0;
+    busy = clearWhenDone = recovering = 0;
+    waitingTop = 0;
+    cacheActive = cacheStarted = 0;
+    cacheCount = cacheCapacity = 0;
+    cache.clear();
     if (!layout) {
         imageSpace.reset();
         imageSpaceBytes = 0;
@@ -120,6 +125,11 @@ uint8_t *cSG_Loader::FindBank(int bank) {
     for (size_t i = 0; i < holes.size(); ++i)
         if (holes[i].bank == bank && holes[i].state != 1)
             return SlotMemory(totalSlots - holeSlots + int(i));
+    uint8_t *base = links.volatileBase ? links.volatileBase() : nullptr;
+    if (cacheActive && base)
+        for (size_t i = 0; i < cache.size(); ++i)
+            if (cache[i].bank == bank)
+                return base + i * kSlotBytes;
     return nullptr;
 }
 

@@ -80,8 +80,17 @@ void CGameCart::ClearRam() {
 }
 
 namespace {
-std::unique_ptr<CGameCart> gGameCart; // the module's machine, from module load to unload
+// The module's sound player and machine, in this order: the machine goes first at module unload, and its
+// shutdown still reaches the player.
+std::unique_ptr<SoundGlari> gSoundGlari;
+std::unique_ptr<CGameCart> gGameCart;
 } // namespace
+
+SoundGlari &kelvishSound() {
+    if (!gSoundGlari)
+        gSoundGlari = std::make_unique<SoundGlari>();
+    return *gSoundGlari;
+}
 
 void gameCartStaticInitDestroy(int initialize, int priority) {
     if (priority != 0xFFFF)

@@ -1,0 +1,42 @@
+#include "games/kelvish/KelvishLinks.h"
+
+#include <algorithm>
+
+#include "framework/flow/Framework.h"
+#include "framework/flow/PSPFramework.h"
+#include "games/kelvish/KelvishSound.h"
+#include "games/kelvish/SgLoader.h"
+#include "games/kelvish/TmsBoard.h"
+#include "host/Log.h"
+#include "machines/base/CGame.h"
+
+void kelvishBindBoard() {
+    TmsBoardLinks &l = gTmsBoard.links;
+    l.soundCall = [](int call) { kelvishSound().PlayCall(call); };
+    l.loadSoundTable = [] { kelvishSound().LoadSoundTable(); };
+    l.loadImageIndex = blitLoadImageIndex;
+    l.loadImageHoles = blitLoadImageHoles;
+    l.setClearEachFrame = [](bool on) {
+        if (gFramework)
+            gFramework->clearEachFrame = on ? 1 : 0;
+    };
+    l.framePausePoint = [] { framePausePoint(gCurrentMachine); };
+    l.log = [](const char *text) { host::hostLog("%s", text); };
+
+    SgLoaderLinks &s = sgLoader().links;
+    s.showBusyIndicator = [] {
+        if (gFramework)
+            gFramework->busyFlag = 1;
+    };
+    s.waitsForVolatile = [] { return gFramework && gFramework->waitForVolatileMemory != 0; };
+    s.hasVolatile = [] { return gFramework && gFramework->HasVolatileMemory(); };
+    s.wantsVolatile = [] { return gFramework && gFramework->WantsVolatileMemory(); };
+    s.volatileBase = [] {
+        return gFramework ? static_cast<uint8_t *>(gFramework->volatileAddress) : nullptr;
+    };
+    s.volatileSize = [] { return gFramework ? uint32_t(std::max(0, gFramework->volatileSize)) : 0u; };
+    s.showResumeScreen = [] {
+        if (auto *psp = dynamic_cast<PSPFramework *>(gFramework))
+            psp->ShowResumeScreen();
+    };
+}
