@@ -166,12 +166,14 @@ int QVLTrob_Unit::IsInGame() {
 }
 
 void QVLTrob_Unit::LoadHighScores() {
-    if (gFramework)
-        LoadHighScoresFrom(*gFramework);
+    cPersistentDataManager *store = scoreStore ? scoreStore : gFramework;
+    if (store)
+        LoadHighScoresFrom(*store);
 }
 void QVLTrob_Unit::SaveHighScores() {
-    if (gFramework)
-        SaveHighScoresTo(*gFramework);
+    cPersistentDataManager *store = scoreStore ? scoreStore : gFramework;
+    if (store)
+        SaveHighScoresTo(*store);
 }
 
 void QVLTrob_Unit::LoadHighScoresFrom(cPersistentDataManager &store) {

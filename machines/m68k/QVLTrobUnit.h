@@ -49,4 +49,6 @@ public:
     // The score load step has run (unit frame 90) outside wireless play: only then may the exit write the
     // game's tables back, so a run that never loaded them cannot replace the stored ones.
     bool scoresLoaded = false;
+    // Where the scores go (null: the framework's persistent data).
+    cPersistentDataManager *scoreStore = nullptr;
 };
