@@ -66,6 +66,13 @@ idle:   addq.l  #1,16(%a5)
         sub.b   %d1,%d0
         ext.w   %d0
         add.w   %d0,10(%a5)
+| The sprite stays on the screen: X 0-320, Y 0-224.
+        move.w  #320,%d1
+        lea     8(%a5),%a0
+        bsr     clamp
+        move.w  #224,%d1
+        lea     10(%a5),%a0
+        bsr     clamp
 | First button (active low): a press plays phrase 10 on channel 0 and scores 100.
         move.b  BUTTONS0,%d0
         not.b   %d0
@@ -103,6 +110,15 @@ noeep:
         jsr     soundhook
         addq.w  #1,24(%a5)
 nohook: bra     main
+
+| Holds the word at (A0) within 0..D1.
+clamp:  tst.w   (%a0)
+        bpl.s   notneg
+        clr.w   (%a0)
+notneg: cmp.w   (%a0),%d1
+        bge.s   inside
+        move.w  %d1,(%a0)
+inside: rts
 
 | Adds 100 to table 0, entry 0 (bytes 0-2 little-endian).
 addscore:
@@ -168,7 +184,7 @@ font:   .byte   0xFE,0x80,0x80,0xFC,0x80,0x80,0x80,0x00    | F
         .byte   (\score) & 0xFF, ((\score) >> 8) & 0xFF, ((\score) >> 16) & 0xFF
         .byte   (\name) & 0xFF, ((\name) >> 8) & 0xFF
         .endm
-        .equ    NAME_DEMO, (4 << 10) | (5 << 5) | 13        | "DEM"
+        .equ    NAME_DEMO, (4 << 10) + (5 << 5) + 13        | "DEM"
 tables:
         .irp    t, 1, 2, 3
         .irp    r, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1

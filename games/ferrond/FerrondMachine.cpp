@@ -133,9 +133,10 @@ void FerrondMachine::PowerOn() {
     if (!cpu68.memory)
         return;
     programLoaded = ReadWholeFile(kFerrondProgramFile, cpu68.memory, int(kFerrondProgramBytes));
-    if (!programLoaded)
-        host::hostLog("FERROND: %s is missing or shorter than %u bytes; the board runs without its program\n",
-                      kFerrondProgramFile, unsigned(kFerrondProgramBytes));
+    // Without its program the board would run zeroes: say which file is at fault and stop.
+    if (!programLoaded && gFramework)
+        gFramework->FatalErrorScreen("ferrond.sr: fixedcpu.Frr is missing or shorter than 1 MB", 1, 0,
+                                     "FERROND", -1);
     FerrondBoard::BindState();
     Reset();
     cpu68.clocks -= 15;
