@@ -2,10 +2,11 @@
 | interrupts, follows player 0's trackball with a sprite position, plays a phrase on the voice chip and
 | adds to its first high score at each press of the first button, writes the game's name into the bitmap
 | playfield, keeps a byte of its EEPROM window up to date and calls the sound routine at 0x1A1FC every
-| 120 frames. Everything it knows goes to a mailbox in RAM that the tests read.
+| 120 frames. It waits for each frame in the loop at 0x444 and clears the wait's flag at 0x512, the two
+| program addresses the board replaces by native routines. Everything it knows goes to a mailbox in RAM that the tests read.
 |
 | Mailbox (0x3F0000): +0 frames (long, VBLANK interrupts), +4 line interrupts (long), +8 sprite X (word),
-| +10 sprite Y (word), +12 presses (word), +14 voice-chip phrases (word), +16 idle passes (long),
+| +10 sprite Y (word), +12 presses (word), +14 voice-chip phrases (word), +16 frames worked (long),
 | +20 last trackball X, +21 last trackball Y, +22 button held (bytes), +24 hook calls (word).
         .equ    MAIL, 0x3F0000
         .equ    BITMAP, 0x200004
@@ -19,6 +20,7 @@
         .equ    TRACKX0, 0x6C0007
         .equ    TRACKY0, 0x6C0005
         .equ    EEPROMBYTE, 0x500FF1
+        .equ    IDLEFLAG, 0x3E0802
 
         .text
         .long   0x00400000          | initial SSP: the top of RAM
@@ -27,7 +29,31 @@
         .long   level4              | autovector 4: scan lines 64, 128, 192 and VBLANK
 
         .org    0x400
-start:  move.w  #0x2700,%sr
+start:  jmp     init
+
+| The wait for the next frame: the VBLANK interrupt sets the flag. The board replaces this loop by a native
+| routine that ends the slice at once; the registers rotate as here.
+        .org    0x444
+idlewait:
+        tst.b   IDLEFLAG
+        bne.s   idledone
+        exg     %d0,%d1
+        exg     %d1,%d2
+        exg     %d2,%d3
+        bra.s   idlewait
+        .org    0x482
+idledone:
+        jmp     frame
+| The end of a frame's work: the flag is cleared for the next wait.
+        .org    0x512
+clearflag:
+        clr.b   IDLEFLAG
+        nop
+        .org    0x51A
+        jmp     idlewait
+
+        .org    0x600
+init:   move.w  #0x2700,%sr
         lea     MAIL,%a5
         moveq   #15,%d0
 clear:  clr.w   (%a5)+
@@ -48,11 +74,9 @@ copynv: move.b  (%a1)+,(%a0)+
         dbra    %d0,copynv
         bsr     drawname
         move.w  #0x2000,%sr         | interrupts on
+        jmp     idlewait
 
-main:   move.l  (%a5),%d7
-idle:   addq.l  #1,16(%a5)
-        cmp.l   (%a5),%d7
-        beq.s   idle
+frame:  addq.l  #1,16(%a5)
 | Trackball: the counters' change since the last frame moves the sprite.
         move.b  TRACKX0,%d0
         move.b  20(%a5),%d1
@@ -109,7 +133,7 @@ noeep:
         moveq   #0,%d1
         jsr     soundhook
         addq.w  #1,24(%a5)
-nohook: bra     main
+nohook: jmp     clearflag
 
 | Holds the word at (A0) within 0..D1.
 clamp:  tst.w   (%a0)
@@ -166,6 +190,7 @@ blank:  move.b  %d2,(%a4)+
 level4: btst    #3,STATUS+0
         beq.s   line
         addq.l  #1,MAIL
+        move.b  #1,IDLEFLAG
         rte
 line:   addq.l  #1,MAIL+4
         rte

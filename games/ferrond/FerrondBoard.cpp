@@ -1,5 +1,7 @@
 #include "FerrondBoard.h"
 
+#include "games/ferrond/FerrondHacks.h"
+
 template class generic68<FerrondBoard>;
 
 FerrondBoardState gFerrondBoard;
@@ -18,6 +20,11 @@ void FerrondBoard::RegisterExtraOpcodes() {
     // The game's busy loop at 0x1A3AE costs 4 more while D0 is set; at 0x1A1FC it plays a sound.
     SetOpcode<&OpBranchCycleHook<0x1A3AE, 4>>(0x60F6);
     SetOpcode<&OpSoundCallHook<0x1A1FC>>(0x303B);
+}
+
+void FerrondBoard::InstallNativeRoutines(OpcodeHandler *table) {
+    if (nativeRoutines)
+        ferrondInstallSpeedHacks(table);
 }
 
 int FerrondBoard::WriteIo(uint32_t address, uint32_t value, int /*size*/) {

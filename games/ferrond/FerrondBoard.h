@@ -81,6 +81,9 @@ struct FerrondBoard : generic68<FerrondBoard>, Cpu68BoardBase<0x7FFFFF> {
     // The catch-up runs count x 48 - 4 scan-line slices.
     static int CatchUpSlices(int count) { return count * 48 - 4; }
     static void RegisterExtraOpcodes();
+    // The game's loops replaced by native routines after every predecode (off to run the game's own).
+    static inline bool nativeRoutines = true;
+    static void InstallNativeRoutines(OpcodeHandler *table);
     static void Print(const char *text) {
         if (print)
             print(text);

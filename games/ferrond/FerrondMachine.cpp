@@ -6,6 +6,7 @@
 #include "games/ferrond/FerrondBoard.h"
 #include "games/ferrond/FerrondInputs.h"
 #include "games/ferrond/FerrondSound.h"
+#include "games/ferrond/FerrondVideo.h"
 #include "host/Log.h"
 #include "machines/m68k/GameProps.h"
 #include "machines/m68k/TrobGlue.h"
@@ -165,6 +166,7 @@ void FerrondMachine::SetSwitchBit(int on) {
 FerrondCart::FerrondCart(FerrondMachine &machine) : CGame68(machine, &FerrondSound(), kFerrondImageBytes) {}
 
 void FerrondCart::LoadCart() {
+    playfield = std::make_unique<FerrondPlane>(Image());
     // Zeroed, so codes the ROM does not fill draw as transparent.
     decoded.reset(new (std::nothrow) uint8_t[kFerrondDecodedBytes]());
     if (!decoded) {

@@ -50,7 +50,11 @@ public:
     ~FerrondCart() override { UnloadCart(); }
     uint32_t GetStartupFrameCount() override { return kFerrondStartupFrames; }
     void LoadCart() override;
-    void UnloadCart() override { decoded.reset(); }
+    // The planes read the address space, which goes with the cartridge.
+    void UnloadCart() override {
+        decoded.reset();
+        playfield.reset();
+    }
     void ClearRam() override;
 
     std::unique_ptr<uint8_t[]> decoded; // motion-object pixels, one byte each

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "machines/m68k/ColorTable.h"
+
 class CGame;
 
 // Glue game ids; the front end numbers its games differently (front-end index 2 is Ferrond).
@@ -44,6 +46,8 @@ struct GlueConfig {
     CGame *(*cart)();
     // The table's rows for ids 15..25 (kGlueIdCount of them).
     const GlueGameRow *rows;
+    // The colour words of the board's palette RAM.
+    ColorFormat colorFormat = ColorFormat::Ferrond;
 };
 
 // The table as built into the 68000 modules.

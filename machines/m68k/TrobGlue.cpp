@@ -79,6 +79,8 @@ void TrobGlueStartGame(int id) {
     }
     if (gConfig && gConfig->cart)
         gCurrentMachine = gConfig->cart();
+    if (gConfig)
+        BuildColorTable(gConfig->colorFormat);
     const int startup = gCurrentMachine ? int(gCurrentMachine->GetStartupFrameCount()) : 0;
     g.startupFrames = startup > 5 ? startup : 5;
     if (gCurrentMachine) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "games/ferrond/FerrondBoard.h"
+#include "games/ferrond/FerrondHacks.h"
 #include "testkit/cpu/m68k/M68kCode.h"
 
 namespace {
@@ -47,6 +48,7 @@ protected:
         FerrondBoard::ResetBoard();
     }
     void TearDown() override {
+        FerrondBoard::nativeRoutines = true;
         FerrondBoard::volatileHeld = nullptr;
         FerrondBoard::volatileBlock = nullptr;
         FerrondBoard::print = nullptr;
@@ -202,6 +204,157 @@ TEST_F(FerrondBoardTest, VoiceChipPhrases) {
     FerrondBoard::WriteIo(kFerrondStatus, 0, 1);
     FerrondBoard::WriteIo(kFerrondSoundCommand, 0x80, 1);
     EXPECT_TRUE(gSounds.empty());
+}
+
+// A loop's starting state: registers and bytes of RAM.
+struct LoopCase {
+    const char *what;
+    uint32_t pc;
+    uint32_t d[8];
+    uint32_t a[8];
+    std::vector<std::pair<uint32_t, uint8_t>> bytes;
+};
+
+struct LoopResult {
+    std::vector<uint32_t> registers;
+    std::vector<uint8_t> ram;
+    uint32_t pc;
+};
+
+class FerrondLoops : public FerrondBoardTest {
+protected:
+    LoopResult Run(const LoopCase &c, bool native) {
+        Load("loops");
+        FerrondBoard::nativeRoutines = native;
+        cpu68.sr = 0x2700;
+        for (int i = 0; i < 8; ++i) {
+            cpu68.r[i] = c.d[i];
+            cpu68.r[8 + i] = c.a[i];
+        }
+        for (auto [address, value] : c.bytes)
+            gImage[address] = value;
+        cpu68.pc = c.pc;
+        FerrondBoard::RunFrame();
+        return {std::vector<uint32_t>(cpu68.r, cpu68.r + 16),
+                std::vector<uint8_t>(gImage.begin() + 0x200000, gImage.begin() + 0x400000), cpu68.pc};
+    }
+};
+
+TEST_F(FerrondLoops, NativeRoutinesEndLikeTheGamesOwnLoops) {
+    const uint32_t sp = 0x3F0000;
+    const LoopCase cases[] = {
+        {"run fill", kFerrondRunFill, {0xAB00FF, 20, 0x0100, 0, 3}, {0x210000, 0x200100}, {{0x210000, 5}}},
+        {"run fill, one byte", kFerrondRunFill, {0, 0, 7, 0, 0}, {0x210000, 0x200100}, {{0x210000, 9}}},
+        {"packed run", kFerrondPackedRun, {0x0123, 0, 0x40, 0, 6}, {0, 0x2001F0}, {}},
+        {"fill span", kFerrondFillSpan, {0x77, 700, 0, 0, 5, 16}, {0, 0x200000}, {}},
+        {"fill span, wide step", kFerrondFillSpan, {0x12, 40, 0, 0, 0, 600}, {0, 0x200008}, {}},
+        {"scale rows",
+         kFerrondScaleRows,
+         {},
+         {0, 0, 0, 0, 0, 0, 0, sp},
+         {{sp + 41, 0x20},
+          {sp + 42, 0x04},
+          {sp + 47, 0x30},
+          {sp + 51, 5},
+          {sp + 55, 9},
+          {0x21E000, 1},
+          {0x21E001, 2},
+          {0x21E002, 3},
+          {0x21E003, 4},
+          {0x21E004, 5}}},
+        {"scale rows, none", kFerrondScaleRows, {}, {0, 0, 0, 0, 0, 0, 0, sp}, {{sp + 47, 0x10}}},
+        {"clear flag", kFerrondClearFlag, {1, 2}, {}, {{kFerrondIdleFlag, 1}}},
+    };
+    for (const LoopCase &c : cases) {
+        const LoopResult own = Run(c, false);
+        const LoopResult native = Run(c, true);
+        EXPECT_EQ(native.registers, own.registers) << c.what;
+        EXPECT_TRUE(native.ram == own.ram) << c.what;
+        EXPECT_EQ(native.pc, own.pc) << c.what;
+    }
+}
+
+TEST_F(FerrondLoops, ARowRunOfZeroWritesOneByte) {
+    const LoopResult r = Run({"", kFerrondFillSpan, {0x5A, 0, 0, 0, 9}, {0, 0x200010}, {}}, true);
+    EXPECT_EQ(r.ram[0x10], 0x5A);
+    EXPECT_EQ(r.ram[0x11], 0);
+    EXPECT_EQ(r.registers[8 + 1], 0x200011u);
+    EXPECT_EQ(r.registers[1] & 0xFFFF, 0xFFFFu);
+}
+
+TEST_F(FerrondLoops, ScaledRowsWithoutAStepEnd) {
+    const uint32_t sp = 0x3F0000;
+    // D1.w = 0 never brings the error term down: the bound ends the loop and the slice.
+    const LoopResult r =
+        Run({"", kFerrondScaleRows, {}, {0, 0, 0, 0, 0, 0, 0, sp}, {{sp + 41, 0x20}, {sp + 51, 3}}}, true);
+    EXPECT_EQ(r.pc, kFerrondScaleRowsDone);
+    EXPECT_EQ(r.registers[8 + 1], 0x200000u + 512);
+    EXPECT_EQ(r.ram[0xFFFF], 0);
+    EXPECT_EQ(r.registers[6], 65536u);
+}
+
+TEST_F(FerrondLoops, TheIdleWaitEndsEverySliceUntilTheFlagIsSet) {
+    LoopCase c{"", kFerrondIdleWait, {1, 2, 3, 4}, {}, {}};
+    Load("loops");
+    cpu68.sr = 0x2700;
+    for (int i = 0; i < 4; ++i)
+        cpu68.r[i] = c.d[i];
+    cpu68.pc = kFerrondIdleWait;
+    FerrondBoard::RunFrame(); // predecodes, 240 slices: 240 turns
+    EXPECT_EQ(cpu68.pc, kFerrondIdleWait);
+    EXPECT_EQ(std::vector<uint32_t>(cpu68.r, cpu68.r + 4), (std::vector<uint32_t>{1, 2, 3, 4}));
+    gFerrondBoard.line = 237; // three slices to the frame end: three turns
+    FerrondBoard::RunFrame();
+    EXPECT_EQ(std::vector<uint32_t>(cpu68.r, cpu68.r + 4), (std::vector<uint32_t>{4, 1, 2, 3}));
+    gImage[kFerrondIdleFlag] = 1;
+    FerrondBoard::RunFrame();
+    EXPECT_EQ(cpu68.pc, kFerrondIdleDone);
+}
+
+TEST_F(FerrondLoops, TheRoutinesReturnWithEveryPredecode) {
+    Load("loops");
+    cpu68.sr = 0x2700;
+    FerrondBoard::RunFrame();
+    EXPECT_EQ(gPredecode[kFerrondIdleWait / 2], &ferrondHackIdleWait);
+    gHeld = false;
+    FerrondBoard::RunFrame();
+    std::fill(gPredecode.begin(), gPredecode.end(), nullptr); // the host poisons a released block
+    gHeld = true;
+    FerrondBoard::RunFrame();
+    const std::pair<uint32_t, OpcodeHandler> installed[] = {
+        {kFerrondIdleWait, &ferrondHackIdleWait},   {kFerrondClearFlag, &ferrondHackClearFlag},
+        {kFerrondScaleRows, &ferrondHackScaleRows}, {kFerrondRunFill, &ferrondHackRunFill},
+        {kFerrondPackedRun, &ferrondHackPackedRun}, {kFerrondFillSpan, &ferrondHackFillSpan}};
+    for (auto [address, handler] : installed)
+        EXPECT_EQ(gPredecode[address / 2], handler) << std::hex << address;
+}
+
+TEST_F(FerrondBoardTest, ProgramHooksAtTheirAddressesOnly) {
+    Load("idle");
+    struct Case {
+        uint32_t address;
+        uint16_t opcode;
+        uint32_t d0;
+        int cycles;
+        std::vector<SoundOp> sounds;
+    } cases[] = {
+        {0x1A3AE, 0x60F6, 0, 10, {}}, {0x1A3AE, 0x60F6, 1, 14, {}},
+        {0x1A3B0, 0x60F6, 1, 10, {}}, {0x1A1FC, 0x303B, 0, 14, {{FerrondSoundOp::Play, 5, 0}}},
+        {0x1A1FE, 0x303B, 0, 14, {}},
+    };
+    for (const Case &c : cases) {
+        gSounds.clear();
+        gImage[c.address] = uint8_t(c.opcode >> 8);
+        gImage[c.address + 1] = uint8_t(c.opcode);
+        gImage[c.address + 2] = 0x10; // brief extension word of the PC-relative read: D1.w + 4
+        gImage[c.address + 3] = 0x04;
+        cpu68.pc = c.address;
+        D(0) = c.d0;
+        D(1) = 0;
+        D(2) = 0x0105;
+        EXPECT_EQ(FerrondBoard::Step(), c.cycles) << std::hex << c.address;
+        EXPECT_EQ(gSounds, c.sounds) << std::hex << c.address;
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-// FERROND end to end on the demo disc, headless with scripted pads: the program's mailbox, its sound calls
-// and its EEPROM words over 600 frames against the golden, the scores it earns through an exit into the
-// caller's block, the 50 Hz display, and a disc without the game's files.
-// Remake the golden with: QVL_UPDATE_GOLDENS=1 build/tests/ferrond_module_test
+// FERROND end to end on the demo disc, headless with scripted pads: the program's mailbox, its sound calls,
+// its EEPROM words and the frame hashes over 600 frames against the goldens (ferrond-300.png shows frame
+// 300), the scores it earns through an exit into the caller's block, the 50 Hz display, and a disc
+// without the game's files.
+// Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/ferrond_module_test
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,9 +85,21 @@ const char kPlay[] = "100 press LEFT\n130 release LEFT\n150 tap CROSS\n200 press
                      "300 tap CROSS\n400 tap CROSS\n";
 
 TEST_F(FerrondModule, SixHundredFramesMatchTheGolden) {
-    ModuleRun run =
-        runModule(binDirectory() + "/FERROND", Environment(kPlay, "600"), {}, {"-game", "ferrond"});
+    auto env = Environment(kPlay, "600");
+    env["QVL_FRAME_LOG"] = dir + "/frames.log";
+    env["QVL_CAPTURE_DIR"] = dir;
+    env["QVL_CAPTURE_FRAMES"] = "300";
+    ModuleRun run = runModule(binDirectory() + "/FERROND", env, {}, {"-game", "ferrond"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
+    // The picture: unchanged while the machine's 240 start-up frames run, then the program's bitmap.
+    const std::string frames = readFile(dir + "/frames.log");
+    std::vector<std::string> hashes;
+    std::istringstream in(frames);
+    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
+        hashes.push_back(hash);
+    ASSERT_EQ(hashes.size(), 600u);
+    EXPECT_EQ(std::count(hashes.begin(), hashes.begin() + 200, hashes[0]), 200);
+    EXPECT_NE(hashes[299], hashes[0]);
     const std::string lines = linesStartingWith(run.log, "FRD ");
     const std::vector<long> mail = lastMailbox(run.log);
     ASSERT_EQ(mail.size(), 7u) << lines;
@@ -104,9 +117,14 @@ TEST_F(FerrondModule, SixHundredFramesMatchTheGolden) {
     EXPECT_NE(lines.find("eeprom 0013 e01f"), std::string::npos);
     if (updating()) {
         std::ofstream(kGoldenDir + "/ferrond.log") << lines;
-        GTEST_SKIP() << "golden rewritten";
+        std::ofstream(kGoldenDir + "/ferrond.framelog") << frames;
+        for (const auto &entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".png")
+                fs::copy_file(entry.path(), kGoldenDir + "/ferrond-300.png", fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "goldens rewritten";
     }
     EXPECT_EQ(lines, readFile(kGoldenDir + "/ferrond.log"));
+    EXPECT_EQ(frames, readFile(kGoldenDir + "/ferrond.framelog")) << "frame log in " << dir;
 }
 
 TEST_F(FerrondModule, ExitHandsTheProgramsScoresToTheCaller) {

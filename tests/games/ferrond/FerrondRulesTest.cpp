@@ -11,7 +11,10 @@
 #include "games/ferrond/FerrondInputs.h"
 #include "games/ferrond/FerrondMachine.h"
 #include "games/ferrond/FerrondSound.h"
+#include "games/ferrond/FerrondVideo.h"
 #include "host/Options.h"
+#include "machines/m68k/ColorTable.h"
+#include "machines/m68k/TrobGlue.h"
 
 namespace {
 
@@ -177,6 +180,45 @@ TEST_F(FerrondGame, ClearRamKeepsTheListedRanges) {
     // The EEPROM window is filled again from the state it had after the first load.
     EXPECT_EQ(image[kFerrondEeprom + 4095], 0xFF);
     EXPECT_EQ(FerrondBoardMachine().eeprom.fileReads, 1);
+}
+
+TEST_F(FerrondGame, TheBitmapPlaneDrawsEveryPixelThroughThePalette) {
+    BuildColorTable(ColorFormat::Ferrond);
+    for (int i = 0; i < 256; ++i) {
+        const uint16_t colour = uint16_t(i * 0x0123 + 7);
+        image[kFerrondPlayfieldPalette + 4 * i] = uint8_t(colour >> 8);
+        image[kFerrondPlayfieldPalette + 4 * i + 1] = 0xEE; // not part of the colour
+        image[kFerrondPlayfieldPalette + 4 * i + 2] = uint8_t(colour);
+    }
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 512; ++x)
+            image[kFerrondBitmap + 512 * y + x] = uint8_t(x * 7 + y * 13);
+    auto expected = [&](int x, int y) {
+        const uint8_t p = image[kFerrondBitmap + 512 * y + x];
+        const uint16_t word = uint16_t(image[kFerrondPlayfieldPalette + 4 * p] << 8 |
+                                       image[kFerrondPlayfieldPalette + 4 * p + 2]);
+        const int r = (word >> 10) & 31, g = (word >> 5) & 31, b = word & 31;
+        return uint16_t(0x8000 | r | g << 5 | b << 10);
+    };
+    struct Case {
+        int pitch, height;
+    } cases[] = {{512, 256}, {100, 50}};
+    ASSERT_NE(FerrondGameCart().playfield, nullptr);
+    for (const Case &c : cases) {
+        std::vector<uint16_t> layer(size_t(c.pitch * c.height), 0x1234);
+        TrobRenderTarget = TrobRenderSurface{layer.data(), c.pitch, c.height, 2};
+        FerrondGameCart().Render(-1);
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.pitch; ++x) {
+                const bool inside = x < 336 && y < 240;
+                wrong += layer[size_t(y * c.pitch + x)] != (inside ? expected(x, y) : 0x1234);
+            }
+        EXPECT_EQ(wrong, 0) << c.pitch;
+    }
+    // Without a layer the plane ends the render.
+    TrobRenderTarget = TrobRenderSurface{};
+    EXPECT_EQ(FerrondGameCart().playfield->Draw(), 0);
 }
 
 TEST(FerrondSoundTable, RecordsByCall) {
