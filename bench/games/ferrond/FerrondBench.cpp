@@ -1,6 +1,7 @@
 // One emulated FERROND frame on the demo cartridge: the board's 240 scan-line slices of the demo program
-// (predecoded, interrupts, voice chip), and the same frame as the glue steps it (frame hook, CPU, input
-// step with three trackball players, NVRAM service).
+// (predecoded, interrupts, voice chip) with the native loop replacements and with the program's own
+// loops, the same frame as the glue steps it (frame hook, CPU, input step with three trackball players,
+// NVRAM service), and the bitmap playfield's render into a 512 x 256 layer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "games/ferrond/FerrondBoard.h"
 #include "games/ferrond/FerrondInputs.h"
 #include "games/ferrond/FerrondMachine.h"
+#include "games/ferrond/FerrondVideo.h"
 #include "machines/m68k/TrobGlue.h"
 #include "testkit/cpu/m68k/M68kCode.h"
 
@@ -19,7 +21,9 @@ namespace {
 std::vector<OpcodeHandler> gPredecode(kFerrondProgramBytes / 2);
 
 // The cartridge started without a disc, the demo program copied in, and a few frames run.
-bool setUp() {
+bool setUp(bool nativeRoutines = true) {
+    FerrondBoard::nativeRoutines = nativeRoutines;
+    cpu68.predecoded = 0;
     const auto program = ReadM68kBinary(FERROND_DEMO_PROGRAM);
     if (!program)
         return false;
@@ -49,6 +53,31 @@ void BM_FerrondBoardFrame(benchmark::State &state) {
         FerrondBoard::RunFrame();
 }
 BENCHMARK(BM_FerrondBoardFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FerrondBoardFrameOwnLoops(benchmark::State &state) {
+    if (!setUp(false)) {
+        state.SkipWithError("demo program missing");
+        return;
+    }
+    for (auto _ : state)
+        FerrondBoard::RunFrame();
+    FerrondBoard::nativeRoutines = true;
+}
+BENCHMARK(BM_FerrondBoardFrameOwnLoops)->Unit(benchmark::kMicrosecond);
+
+void BM_FerrondBitmapRender(benchmark::State &state) {
+    if (!setUp()) {
+        state.SkipWithError("demo program missing");
+        return;
+    }
+    std::vector<uint16_t> layer(512 * 256);
+    TrobRenderTarget = TrobRenderSurface{layer.data(), 512, 256, 2};
+    for (auto _ : state) {
+        FerrondGameCart().Render(-1);
+        benchmark::DoNotOptimize(layer.data());
+    }
+}
+BENCHMARK(BM_FerrondBitmapRender)->Unit(benchmark::kMicrosecond);
 
 void BM_FerrondGlueFrame(benchmark::State &state) {
     if (!setUp()) {
