@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -60,6 +61,7 @@ HostOptions readOptions() {
     o.captureFrames = parseFrameList(env("QVL_CAPTURE_FRAMES"));
     o.frameLogPath = env("QVL_FRAME_LOG");
     o.wavPath = env("QVL_WAV");
+    o.logDir = env("QVL_LOG_DIR", data + "/qvl/log");
     return o;
 }
 
@@ -72,5 +74,14 @@ HostOptions &storage() {
 
 const HostOptions &hostOptions() { return storage(); }
 HostOptions &hostOptionsForTest() { return storage(); }
+
+std::string hostLogFilePath(const char *name) {
+    const std::string &dir = hostOptions().logDir;
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error || !name || !*name)
+        return "";
+    return dir + "/" + name;
+}
 
 } // namespace host

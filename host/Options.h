@@ -12,6 +12,8 @@
 //   QVL_BIN_DIR      where the modules' executables are (default: beside this executable)
 //   QVL_DEBUG        1: the framework's debug print writes to the log
 //   QVL_WAV          headless: file that receives everything the PCM output plays (16-bit stereo WAV)
+//   QVL_LOG_DIR      where the modules' development logs and written-back files go (default:
+//                    $XDG_DATA_HOME/qvl/log); never the disc root, which may be read-only
 #pragma once
 
 #include <cstdint>
@@ -33,11 +35,15 @@ struct HostOptions {
     std::string wavPath;    // QVL_WAV
     std::string moduleName; // the executable's own name (VOSH_FE, QUELLMAW, ...)
     std::string binDir;     // where the modules' executables are
+    std::string logDir;     // QVL_LOG_DIR
 };
 
 // Reads the environment once; later calls return the same record. Tests may change it with
 // hostOptionsForTest before the module starts.
 const HostOptions &hostOptions();
 HostOptions &hostOptionsForTest();
+
+// The path of a file in the log directory, which is created when missing; empty when it cannot be.
+std::string hostLogFilePath(const char *name);
 
 } // namespace host

@@ -163,6 +163,22 @@ void RunFile(const std::filesystem::path& path, Tally& tally) {
             const uint32_t got = Board::ReadByte(address);
             if (got != value) diff << " [" << std::hex << address << "]=" << got << " want " << uint32_t{value};
         }
+        // Every byte the vector does not list afterwards keeps the value it had before the instruction.
+        for (const auto& w : Board::ioWrites) {
+            for (int i = 0; i < w.size; ++i) {
+                const uint32_t a = (w.address + static_cast<uint32_t>(i)) & 0xFFFFFF;
+                const auto listed = [a](auto& e) { return e.first == a; };
+                if (std::any_of(out.ram.begin(), out.ram.end(), listed)) continue;
+                uint32_t before = 0;
+                const uint32_t offset = (a - opcodeAddress) & 0xFFFFFF;
+                if (auto it = std::find_if(in.ram.begin(), in.ram.end(), listed); it != in.ram.end())
+                    before = it->second;
+                else if (offset < 4)
+                    before = (in.prefetch[offset / 2] >> (offset & 1 ? 0 : 8)) & 0xFF;
+                if (Board::ReadByte(a) != before)
+                    diff << " wrote [" << std::hex << a << "]=" << Board::ReadByte(a) << " outside the vector";
+            }
+        }
         ++tally.compared;
         if (static_cast<int64_t>(cycles) == test.Int("length")) ++tally.cyclesEqual;
         if (diff.str().empty()) {

@@ -1,0 +1,24 @@
+#include "GlueConfig.h"
+
+// clang-format off
+const GlueGameRow kGlueGameTable68[kGlueIdCount] = {
+    //  archive       NVRAM delay tables entries bytes  width height layers
+    {"Brisko.sr",     180,    0,    2,    15,     6,    512,  384,   1},
+    {"ostra.sr",      200,  134,    4,    10,     5,    336,  240,   1},
+    {"quib.sr",       100,    0,    2,    10,     5,    336,  240,   1},
+    {"soll.sr",        50,  107,    1,    10,     5,    336,  240,   1},
+    {"delvi.sr",      180,    0,    3,    10,     6,    512,  384,   1},
+    {"ferrond.sr",    150,  241,    3,    10,     5,    336,  240,   1},
+    {"tarve.sr",       50,  185,    1,    10,     5,    336,  240,   1},
+    {"glari.sr",      320,    0,    1,     0,     0,    400,  256,   1},
+    {"zph.sr",        180,    0,    1,    30,     6,    512,  384,   1},
+    {"rivu.sr",        50,  113,    1,    10,     5,    384,  512,   1},
+    {"krag.sr",        75,   55,    1,     0,     0,    336,  240,   1},
+};
+// clang-format on
+
+const GlueGameRow *GlueRow(const GlueConfig &config, int id) {
+    if (!config.rows || id < kGlueFirstId || id >= kGlueFirstId + kGlueIdCount)
+        return nullptr;
+    return &config.rows[id - kGlueFirstId];
+}

@@ -1,0 +1,57 @@
+// What the 68000 (and T-11) module glue is told about its module: the fixed game id and name, the
+// controllers, and the game table's columns per glue game id. Everything else of the glue is the same
+// code in every module.
+#pragma once
+
+#include <cstdint>
+
+#include "machines/m68k/ColorTable.h"
+
+class CGame;
+
+// Glue game ids; the front end numbers its games differently (front-end index 2 is Ferrond).
+enum GlueGameId : int {
+    kGlueBrisko = 15,
+    kGlueOstrany = 16,
+    kGlueQuib = 17,
+    kGlueSollumbra = 18,
+    kGlueDelvik = 19,
+    kGlueFerrond = 20,
+    kGlueTarvex = 21,
+    kGlueGlarion = 22,
+    kGlueZephrin = 23,
+    kGlueRivulo = 24,
+    kGlueKragmore = 25,
+};
+constexpr int kGlueFirstId = 15;
+constexpr int kGlueIdCount = 11;
+
+struct GlueGameRow {
+    const char *archive;
+    int nvramBytes;
+    int nvramDelay; // emulated frames before an NVRAM operation may run
+    int scoreTables;
+    int entriesPerTable;
+    int bytesPerEntry;
+    int width;
+    int height;
+    int layers;
+};
+
+struct GlueConfig {
+    int gameId;
+    const char *name; // the Game's name, upper case
+    int controllers;
+    // The module's machine object (its cartridge class); null leaves gCurrentMachine as it is.
+    CGame *(*cart)();
+    // The table's rows for ids 15..25 (kGlueIdCount of them).
+    const GlueGameRow *rows;
+    // The colour words of the board's palette RAM.
+    ColorFormat colorFormat = ColorFormat::Ferrond;
+};
+
+// The table as built into the 68000 modules.
+extern const GlueGameRow kGlueGameTable68[kGlueIdCount];
+
+// The row of an id, or null outside 15..25.
+const GlueGameRow *GlueRow(const GlueConfig &config, int id);

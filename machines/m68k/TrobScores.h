@@ -1,0 +1,26 @@
+// High scores between the game's NVRAM image and the persistent tables: the entry formats, the two name
+// codecs and the transfer the glue runs for the first driver's game.
+#pragma once
+
+#include <cstdint>
+
+class cPersistentDataManager;
+
+// Front-end game index of Ferrond (its persistent tables).
+constexpr int kFerrondFrontEndIndex = 2;
+
+// Three characters of space, A-Z, 0-9, '.', ',' and '!' in one big-endian word (base 40).
+void TrobGlueDecodeName40(const uint8_t bytes[2], char name[4]);
+void TrobGlueEncodeName40(const char *name, uint8_t bytes[2]);
+// Three characters of space, A-Z and 0-4 in 5-bit fields of a little-endian word (first in bits 10-14).
+void TrobGlueDecodeName32(const uint8_t bytes[2], char name[4]);
+void TrobGlueEncodeName32(const char *name, uint8_t bytes[2]);
+
+// Entry i of table t of the glue's NVRAM image; outside the game's layout the score is 0, the name
+// untouched, and a set writes nothing. nameLength: 2 base-40, 0-3 raw bytes (game id 20: always 5-bit).
+void TrobGlueGetHighScore(int id, int entry, int table, uint32_t *score, char *name, int nameLength);
+void TrobGlueSetHighScore(int id, int entry, int table, uint32_t score, const char *name, int nameLength);
+
+// The transfer against a persistent-data owner (the framework in the module).
+void TrobGlueLoadHighScoresFrom(int id, cPersistentDataManager &store);
+void TrobGlueSaveHighScoresTo(int id, cPersistentDataManager &store);

@@ -1,0 +1,14 @@
+// FERROND: the first 68000 driver's game on the module glue, the framework's start-up and main loops.
+#include <memory>
+
+#include "framework/flow/ModuleEntry.h"
+#include "games/ferrond/GameFerrond.h"
+
+// The module runs one game, whatever key it is started with; the game lives until the module ends.
+void CreateGame(const char *) {
+    static std::unique_ptr<GameFerrond> game;
+    game = std::make_unique<GameFerrond>();
+    gGame = game.get();
+}
+
+QVL_MODULE_ENTRY

@@ -1,0 +1,190 @@
+// FERROND end to end on the demo disc, headless with scripted pads: the program's mailbox, its sound calls,
+// its EEPROM words and the frame hashes over 600 frames against the goldens (ferrond-300.png shows frame
+// 300), the scores it earns through an exit into the caller's block, the 50 Hz display, and a disc
+// without the game's files.
+// Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/ferrond_module_test
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/state/PersistentDataManager.h"
+#include "testkit/common/ArchiveWriter.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/ferrond/golden";
+const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
+constexpr size_t kBlockSize = 26176;
+constexpr int kFerrondIndex = 2;
+
+bool updating() {
+    const char *v = std::getenv("QVL_UPDATE_GOLDENS");
+    return v && *v && std::string(v) != "0";
+}
+
+std::string linesStartingWith(const std::string &log, const std::string &prefix) {
+    std::istringstream in(log);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0)
+            out += line + "\n";
+    return out;
+}
+
+// The numbers of the last "FRD frame" line: frame, VBLANKs, line interrupts, X, Y, presses, hook calls.
+std::vector<long> lastMailbox(const std::string &log) {
+    const std::string lines = linesStartingWith(log, "FRD frame ");
+    const size_t at = lines.rfind("FRD frame ");
+    std::vector<long> values;
+    if (at == std::string::npos)
+        return values;
+    std::istringstream in(lines.substr(at + 10));
+    long v = 0;
+    std::string word;
+    in >> v;
+    values.push_back(v);
+    in >> word; // "mail"
+    for (int i = 0; i < 6 && in >> v; ++i)
+        values.push_back(v);
+    return values;
+}
+
+class FerrondModule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = makeTempDir("ferrond");
+        fs::create_directories(dir + "/bin");
+        fs::copy_file(binDirectory() + "/FERROND", dir + "/bin/FERROND");
+        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
+        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
+    }
+    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
+        std::ofstream(dir + "/script") << "[FERROND]\n" + script;
+        return {{"QVL_DISC_ROOT", kDemoDisc},
+                {"QVL_BIN_DIR", dir + "/bin"},
+                {"QVL_MS_ROOT", dir + "/ms"},
+                {"QVL_LOG_DIR", dir + "/log"},
+                {"QVL_SCRIPT", dir + "/script"},
+                {"QVL_FRAME_LIMIT", frames},
+                {"QVL_DEBUG", "1"},
+                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+    }
+    std::string dir;
+};
+
+// Left on the d-pad turns the trackball; each CROSS press plays phrase 10 and scores 100.
+const char kPlay[] = "100 press LEFT\n130 release LEFT\n150 tap CROSS\n200 press UP RIGHT\n240 release ALL\n"
+                     "300 tap CROSS\n400 tap CROSS\n";
+
+TEST_F(FerrondModule, SixHundredFramesMatchTheGolden) {
+    auto env = Environment(kPlay, "600");
+    env["QVL_FRAME_LOG"] = dir + "/frames.log";
+    env["QVL_CAPTURE_DIR"] = dir;
+    env["QVL_CAPTURE_FRAMES"] = "300";
+    ModuleRun run = runModule(binDirectory() + "/FERROND", env, {}, {"-game", "ferrond"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    // The picture: unchanged while the machine's 240 start-up frames run, then the program's bitmap.
+    const std::string frames = readFile(dir + "/frames.log");
+    std::vector<std::string> hashes;
+    std::istringstream in(frames);
+    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
+        hashes.push_back(hash);
+    ASSERT_EQ(hashes.size(), 600u);
+    EXPECT_EQ(std::count(hashes.begin(), hashes.begin() + 200, hashes[0]), 200);
+    EXPECT_NE(hashes[299], hashes[0]);
+    const std::string lines = linesStartingWith(run.log, "FRD ");
+    const std::vector<long> mail = lastMailbox(run.log);
+    ASSERT_EQ(mail.size(), 7u) << lines;
+    // The last report of 600 vertical blanks: an emulated frame for each displayed one at 60 Hz, whose
+    // VBLANK interrupt the program takes at the start of the next frame.
+    EXPECT_EQ(mail[0], 540);
+    EXPECT_EQ(mail[1], 539);
+    EXPECT_EQ(mail[2], 3 * 540);                                     // three line interrupts a frame
+    EXPECT_NE(mail[3], 168);                                         // the trackball moved the sprite
+    EXPECT_EQ(mail[5], 3);                                           // three presses
+    EXPECT_NE(lines.find("FRD sound call 10\n"), std::string::npos); // the voice chip's phrase
+    EXPECT_NE(lines.find("FRD sound call 8\n"), std::string::npos);  // the hooked routine's call
+    // The EEPROM: the settings applied to the option word (the top nibble lies past the decoded records),
+    // word 53, and the program's own byte.
+    EXPECT_NE(lines.find("eeprom 0013 e01f"), std::string::npos);
+    if (updating()) {
+        std::ofstream(kGoldenDir + "/ferrond.log") << lines;
+        std::ofstream(kGoldenDir + "/ferrond.framelog") << frames;
+        for (const auto &entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".png")
+                fs::copy_file(entry.path(), kGoldenDir + "/ferrond-300.png", fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "goldens rewritten";
+    }
+    EXPECT_EQ(lines, readFile(kGoldenDir + "/ferrond.log"));
+    EXPECT_EQ(frames, readFile(kGoldenDir + "/ferrond.framelog")) << "frame log in " << dir;
+}
+
+TEST_F(FerrondModule, ExitHandsTheProgramsScoresToTheCaller) {
+    // Pause menu -> EXIT GAME -> YES, well after the 241 frames the game's NVRAM needs.
+    const std::string script = std::string(kPlay) +
+                               "450 tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n"
+                               "+20 tap DOWN\n+20 tap CROSS\n";
+    ModuleRun run =
+        runModule(binDirectory() + "/FERROND", Environment(script, "900"), {}, {"-game", "ferrond"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    std::vector<uint8_t> area = readBytes(dir + "/launch");
+    const auto nl = std::find(area.begin(), area.end(), uint8_t('\n'));
+    ASSERT_NE(nl, area.end()) << run.log;
+    area.erase(area.begin(), nl + 1);
+    size_t at = 0;
+    for (int strings = 0; strings < 3 && at < area.size(); ++at)
+        if (area[at] == 0)
+            ++strings;
+    at += 8;
+    ASSERT_GE(area.size(), at + kBlockSize);
+    cPersistentDataManager store;
+    std::copy(area.begin() + long(at), area.begin() + long(at + kBlockSize), store.GetData());
+    store.DefineAllHighScoreTables();
+    struct Case {
+        int table, entry;
+        uint32_t score;
+    } cases[] = {{0, 0, 50300}, {0, 9, 5000}, {2, 0, 150000}, {2, 9, 15000}};
+    for (const Case &c : cases) {
+        char *name = nullptr;
+        uint32_t score = 0;
+        store.GetHighScore(kFerrondIndex, c.table, &name, c.entry, &score, -1);
+        EXPECT_EQ(score & 0x3FFFFFFF, c.score) << c.table << " " << c.entry;
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(std::string(name, 3), "DEM");
+    }
+}
+
+TEST_F(FerrondModule, FiftyHertzRunsSixFramesInFive) {
+    ModuleRun run =
+        runModule(binDirectory() + "/FERROND", Environment("", "300"), {}, {"-game", "ferrond", "-pal"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<long> mail = lastMailbox(run.log);
+    ASSERT_EQ(mail.size(), 7u) << run.log;
+    // 300 vertical blanks at 60 Hz are 250 displayed frames at 50 Hz: 300 emulated frames.
+    EXPECT_GE(mail[1], 290);
+    EXPECT_LE(mail[1], 300);
+}
+
+TEST_F(FerrondModule, AMissingProgramStopsWithTheFatalErrorScreen) {
+    const std::string disc = makeTempDir("ferrond-disc");
+    fs::create_directories(disc + "/classic");
+    fs::copy_file(kDemoDisc + "/classic/UI.SR", disc + "/classic/UI.SR");
+    testkit::writeSrArchive(disc + "/classic/FERROND.SR", {{"mobrom.Frr", std::vector<uint8_t>(100, 0)}});
+    auto env = Environment("", "300");
+    env["QVL_DISC_ROOT"] = disc;
+    ModuleRun run = runModule(binDirectory() + "/FERROND", env, {}, {"-game", "ferrond"});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.log.find("ferrond.sr: fixedcpu.Frr is missing or shorter than 1 MB"), std::string::npos)
+        << run.log;
+    EXPECT_EQ(run.log.find("FRD frame"), std::string::npos);
+}
+
+} // namespace
