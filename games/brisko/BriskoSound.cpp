@@ -2,118 +2,91 @@
 #include "games/brisko/BriskoSound.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 // Speed class of a rolling level: which landing or grind sample follows it.
 constexpr int kSpeedClass[16] = {0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4};
-
-std::string Numbered(const char *format, int n) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 } // namespace
 
 SoundBrisko::SoundBrisko() {
     BuildTable();
 }
 
-// The table in the order the game's sound board lists it; names live in names_, kept for the module's life.
+// The table in the order the game's sound board lists it.
 void SoundBrisko::BuildTable() {
-    struct Row {
-        int call;
-        std::string name; // empty: none
-        int type;
-        int param;
-        intptr_t number = 0; // the name field's number, for the types that carry one
-    };
-    std::vector<Row> rows;
+    T11SoundTable &t = table_;
+    const auto N = T11SoundTable::Numbered;
     const int type24[4][2] = {{1, 60}, {2, 0}, {6, 255}, {7, 0}};
     for (auto &r : type24)
-        rows.push_back({r[0], "", 24, r[1]});
-    rows.push_back({5, "", 27, 0});
+        t.Add(r[0], "", 24, r[1]);
+    t.Add(5, "", 27);
     for (int i = 0; i < 8; ++i)
-        rows.push_back({28 + i, "", 37, i});
+        t.Add(28 + i, "", 37, i);
     for (int i = 0; i < 14; ++i)
-        rows.push_back({40 + i, "", 22, 14 - i});
+        t.Add(40 + i, "", 22, 14 - i);
     for (int i = 0; i < 4; ++i)
-        rows.push_back({54 + i, Numbered("%03d.wav", 6 + i), 19, 0});
+        t.Add(54 + i, N("%03d.wav", 6 + i), 19);
     for (int i = 0; i < 8; ++i)
-        rows.push_back({58 + i, Numbered("S__TUN%d.wav", 1 + i), 19, 1});
-    rows.push_back({67, "S__CHCE.wav", 19, 0});
-    rows.push_back({69, "S__HISC.wav", 19, 0});
-    rows.push_back({66, "", 20, -1});
+        t.Add(58 + i, N("S__TUN%d.wav", 1 + i), 19, 1);
+    t.Add(67, "S__CHCE.wav", 19);
+    t.Add(69, "S__HISC.wav", 19);
+    t.Add(66, "", 20, -1);
     const int control[8][2] = {{70, 40}, {72, 41}, {73, 42}, {74, 43},
                                {75, 44}, {76, 45}, {77, 46}, {78, 47}};
     for (auto &r : control)
-        rows.push_back({r[0], "", r[1], 0});
+        t.Add(r[0], "", r[1]);
     for (int i = 0; i < 3; ++i)
-        rows.push_back({79 + i, "", 48, 1 + i});
+        t.Add(79 + i, "", 48, 1 + i);
     for (int i = 0; i < 7; ++i)
-        rows.push_back({82 + i, "", 49 + i, 0});
+        t.Add(82 + i, "", 49 + i);
     for (int i = 0; i < 16; ++i)
-        rows.push_back({kBriskoRollingLoops + i, Numbered("_S__SKAT%02d.wav", i), 5, 0});
-    rows.push_back({kBriskoMidAir, "_midair0.wav", 5, 0});
-    rows.push_back({kBriskoMidSpin, "_midspin0.wav", 5, 0});
-    rows.push_back({kBriskoJump, "_jump0.wav", 4, 0});
+        t.Add(kBriskoRollingLoops + i, N("_S__SKAT%02d.wav", i), 5);
+    t.Add(kBriskoMidAir, "_midair0.wav", 5);
+    t.Add(kBriskoMidSpin, "_midspin0.wav", 5);
+    t.Add(kBriskoJump, "_jump0.wav", 4);
     for (int i = 0; i < 5; ++i)
-        rows.push_back({kBriskoLanding + i, Numbered("_land%d.wav", 4 * i), 4, 0});
+        t.Add(kBriskoLanding + i, N("_land%d.wav", 4 * i), 4);
     for (int i = 0; i < 5; ++i)
-        rows.push_back({kBriskoSpinLanding + i, Numbered("_sspin%d.wav", 4 * i), 4, 0});
-    rows.push_back({kBriskoBail, "_bail1_0.wav", 4, 0});
-    rows.push_back({220, "", 18, kBriskoBail});
+        t.Add(kBriskoSpinLanding + i, N("_sspin%d.wav", 4 * i), 4);
+    t.Add(kBriskoBail, "_bail1_0.wav", 4);
+    t.Add(220, "", 18, kBriskoBail);
     for (int i = 0; i < 5; ++i)
-        rows.push_back({kBriskoGrind + i, Numbered("_grnd%d.wav", 4 * i), 4, 0});
-    rows.push_back({kBriskoRandomBail, "", 34, 4, 222});
+        t.Add(kBriskoGrind + i, N("_grnd%d.wav", 4 * i), 4);
+    t.AddNumber(kBriskoRandomBail, 222, 34, 4);
     for (int i = 0; i < 4; ++i)
-        rows.push_back({222 + i, Numbered("_bail2_%c.wav", 'a' + i), 4, 0});
+        t.Add(222 + i, N("_bail2_%c.wav", 'a' + i), 4);
     for (int i = 0; i < 16; ++i)
-        rows.push_back({91 + i, Numbered("%03d.wav", 43 + i), 3, 0});
+        t.Add(91 + i, N("%03d.wav", 43 + i), 3);
     for (int i = 0; i < 5; ++i)
-        rows.push_back({107 + i, Numbered("%03d.wav", 59 + i), 29, 0});
-    rows.push_back({112, "", 31, 0});
-    rows.push_back({118, "", 31, 1});
+        t.Add(107 + i, N("%03d.wav", 59 + i), 29);
+    t.Add(112, "", 31, 0);
+    t.Add(118, "", 31, 1);
     for (int i = 0; i < 5; ++i)
-        rows.push_back({113 + i, "", 17, 107 + i});
+        t.Add(113 + i, "", 17, 107 + i);
     const int single[4][2] = {{119, 71}, {120, 72}, {122, 74}, {123, 75}};
     for (auto &r : single)
-        rows.push_back({r[0], Numbered("%03d.wav", r[1]), 3, 0});
-    rows.push_back({124, "", 38, 0});
-    rows.push_back({125, "", 39, 0});
+        t.Add(r[0], N("%03d.wav", r[1]), 3);
+    t.Add(124, "", 38);
+    t.Add(125, "", 39);
     // Calls 126-184 over samples 078-136: calls 161 and 162 come twice, calls 171 and 172 not at all.
     int sample = 78;
     for (int call = 126; call <= 184; ++call) {
         if (call == 171 || call == 172)
             continue;
-        rows.push_back({call, Numbered("%03d.wav", sample++), 10, 0});
+        t.Add(call, N("%03d.wav", sample++), 10);
         if (call == 162) {
-            rows.push_back({161, Numbered("%03d.wav", sample++), 10, 0});
-            rows.push_back({162, Numbered("%03d.wav", sample++), 10, 0});
+            t.Add(161, N("%03d.wav", sample++), 10);
+            t.Add(162, N("%03d.wav", sample++), 10);
         }
     }
-    rows.push_back({255, "NOT_a_file", 0, 0});
-
-    names_.reserve(rows.size());
-    table_.reserve(rows.size() + 1);
-    for (const Row &r : rows) {
-        const char *name = nullptr;
-        if (!r.name.empty()) {
-            names_.push_back(r.name);
-            name = names_.back().c_str();
-        } else if (r.number) {
-            name = SoundListNumber(r.number);
-        }
-        table_.push_back({r.call, name, r.type, r.param, 0});
-    }
-    table_.push_back({-1, nullptr, 0, 0, 0});
+    t.Add(255, "NOT_a_file", 0);
 }
 
 void SoundBrisko::LoadSoundTable() {
     skateLevel = lastLevel = kSkateNone;
     enabled = false;
-    RegisterSoundTable(table_.data());
-    for (const sSoundListEntry &e : table_)
+    RegisterSoundTable(table_.Entries());
+    for (const sSoundListEntry &e : table_.Rows())
         if (e.type == 29)
             LoadSample(e.id, false);
 }

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <random>
-#include <string>
-#include <vector>
 
 #include "framework/sound/SoundCall.h"
+#include "machines/t11/T11SoundTable.h"
 
 // Channels of the skateboard sound.
 constexpr int kBriskoRollingLoops = 185; // 185-200: one loop per level 0-15
@@ -41,7 +40,7 @@ public:
     void LoadSoundTable() override;
 
     void SetSkateLevel(int n);
-    const std::vector<sSoundListEntry> &Table() const { return table_; }
+    const T11SoundTable &Table() const { return table_; }
 
     int32_t skateLevel = kSkateNone;
     int32_t lastLevel = kSkateNone;
@@ -57,6 +56,5 @@ private:
     void StopSkateChannels();
     void BuildTable();
 
-    std::vector<std::string> names_;
-    std::vector<sSoundListEntry> table_;
+    T11SoundTable table_;
 };

@@ -13,12 +13,7 @@ class SkateSpy : public SoundBrisko {
 public:
     std::vector<std::string> log;
 
-    const sSoundListEntry *Entry(int call) const {
-        for (const sSoundListEntry &e : Table())
-            if (e.id == call)
-                return &e;
-        return nullptr;
-    }
+    const sSoundListEntry *Entry(int call) const { return Table().Find(call); }
     void Call(int call) {
         const sSoundListEntry *e = Entry(call);
         ASSERT_NE(e, nullptr) << call;
@@ -111,7 +106,7 @@ TEST(BriskoSound, RandomBailStopsTheSkateSound) {
 
 TEST(BriskoSound, TableRows) {
     SkateSpy s;
-    EXPECT_EQ(s.Table().size(), 196u) << "195 entries and the end mark";
+    EXPECT_EQ(s.Table().Rows().size(), 195u);
     struct Case {
         int call;
         const char *name; // null: no sample
