@@ -54,7 +54,6 @@ protected:
 
 private:
     void StopSkateChannels();
-    void BuildTable();
 
     T11SoundTable table_;
 };

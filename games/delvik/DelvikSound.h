@@ -20,6 +20,5 @@ public:
     int32_t musicState = 0;
 
 private:
-    void BuildTable();
     T11SoundTable table_;
 };
