@@ -32,8 +32,7 @@ void mac65_Brisko::WriteCommand(uint8_t byte) {
     count = 0;
     state = byte;
     step = 0;
-    if (player_)
-        player_->PlayCall(byte);
+    PlayCommand(byte);
 }
 
 void mac65_Brisko::TakeParameter(uint8_t byte) {
@@ -194,40 +193,4 @@ uint8_t mac65_Brisko::ReadReply() {
     default:
         return kAcknowledge;
     }
-}
-
-void mac65_Brisko::ResetCounters() {
-    coins.count = 0;
-    resetWords[0] = resetWords[1] = resetWords[2] = 0;
-}
-
-void mac65_Brisko::Tick() {
-    if (player_)
-        player_->Update();
-}
-
-void mac65_Brisko::LoadSamples() {
-    ResetCounters();
-    if (player_)
-        player_->LoadSoundTable();
-}
-
-void mac65_Brisko::StopSound() {
-    if (player_)
-        player_->ReleaseAllChannels();
-}
-
-void mac65_Brisko::PauseSound() {
-    if (player_)
-        player_->PauseAll();
-}
-
-void mac65_Brisko::ResumeSound() {
-    if (player_)
-        player_->ResumeAll();
-}
-
-void mac65_Brisko::ResetSound() {
-    if (player_)
-        player_->Reset();
 }

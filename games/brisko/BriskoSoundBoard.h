@@ -6,38 +6,23 @@
 #include <cstdint>
 #include <random>
 
-#include "machines/t11/T11Credits.h"
 #include "machines/t11/T11HiscoreTable.h"
-#include "machines/t11/T11SoundBoard.h"
-
-class Sound65;
+#include "machines/t11/T11SoundBoardPlayer.h"
 
 constexpr int kBriskoDumpBytes = 220;
 
-class mac65_Brisko : public machine6502T11 {
+class mac65_Brisko : public T11SoundBoardPlayer {
 public:
     // player: the module's sound-call player (null: silent); store and settings: the board's tables.
     mac65_Brisko(Sound65 *player, T11HiscoreTable &store, T11SoundBoardSettings &settings)
-        : player_(player), store_(store), settings_(settings) {}
+        : T11SoundBoardPlayer(player), store_(store), settings_(settings) {}
 
     void WriteCommand(uint8_t byte) override;
     uint8_t ReadReply() override;
-    void ResetCounters() override;
-    void Tick() override;
-    void LoadSamples() override;
-    void StopSound() override;
-    void PauseSound() override;
-    void ResumeSound() override;
-    void ResetSound() override;
-
-    // A coin edge from the inputs: one more credit, at most 25.
-    void AddCredit() { coins.Add(); }
 
     int32_t step = 0;
     int32_t count = 0;
     T11HiscoreEntry record;
-    T11Credits coins;
-    uint32_t resetWords[3] = {};
     uint8_t parameterBytes[4] = {};
     int16_t spin = 0;                // written every frame by the inputs
     uint8_t furtherInputs[2] = {};   // 0 in Brisko
@@ -49,7 +34,6 @@ private:
     uint8_t DumpByte(int position) const;
     bool TuneStreaming() const;
 
-    Sound65 *player_;
     T11HiscoreTable &store_;
     T11SoundBoardSettings &settings_;
     int dumpPosition_ = 0;

@@ -5,26 +5,10 @@
 
 #include <vector>
 
-#include "framework/sound/SoundCall.h"
 #include "games/brisko/BriskoInputs.h"
 #include "games/brisko/BriskoSoundBoard.h"
 #include "games/brisko/BriskoTables.h"
-
-// Every call 0-255 has an entry that does nothing, so that each reaches PlaySound, where the spy records it.
-class SpyPlayer : public Sound65 {
-public:
-    std::vector<int> calls;
-    SpyPlayer() {
-        for (int n = 0; n < 256; ++n)
-            table_[n] = {n, nullptr, 0, 0, 0};
-        table_[256] = {-1, nullptr, 0, 0, 0};
-        RegisterSoundTable(table_);
-    }
-    void PlaySound(int n, const sSoundListEntry *, int) override { calls.push_back(n); }
-
-private:
-    sSoundListEntry table_[257];
-};
+#include "tests/machines/t11/T11SoundBoardReplay.h"
 
 struct BriskoFixture {
     T11HiscoreTable store{kBriskoHiscoreDefaults, kBriskoHiscoreEntries};

@@ -3,37 +3,12 @@
 
 #include "BriskoFixture.h"
 
-namespace {
-
-// One step of a replay: write a byte, or read and expect a reply.
-struct Op {
-    enum Kind { Write, Read } kind;
-    int value;
-};
-Op W(int v) {
-    return {Op::Write, v};
-}
-Op R(int v) {
-    return {Op::Read, v};
-}
-
-void Replay(mac65_Brisko &sound, const std::vector<Op> &ops) {
-    for (size_t i = 0; i < ops.size(); ++i) {
-        if (ops[i].kind == Op::Write)
-            sound.WriteCommand(static_cast<uint8_t>(ops[i].value));
-        else
-            EXPECT_EQ(sound.ReadReply(), ops[i].value) << "step " << i;
-    }
-}
-
-} // namespace
-
 TEST(BriskoSoundBoard, ProtocolReplays) {
     struct Case {
         const char *name;
         int credits;
         int coinSetting;
-        std::vector<Op> ops;
+        std::vector<ReplayOp> ops;
         int creditsAfter;
     } cases[] = {
         {"0xFF after reset", 0, 0, {R(0xFF), R(0xFF)}, 0},
