@@ -10,6 +10,8 @@
 //   ClassicSettings.cpp  the settings values and their CMOS digits
 //   ClassicScores.cpp    the high-score layouts in emulated memory
 //   ClassicSound.cpp     MixClassicAudio
+//   MusicSynth.cpp       Corvadine's wavetable music synthesizer
+//   ThuldraSamples.cpp   Thuldra's recorded sounds
 //   ClassicMachine.cpp   the framework side: start, layers, render, save lock, high-score transfer
 //   Q1Game.cpp           Q1_Game and the factory
 #pragma once
