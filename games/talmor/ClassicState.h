@@ -13,6 +13,7 @@
 //   MusicSynth.cpp       Corvadine's wavetable music synthesizer
 //   ThuldraSamples.cpp   Thuldra's recorded sounds
 //   SoundBoard.cpp       Corvadine's sound board: the sound Z80 and the two tone chips
+//   ThuldraLoad.cpp      Thuldra's sounds from their archive
 //   ClassicMachine.cpp   the framework side: start, layers, render, save lock, high-score transfer
 //   Q1Game.cpp           Q1_Game and the factory
 #pragma once
