@@ -6,6 +6,7 @@
 //   M6809Board.cpp       6809 boards: setup, reset, program versions, palette, PIA, bank and RAM stores
 //   M6809Blitter.cpp     the blitter of Talmor and Morvane
 //   M6809Screen.cpp      RenderMachineFrame, the two screen conversions, the 50 Hz catch-up
+//   Z80Board.cpp         Z80 boards: description, ports, palette, frame list, initialisation
 //   ClassicInput.cpp     RunMachineFrame, MapInputs, RemapButtons, GetPlayersInGame, IsGameBusy
 //   ClassicSettings.cpp  the settings values and their CMOS digits
 //   ClassicScores.cpp    the high-score layouts in emulated memory

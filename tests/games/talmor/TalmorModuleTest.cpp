@@ -31,7 +31,6 @@ void writeText(const std::string &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-
 // Pause menu -> EXIT GAME -> YES.
 std::string exitScript(int at) {
     return std::to_string(at) +
