@@ -7,6 +7,7 @@
 //   M6809Blitter.cpp     the blitter of Talmor and Morvane
 //   M6809Screen.cpp      RenderMachineFrame, the two screen conversions, the 50 Hz catch-up
 //   Z80Board.cpp         Z80 boards: description, ports, palette, frame list, initialisation
+//   Z80Render.cpp        Z80 boards: backdrop, tiles, sprites, characters and Corvadine's panel
 //   ClassicInput.cpp     RunMachineFrame, MapInputs, RemapButtons, GetPlayersInGame, IsGameBusy
 //   ClassicSettings.cpp  the settings values and their CMOS digits
 //   ClassicScores.cpp    the high-score layouts in emulated memory
@@ -47,6 +48,8 @@ constexpr size_t kMainImageSize = 0x56000;
 constexpr size_t kSoundImageSize = 40960;
 extern uint8_t gMainImage[kMainImageSize];
 extern uint8_t gSoundImage[kSoundImageSize];
+// Bytes of the main image the archive held (the whole buffer until a load says otherwise).
+extern int32_t gMainImageLoaded;
 
 extern int32_t gClassicGameId; // -1 until a key selects a game
 extern uint8_t *gCmosBase;     // the CMOS bytes that hold settings and high scores

@@ -8,6 +8,7 @@
 #include "MusicSynth.h"
 #include "SoundBoard.h"
 #include "ThuldraSamples.h"
+#include "Z80Render.h"
 #include "cpu/z80/Z80Core.h"
 
 Z80MachineDesc gZ80Desc;
@@ -30,6 +31,7 @@ constexpr uint32_t kWorkBuffer = 0x10000;
 constexpr uint32_t kWorkBufferSize = 0x40000;
 // Corvadine's panel picture (a Windows bitmap) in its image.
 constexpr uint32_t kPanelBitmap = 0x38000;
+constexpr uint32_t kPanelBytes = 416 * 64;
 
 constexpr uint16_t kThuldraSampleCode = 0xE61D;
 constexpr uint16_t kThuldraSampleOut = 0x05BB; // after the OUT (0x06),A at 0x05B9
@@ -97,6 +99,7 @@ void z80MachineInit(int gameId, const uint8_t *datImage, const uint8_t *sndImage
     gCmosSize = 1024;
     std::memset(M + kWorkBuffer, 0, kWorkBufferSize);
     std::memcpy(M, datImage, gZ80Desc.romTop);
+    z80ResetVideo(gameId);
     std::memset(M + 0xE000, 0, 0x2000);
     const int32_t in = gZ80Desc.inBase;
     if (gameId == kClassicCorvadine) {
@@ -112,6 +115,12 @@ void z80MachineInit(int gameId, const uint8_t *datImage, const uint8_t *sndImage
         gZ80Graphics.background = datImage + 0x2E000;
         gZ80Graphics.characters = datImage + 0x36000;
         gZ80Graphics.panelColours = datImage + kPanelBitmap + 54;
+        // The pixel offset comes from the bitmap's header: the panel's 416 rows must lie inside the member.
+        const uint32_t offset =
+            uint32_t(datImage[kPanelBitmap + 10] | datImage[kPanelBitmap + 11] << 8 |
+                     datImage[kPanelBitmap + 12] << 16 | uint32_t(datImage[kPanelBitmap + 13]) << 24);
+        if (uint64_t(kPanelBitmap) + offset + kPanelBytes <= uint64_t(gMainImageLoaded))
+            gZ80Graphics.panelPixels = datImage + kPanelBitmap + offset;
         gCmosBase = M + 0xF43A;
         gCmosSize = 492;
         std::memset(M + in, 0xFF, 4);

@@ -31,6 +31,7 @@ struct Z80Graphics {
     const uint8_t *background = nullptr;   // Corvadine
     const uint8_t *characters = nullptr;   // Corvadine
     const uint8_t *panelColours = nullptr; // Corvadine: 16 entries of blue, green, red, reserved
+    const uint8_t *panelPixels = nullptr;  // Corvadine: 416 rows of 64 bytes; null when the bitmap is short
     const uint8_t *tiles = nullptr;        // Thuldra
 };
 extern Z80Graphics gZ80Graphics;
