@@ -106,16 +106,13 @@ ClassicMachine::ClassicMachine() = default;
 
 bool ClassicMachine::Start(int id, std::string *failure) {
     gameId = id;
-    if (!ClassicIs6809(id)) {
-        *failure = std::string("TALMOR: ") + ClassicGameTitle(id) +
-                   " runs on a Z80 board, which this build does not emulate yet";
-        return false;
-    }
     bool soundMissing = false;
     if (!LoadRomImages(id, failure, &soundMissing))
         return false;
     if (soundMissing)
         debugLine("q1.sr: %s is missing; the game runs without sound\n", imageNames(id).sound);
+    if (id == kClassicThuldra)
+        debugLine("THULDRA.SR: %d sounds\n", LoadThuldraSamples());
     m6809MachineSetup(id, gMainImage, gSoundImage);
     ApplyGameSettings();
     LoadHighScores();
