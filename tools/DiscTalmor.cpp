@@ -341,7 +341,11 @@ std::vector<testkit::SrEntrySpec> makeTalmorArchiveEntries(const std::string &so
 namespace {
 
 void writeTalmorArchive(const fs::path &classic) {
-    writeCheckedArchive(classic / "Q1.SR", talmordisc::makeTalmorArchiveEntries(TALMOR_SOUND_RECORDS));
+    std::vector<testkit::SrEntrySpec> entries = talmordisc::makeTalmorArchiveEntries(TALMOR_SOUND_RECORDS);
+    for (testkit::SrEntrySpec &e : talmordisc::makeTalmorZ80Entries())
+        entries.push_back(std::move(e));
+    writeCheckedArchive(classic / "Q1.SR", entries);
+    writeCheckedArchive(classic / "THULDRA.SR", talmordisc::makeThuldraSampleEntries());
 }
 
 const DiscArchive kTalmor("Q1.SR", writeTalmorArchive);

@@ -1,5 +1,6 @@
 // "q1.sr", the classics module's archive on the demo disc: for Vexaris, Talmor and Morvane a 6809
-// program image (".dat", laid out as the board loads it) and a 6800 sound image (".snd").
+// program image (".dat", laid out as the board loads it) and a 6800 sound image (".snd"); Corvadine's
+// and Thuldra's Z80 images; and "THULDRA.SR" with Thuldra's samples.
 #pragma once
 
 #include <cstdint>
@@ -39,5 +40,8 @@ std::vector<uint8_t> makeClassicProgram(int gameId);
 // The sound image of game 1, 3 or 5 from the assembled 6800 program (an S-record file).
 std::vector<uint8_t> makeClassicSound(int gameId, const std::string &soundRecords);
 std::vector<testkit::SrEntrySpec> makeTalmorArchiveEntries(const std::string &soundRecords);
+// Corvadine's and Thuldra's members of "Q1.SR" (DiscTalmorZ80.cpp), and "THULDRA.SR".
+std::vector<testkit::SrEntrySpec> makeTalmorZ80Entries();
+std::vector<testkit::SrEntrySpec> makeThuldraSampleEntries();
 
 } // namespace talmordisc

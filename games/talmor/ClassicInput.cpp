@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "ClassicSound.h"
 #include "ClassicState.h"
 #include "M6809Board.h"
+#include "SoundBoard.h"
+#include "Z80Board.h"
 #include "cpu/cpu8/M6809State.h"
 
 ClassicGlue gClassicGlue;
@@ -145,6 +148,77 @@ bool textAt(uint32_t address, const char *text, int stride = 1) {
     return true;
 }
 
+// Corvadine (inputs at 0xFC00-0xFC11 active low). p is the previous mapped word.
+uint32_t mapCorvadine(uint32_t d, uint32_t p, uint16_t x, uint16_t y) {
+    ClassicGlue &g = gClassicGlue;
+    M[0xFC01] = 0xFF;
+    if (!(p & 0x300))
+        M[0xFC10] = 0;
+    if ((d & 0x1000000) && !(p & 0x1000000))
+        M[0xFC00] ^= 0x10; // the gear
+    if ((d & 0x2000000) && g.corvadineShift <= 0)
+        g.corvadineShift = 10;
+    if (g.corvadineShift > 0) {
+        --g.corvadineShift;
+        M[0xFC01] &= ~0x04;
+    }
+    if ((M[0xFC00] & 0x80) && (d & kPadStart) && M[0xF42F] == 0) {
+        M[0xFD1C] ^= 0x80;
+        gSoundBoardMixMask = -1;
+        M[0xF42F] = 1;
+        M[0xFD1D] = 12;
+        M[0xFD1E] = 0;
+        M[0xFD1F] = 0;
+    }
+    // Steering from the stick: 0.18 of the distance from the centre, outside a dead zone of 112-144.
+    if (x != 0x8000 && (x < 112 || x > 144)) {
+        if (x < 128)
+            M[0xFC10] = uint8_t(int(255 - (128 - x) * 0.18));
+        else if (x > 128)
+            M[0xFC10] = uint8_t(int((x - 128) * 0.18));
+    }
+    if (d & 0x100)
+        M[0xFC10] = 0xDF;
+    else if (d & 0x200)
+        M[0xFC10] = 0x20;
+    M[0xFC11] = uint8_t(ReadPedal(d, y) * 184 / 255 + 45);
+    constexpr InputRecord kClears[] = {
+        {0x40000, 0xFC01, 0x10}, {0x100000, 0xFC01, 0x2}, {0x80000, 0xFC01, 0x1}, {0x200000, 0xFC01, 0x8}};
+    for (const InputRecord &r : kClears)
+        if (d & r.mask)
+            M[r.address] &= uint8_t(~r.bits);
+    return d;
+}
+
+// Thuldra (inputs at 0xFA00-0xFA04 active low): three players.
+uint32_t mapThuldra(int gameId, const uint32_t *pads) {
+    const uint8_t t = M[0xFA00];
+    M[0xFA00] = t | 0xDF;
+    M[0xFA01] = M[0xFA02] = M[0xFA04] = 0xFF;
+    if (t & 0x20) {
+        if (pads[0] || pads[1] || pads[2])
+            gThuldraPlayerLatch = 1;
+        M[0xE635] = gThuldraPlayerLatch ? 3 : 0;
+    }
+    struct Button {
+        uint32_t mask;
+        uint8_t bits;
+    };
+    constexpr Button kButtons[] = {{0x400, 0x1},    {0x2000, 0x2}, {0x800, 0x4},   {0x1000, 0x8},
+                                   {0x40000, 0x10}, {0x10, 0x20},  {0x80000, 0x20}};
+    constexpr uint16_t kPlayerPort[3] = {0xFA01, 0xFA02, 0xFA04};
+    uint32_t word = 0;
+    for (int p = 0; p < 3; ++p) {
+        word = RemapButtons(gameId, pads[p]);
+        if (word & 0x100000)
+            M[0xFA00] &= uint8_t(~0x40);
+        for (const Button &b : kButtons)
+            if (word & b.mask)
+                M[kPlayerPort[p]] &= uint8_t(~b.bits);
+    }
+    return word;
+}
+
 } // namespace
 
 uint8_t ClassicPlayerLimit(int gameId) {
@@ -246,6 +320,12 @@ int MapInputs(int gameId, const uint32_t *pads, const uint16_t *stickX, const ui
     case kClassicMorvane:
         g.previousMapped = mapMorvane(d, in, stickX, stickY);
         break;
+    case kClassicCorvadine:
+        g.previousMapped = mapCorvadine(d, g.previousMapped, stickX[0], stickY[0]);
+        break;
+    case kClassicThuldra:
+        g.previousMapped = mapThuldra(gameId, pads);
+        break;
     default:
         g.previousMapped = d;
         break;
@@ -254,11 +334,48 @@ int MapInputs(int gameId, const uint32_t *pads, const uint16_t *stickX, const ui
 }
 
 int RunMachineFrame(int gameId, const uint32_t *pads, const uint16_t *stickX, const uint16_t *stickY) {
-    if (!ClassicIs6809(gameId))
-        return 0;
-    while (m6809Run() == 2) {
+    if (ClassicIs6809(gameId)) {
+        while (m6809Run() == 2) {
+        }
+        return MapInputs(gameId, pads, stickX, stickY);
     }
-    return MapInputs(gameId, pads, stickX, stickY);
+    if (gameId != kClassicCorvadine && gameId != kClassicThuldra)
+        return 0;
+    // The renderers may have changed the live palette since the last emulated frame.
+    ClassicGlue &g = gClassicGlue;
+    std::memcpy(PaletteRed, g.savedPalette[0], 256);
+    std::memcpy(PaletteGreen, g.savedPalette[1], 256);
+    std::memcpy(PaletteBlue, g.savedPalette[2], 256);
+    if (gameId == kClassicCorvadine) {
+        const uint8_t forced[4][4] = {{33, 0, 255, 0}, {34, 0, 0, 255}, {35, 255, 255, 255}, {64, 0, 0, 0}};
+        for (const auto &f : forced) {
+            PaletteRed[f[0]] = f[1];
+            PaletteGreen[f[0]] = f[2];
+            PaletteBlue[f[0]] = f[3];
+        }
+        // Entries 80-95: the panel's colours, stored blue, green, red, reserved.
+        if (const uint8_t *c = gZ80Graphics.panelColours)
+            for (int i = 0; i < 16; ++i) {
+                PaletteRed[80 + i] = c[4 * i + 2];
+                PaletteGreen[80 + i] = c[4 * i + 1];
+                PaletteBlue[80 + i] = c[4 * i];
+            }
+    }
+    int event = 0;
+    g.z80Toggle ^= 1;
+    if (g.z80Toggle) {
+        z80MachineRunFrame();
+        SoundBoardLatchCommands(M + gZ80Desc.outBase + 0x1C);
+        event = MapInputs(gameId, pads, stickX, stickY);
+        if (gPalRate && ++gPalFrameCounter == 5) {
+            z80MachineRunFrame();
+            gPalFrameCounter = 0;
+        }
+    }
+    std::memcpy(g.savedPalette[0], PaletteRed, 256);
+    std::memcpy(g.savedPalette[1], PaletteGreen, 256);
+    std::memcpy(g.savedPalette[2], PaletteBlue, 256);
+    return event;
 }
 
 uint32_t GetPlayersInGame(int gameId) {

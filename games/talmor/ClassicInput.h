@@ -20,6 +20,9 @@ struct ClassicGlue {
     int32_t vexarisRepeat = 0;
     int32_t corvadineShift = 0;
     int32_t thuldraSpriteFlag = 0;
+    // The Z80 boards: an emulated frame every second call, and the palette their frames start from.
+    int32_t z80Toggle = 0;
+    uint8_t savedPalette[3][256] = {};
 };
 extern ClassicGlue gClassicGlue;
 extern int32_t gThuldraPlayerLatch;

@@ -11,6 +11,8 @@
 #include "ClassicState.h"
 #include "M6809Board.h"
 #include "M6809Screen.h"
+#include "ThuldraLoad.h"
+#include "Z80Render.h"
 #include "framework/files/ResourceArchive.h"
 #include "framework/flow/Framework.h"
 
@@ -57,11 +59,13 @@ ImageNames imageNames(int gameId) {
 }
 
 // Reads up to size bytes of an entry; false when the entry is missing.
-bool readEntry(const char *name, uint8_t *buffer, size_t size) {
+bool readEntry(const char *name, uint8_t *buffer, size_t size, int32_t *read = nullptr) {
     const int h = srOpen(name);
     if (h < 0)
         return false;
-    srRead(h, buffer, int(size));
+    const int n = srRead(h, buffer, int(size));
+    if (read)
+        *read = n;
     srClose(h);
     return true;
 }
@@ -86,7 +90,7 @@ bool LoadRomImages(int gameId, std::string *failure, bool *soundMissing) {
         *failure = "q1.sr: the classics archive cannot be opened";
         return false;
     }
-    if (*names.main && !readEntry(names.main, gMainImage, kMainImageSize)) {
+    if (*names.main && !readEntry(names.main, gMainImage, kMainImageSize, &gMainImageLoaded)) {
         *failure = std::string("q1.sr: ") + names.main + " is missing";
         return false;
     }
@@ -102,16 +106,13 @@ ClassicMachine::ClassicMachine() = default;
 
 bool ClassicMachine::Start(int id, std::string *failure) {
     gameId = id;
-    if (!ClassicIs6809(id)) {
-        *failure = std::string("TALMOR: ") + ClassicGameTitle(id) +
-                   " runs on a Z80 board, which this build does not emulate yet";
-        return false;
-    }
     bool soundMissing = false;
     if (!LoadRomImages(id, failure, &soundMissing))
         return false;
     if (soundMissing)
         debugLine("q1.sr: %s is missing; the game runs without sound\n", imageNames(id).sound);
+    if (id == kClassicThuldra)
+        debugLine("THULDRA.SR: %d sounds\n", LoadThuldraSamples());
     m6809MachineSetup(id, gMainImage, gSoundImage);
     ApplyGameSettings();
     LoadHighScores();
@@ -248,6 +249,8 @@ void ClassicMachine::RenderLayers() {
         return;
     uint8_t *pixels = mainLayer->GetPixelsForWrite();
     RenderMachineFrame(gameId, pixels, mainLayer->format.bytesPerRow, mainLayer->source.Height());
+    if (sideLayer)
+        z80RenderCorvadinePanel(sideLayer->GetPixelsForWrite());
     BuildPalette(mainLayer->palette);
     if (sideLayer)
         BuildPalette(sideLayer->palette);

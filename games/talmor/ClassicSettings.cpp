@@ -1,8 +1,12 @@
 #include "ClassicSettings.h"
 
+#include <algorithm>
+
 #include "ClassicInput.h"
+#include "ClassicSound.h"
 #include "ClassicState.h"
 #include "M6809Board.h"
+#include "Z80Board.h"
 
 namespace {
 
@@ -129,6 +133,33 @@ void WriteSettingsToCmos(int gameId, int32_t lives, int32_t bonus, int32_t addit
         FillCmosDefaults(m, 0xCC0C, 0xCC19, false);
         WriteCmosChecksum(m, 0xCC28, 0xCC00, 0xCC23);
         break;
+    case kClassicCorvadine: {
+        // Game RAM bytes, not CMOS digits; a negative bonus still reads as 0.
+        const int32_t b = std::max(bonus, 0), a = std::max(additional, 0);
+        m[0xF432] = s[0];
+        m[0xF433] = uint8_t(b / 10000);
+        m[0xF434] = uint8_t(b / 1000 % 10);
+        m[0xF435] = uint8_t(a / 10000);
+        m[0xF436] = uint8_t(a / 1000 % 10);
+        uint8_t &switches = m[0xFC03];
+        switches = uint8_t(s[1] == 60 ? switches & ~0x01 : switches | 0x01);
+        switches = uint8_t(s[2] != 0 ? switches & ~0x02 : switches | 0x02);
+        gSoundBoardEnable = s[3];
+        gCmosBase = m + 0xF43A;
+        gCmosSize = 492;
+        break;
+    }
+    case kClassicThuldra: {
+        uint8_t switches = s[0] == 1 ? 0xFE : s[0] == 3 ? 0xFD : 0xFF;
+        if (s[1] != 0)
+            switches &= uint8_t(~0x04);
+        gThuldraSwitches = switches;
+        m[0xFA03] = switches;
+        gCmosBase = m + 0xE631;
+        gCmosSize = 28;
+        z80MachineRunFrame();
+        break;
+    }
     default:
         break;
     }

@@ -5,6 +5,7 @@
 uint8_t MachineMemory[kMachineMemorySize + kMachineMemoryGuard];
 uint8_t gMainImage[kMainImageSize];
 uint8_t gSoundImage[kSoundImageSize];
+int32_t gMainImageLoaded = kMainImageSize;
 int32_t gClassicGameId = -1;
 uint8_t *gCmosBase = nullptr;
 int32_t gCmosSize = 0;

@@ -6,10 +6,16 @@
 //   M6809Board.cpp       6809 boards: setup, reset, program versions, palette, PIA, bank and RAM stores
 //   M6809Blitter.cpp     the blitter of Talmor and Morvane
 //   M6809Screen.cpp      RenderMachineFrame, the two screen conversions, the 50 Hz catch-up
+//   Z80Board.cpp         Z80 boards: description, ports, palette, frame list, initialisation
+//   Z80Render.cpp        Z80 boards: backdrop, tiles, sprites, characters and Corvadine's panel
 //   ClassicInput.cpp     RunMachineFrame, MapInputs, RemapButtons, GetPlayersInGame, IsGameBusy
 //   ClassicSettings.cpp  the settings values and their CMOS digits
 //   ClassicScores.cpp    the high-score layouts in emulated memory
 //   ClassicSound.cpp     MixClassicAudio
+//   MusicSynth.cpp       Corvadine's wavetable music synthesizer
+//   ThuldraSamples.cpp   Thuldra's recorded sounds
+//   SoundBoard.cpp       Corvadine's sound board: the sound Z80 and the two tone chips
+//   ThuldraLoad.cpp      Thuldra's sounds from their archive
 //   ClassicMachine.cpp   the framework side: start, layers, render, save lock, high-score transfer
 //   Q1Game.cpp           Q1_Game and the factory
 #pragma once
@@ -42,6 +48,8 @@ constexpr size_t kMainImageSize = 0x56000;
 constexpr size_t kSoundImageSize = 40960;
 extern uint8_t gMainImage[kMainImageSize];
 extern uint8_t gSoundImage[kSoundImageSize];
+// Bytes of the main image the archive held (the whole buffer until a load says otherwise).
+extern int32_t gMainImageLoaded;
 
 extern int32_t gClassicGameId; // -1 until a key selects a game
 extern uint8_t *gCmosBase;     // the CMOS bytes that hold settings and high scores

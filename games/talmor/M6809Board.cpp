@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "ClassicState.h"
+#include "ThuldraSamples.h"
+#include "Z80Board.h"
 #include "cpu/cpu8/M6800State.h"
 #include "cpu/cpu8/M6809State.h"
 
@@ -125,6 +127,12 @@ void m6809SetPaletteEntry(int i, uint8_t v) {
 
 void m6809MachineSetup(int gameId, const uint8_t *program, const uint8_t *sound) {
     PaletteRed[0] = PaletteGreen[0] = PaletteBlue[0] = 0;
+    if (gameId == kClassicCorvadine || gameId == kClassicThuldra) {
+        if (gameId == kClassicThuldra)
+            StopAllThuldraSounds();
+        z80MachineInit(gameId, program, sound);
+        return;
+    }
     if (!ClassicIs6809(gameId))
         return;
     gM6809Board = M6809Board{};

@@ -1,7 +1,11 @@
 #include "M6809Screen.h"
 
+#include "ClassicInput.h"
 #include "ClassicState.h"
 #include "M6809Board.h"
+#include "SoundBoard.h"
+#include "Z80Board.h"
+#include "Z80Render.h"
 #include "cpu/cpu8/M6809State.h"
 
 void m6809RefreshPalette() {
@@ -65,6 +69,17 @@ void RenderMachineFrame(int gameId, uint8_t *pixels, int rowLength, int height) 
     case kClassicMorvane:
         m6809RenderSnapshot(gameId, pixels, rowLength, height);
         m6809PalCatchUp();
+        break;
+    case kClassicCorvadine:
+    case kClassicThuldra:
+        // The Z80 games are drawn on the frames that did not emulate.
+        if (gClassicGlue.z80Toggle)
+            break;
+        SoundBoardLatchCommands(MachineMemory + gZ80Desc.outBase + 0x1C);
+        if (gameId == kClassicCorvadine)
+            z80RenderCorvadine(pixels, rowLength, height);
+        else
+            z80RenderThuldra(pixels, rowLength, height);
         break;
     default:
         break;

@@ -1,5 +1,5 @@
-// TALMOR end to end on the demo disc, headless with scripted pads: the three 6809 games' frame hashes and
-// sound against the goldens, the high-score tables through an exit and a second run, and discs without
+// TALMOR end to end on the demo disc, headless with scripted pads: the five games' frame hashes and sound
+// against the goldens, the high-score tables through an exit and a second run, and discs without
 // the games' files.
 // Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/talmor_module_test
 #include <gtest/gtest.h>
@@ -30,7 +30,6 @@ bool updating() {
 void writeText(const std::string &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
 }
-
 
 // Pause menu -> EXIT GAME -> YES.
 std::string exitScript(int at) {
@@ -97,7 +96,7 @@ protected:
 };
 
 TEST_F(TalmorModule, SixHundredFramesOfEachGameMatchTheGoldens) {
-    for (const char *game : {"Vexaris", "Talmor", "Morvane"}) {
+    for (const char *game : {"Vexaris", "Talmor", "Morvane", "Corvadine", "Thuldra"}) {
         SCOPED_TRACE(game);
         auto env =
             Environment("100 press START\n110 release START\n200 press CROSS\n210 release CROSS\n", "600");
@@ -152,7 +151,50 @@ TEST_F(TalmorModule, ExitStoresTheTablesAndTheNextRunLoadsThem) {
     }
 }
 
-TEST_F(TalmorModule, MissingFilesAndZ80GamesStopWithTheFatalErrorScreen) {
+// Corvadine launched as the front end does, with its own settings record current: the music
+// synthesizer plays with the tone chips.
+TEST_F(TalmorModule, CorvadineWithItsSettingsPlaysTheMusic) {
+    ModuleRun first = runModule(binDirectory() + "/TALMOR", Environment(exitScript(100), "400"), {},
+                                {"-game", "Corvadine"});
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    std::vector<uint8_t> area = WithGameKey(CapturedArea(), "Corvadine");
+    ASSERT_FALSE(area.empty()) << first.log;
+    // The block follows "-dvd", "-game", the key, "-clb" and an empty string; its data after 8 header bytes.
+    size_t at = 0;
+    for (int strings = 0; strings < 5 && at < area.size(); ++at)
+        if (area[at] == 0)
+            ++strings;
+    const size_t data = at + 8;
+    constexpr size_t kCurrentGame = 23252, kBlock = 26176;
+    ASSERT_GT(area.size(), data + kBlock);
+    area[data + kCurrentGame] = 4; // Corvadine's framework index, little-endian
+    area[data + kCurrentGame + 1] = area[data + kCurrentGame + 2] = area[data + kCurrentGame + 3] = 0;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < kBlock; ++i)
+        sum += area[data + i];
+    const uint32_t check = ~sum;
+    for (int i = 0; i < 4; ++i)
+        area[data - 4 + size_t(i)] = uint8_t(check >> (8 * i));
+
+    auto env = Environment("", "600");
+    env["QVL_WAV"] = dir + "/sound.wav";
+    ModuleRun run = runModule(binDirectory() + "/TALMOR", env, area);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(
+        run.log.find("Settings Starting Lifes: 0 Difficulty: 0, Bonus Life: 20000, Additional Bonus: 20000"),
+        std::string::npos)
+        << run.log;
+    const std::string wav = readFile(dir + "/sound.wav");
+    const std::string golden = kGoldenDir + "/Corvadine-music.soundhash";
+    if (updating()) {
+        writeText(golden, soundHash(wav));
+        GTEST_SKIP() << "golden rewritten";
+    }
+    EXPECT_EQ(soundHash(wav), readFile(golden));
+    EXPECT_NE(soundHash(wav), readFile(kGoldenDir + "/Corvadine.soundhash"));
+}
+
+TEST_F(TalmorModule, MissingMainImagesStopWithTheFatalErrorScreen) {
     const std::vector<uint8_t> blank(16, 0);
     struct Case {
         const char *name;
@@ -166,14 +208,8 @@ TEST_F(TalmorModule, MissingFilesAndZ80GamesStopWithTheFatalErrorScreen) {
          "Talmor",
          {{"talmor.snd", blank}, {"vexaris.dat", blank}},
          "q1.sr: talmor.dat is missing"},
-        {"Corvadine",
-         "Corvadine",
-         {{"corvadi.dat", blank}},
-         "TALMOR: Corvadine runs on a Z80 board, which this build does not emulate yet"},
-        {"Thuldra",
-         "Thuldra",
-         {{"thuldra.dat", blank}},
-         "TALMOR: Thuldra runs on a Z80 board, which this build does not emulate yet"},
+        {"no corvadi.dat", "Corvadine", {{"corvadi.snd", blank}}, "q1.sr: corvadi.dat is missing"},
+        {"no thuldra.dat", "Thuldra", {{"corvadi.dat", blank}}, "q1.sr: thuldra.dat is missing"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
