@@ -19,6 +19,7 @@ if [ "$(basename "$start")" = VOSH_FE ]; then
     # The front end's tour: the legal notice, both logos and the splash; START opens the wheel on Brisko,
     # three turns up reach QUELLMAW, cross launches it; in QUELLMAW a coin-up START, a little play, then
     # the pause menu's EXIT GAME and YES hand back to the front end, which opens the wheel on QUELLMAW.
+    # Seven turns down reach Vexaris, which TALMOR runs and leaves the same way; the wheel opens on it.
     # Each module joins the tour with a section of its own once it is built.
     cat > "$out/script" <<SCRIPT
 [VOSH_FE#1]
@@ -31,6 +32,23 @@ ${QVL_TOUR_START:-700} tap START
 30 tap START
 100 press LEFT
 160 release LEFT
+250 tap SELECT
++20 tap DOWN
++20 tap DOWN
++20 tap CROSS
++20 tap DOWN
++20 tap CROSS
+[VOSH_FE#2]
+40 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++30 tap CROSS
+[TALMOR]
+30 tap START
 250 tap SELECT
 +20 tap DOWN
 +20 tap DOWN

@@ -4,19 +4,12 @@
 #pragma once
 
 #include "framework/events/EventHandler.h"
+#include "frontend/screens/MainMenuGameInfo.h"
 #include "frontend/toolkit/ButtonList.h"
 #include "frontend/toolkit/FrontEndEvents.h"
 #include "frontend/toolkit/Screen.h"
 
 class cAnimatedScreenObject;
-
-// The game information shown beside the wheel: title, year, player count.
-struct sMainMenuGameInfo {
-    const char *title;
-    const char *year;
-    const char *players;
-};
-extern const sMainMenuGameInfo gMainMenuGameInfo[fe::kGameCount];
 
 // Three text items that show the title, year and player text of the game.
 class cMainMenuGameInfoList : public cButtonList {

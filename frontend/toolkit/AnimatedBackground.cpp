@@ -1,5 +1,5 @@
-// Least working form of the animated background until the main menu's issue completes it: the picture
-// and the particle manager as the front end's Game drives them.
+// The picture behind the main menu and every later screen, shown from its first update on, and the
+// particle manager's three banks, switched on when the main menu becomes active.
 #include "AnimatedBackground.h"
 
 #include "framework/video/Layer.h"

@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FontBlock.h"
 #include "Rl16Writer.h"
+#include "frontend/screens/MainMenuGameInfo.h"
 
 namespace testkit {
 namespace {
+
+// The wheel's marquee pictures, in wheel order.
+const char *const kMarqueeImageNames[21] = {
+    "delvik",  "thuldra", "ferrond", "morvane",    "corvadine", "rivulo",   "qll",
+    "ulthane", "krellos", "Brisko",  "dravenhall", "aldovan",   "gridmoor", "vexaris",
+    "ostrany", "talmor",  "quib",    "sollumbra",  "sg1",       "sg2",      "sg3"};
 
 uint32_t hashName(const std::string &name) {
     uint32_t h = 2166136261u;
@@ -19,77 +27,136 @@ struct Picture {
     const char *name;
     int width, height;
     bool opaque;
+    const char *label; // what the picture stands for ("": none; null: the wheel card's title and year)
+    int labelTop;      // top row of the label (-1: centred)
 };
 
-// Sizes follow the screens: full-screen pages and backdrops, small icons, cursors and particles.
+// Sizes follow the screens: full-screen pages and backdrops, small icons, cursors and particles. The
+// button icons carry the font's button glyphs.
 const Picture kPictures[] = {
-    {"x_button.ia", 24, 24, false},
-    {"triangle_button.ia", 24, 24, false},
-    {"square_button.ia", 24, 24, false},
-    {"circle_button.ia", 24, 24, false},
-    {"r_trigger.ia", 32, 16, false},
-    {"l_trigger.ia", 32, 16, false},
-    {"dpad.ia", 24, 24, false},
-    {"analog.ia", 24, 24, false},
-    {"pressstartbutton.ia", 160, 24, true},
-    {"mmflash.ia", 480, 272, true},
-    {"commonflash.ia", 480, 272, true},
-    {"delvik.ia", 200, 60, true},
-    {"thuldra.ia", 200, 60, true},
-    {"ferrond.ia", 200, 60, true},
-    {"morvane.ia", 200, 60, true},
-    {"corvadine.ia", 200, 60, true},
-    {"rivulo.ia", 200, 60, true},
-    {"qll.ia", 200, 60, true},
-    {"ulthane.ia", 200, 60, true},
-    {"krellos.ia", 200, 60, true},
-    {"Brisko.ia", 200, 60, true},
-    {"dravenhall.ia", 200, 60, true},
-    {"aldovan.ia", 200, 60, true},
-    {"gridmoor.ia", 200, 60, true},
-    {"vexaris.ia", 200, 60, true},
-    {"ostrany.ia", 200, 60, true},
-    {"talmor.ia", 200, 60, true},
-    {"quib.ia", 200, 60, true},
-    {"sollumbra.ia", 200, 60, true},
-    {"sg1.ia", 200, 60, true},
-    {"sg2.ia", 200, 60, true},
-    {"sg3.ia", 200, 60, true},
-    {"optionsr.ia", 16, 16, false},
-    {"optionsl.ia", 16, 16, false},
-    {"contr.ia", 16, 16, false},
-    {"contl.ia", 16, 16, false},
-    {"optionsave_hl.ia", 120, 20, false},
-    {"orsolan_legal_uk.ia", 480, 272, true},
-    {"orsolan.ia", 480, 272, true},
-    {"fnmr.ia", 256, 256, true},
-    {"qvlumlogo.ia", 480, 272, true},
-    {"page01.ia", 480, 272, true},
-    {"page02.ia", 480, 272, true},
-    {"page03.ia", 480, 272, true},
-    {"page04.ia", 480, 272, true},
-    {"page05.ia", 480, 272, true},
-    {"page06.ia", 480, 272, true},
-    {"page07.ia", 480, 272, true},
-    {"page08.ia", 480, 272, true},
-    {"vq.ia", 64, 64, true},
-    {"main.ia", 480, 272, false},
-    {"cursor.ia", 64, 64, false},
-    {"arrow_up.ia", 24, 16, false},
-    {"arrow_down.ia", 24, 16, false},
-    {"bg1.ia", 480, 272, true},
-    {"particle1.ia", 16, 16, false},
-    {"particle2.ia", 16, 16, false},
-    {"particle3.ia", 16, 16, false},
-    {"options.ia", 480, 272, false},
-    {"controllersetup.ia", 480, 272, false},
-    {"buttonhighlight.ia", 64, 24, false},
-    {"ltriggerhighlight.ia", 64, 24, false},
-    {"rtriggerhighlight.ia", 64, 24, false},
-    {"highscore.ia", 480, 272, false},
-    {"liveup.ia", 16, 16, false},
-    {"livedown.ia", 16, 16, false},
+    {"x_button.ia", 24, 24, false, "\x80", -1},
+    {"triangle_button.ia", 24, 24, false, "\x82", -1},
+    {"square_button.ia", 24, 24, false, "\x83", -1},
+    {"circle_button.ia", 24, 24, false, "\x81", -1},
+    {"r_trigger.ia", 32, 16, false, "\x85", -1},
+    {"l_trigger.ia", 32, 16, false, "\x84", -1},
+    {"dpad.ia", 24, 24, false, "+", -1},
+    {"analog.ia", 24, 24, false, "@", -1},
+    {"pressstartbutton.ia", 160, 24, true, "PRESS START", -1},
+    {"mmflash.ia", 480, 272, true, "MAIN MENU FLASH", -1},
+    {"commonflash.ia", 480, 272, true, "SCREEN FLASH", -1},
+    {"delvik.ia", 200, 60, true, nullptr, -1},
+    {"thuldra.ia", 200, 60, true, nullptr, -1},
+    {"ferrond.ia", 200, 60, true, nullptr, -1},
+    {"morvane.ia", 200, 60, true, nullptr, -1},
+    {"corvadine.ia", 200, 60, true, nullptr, -1},
+    {"rivulo.ia", 200, 60, true, nullptr, -1},
+    {"qll.ia", 200, 60, true, nullptr, -1},
+    {"ulthane.ia", 200, 60, true, nullptr, -1},
+    {"krellos.ia", 200, 60, true, nullptr, -1},
+    {"Brisko.ia", 200, 60, true, nullptr, -1},
+    {"dravenhall.ia", 200, 60, true, nullptr, -1},
+    {"aldovan.ia", 200, 60, true, nullptr, -1},
+    {"gridmoor.ia", 200, 60, true, nullptr, -1},
+    {"vexaris.ia", 200, 60, true, nullptr, -1},
+    {"ostrany.ia", 200, 60, true, nullptr, -1},
+    {"talmor.ia", 200, 60, true, nullptr, -1},
+    {"quib.ia", 200, 60, true, nullptr, -1},
+    {"sollumbra.ia", 200, 60, true, nullptr, -1},
+    {"sg1.ia", 200, 60, true, nullptr, -1},
+    {"sg2.ia", 200, 60, true, nullptr, -1},
+    {"sg3.ia", 200, 60, true, nullptr, -1},
+    {"optionsr.ia", 16, 16, false, ">", -1},
+    {"optionsl.ia", 16, 16, false, "<", -1},
+    {"contr.ia", 16, 16, false, ">", -1},
+    {"contl.ia", 16, 16, false, "<", -1},
+    {"optionsave_hl.ia", 120, 20, false, "SAVE", -1},
+    {"orsolan_legal_uk.ia", 480, 272, true, "LEGAL NOTICE", -1},
+    {"orsolan.ia", 480, 272, true, "MAKER LOGO", -1},
+    {"fnmr.ia", 256, 256, true, "DEVELOPER LOGO", -1},
+    {"qvlumlogo.ia", 480, 272, true, "TITLE SPLASH", 40},
+    {"page01.ia", 480, 272, true, "CREDITS PAGE 1", -1},
+    {"page02.ia", 480, 272, true, "CREDITS PAGE 2", -1},
+    {"page03.ia", 480, 272, true, "CREDITS PAGE 3", -1},
+    {"page04.ia", 480, 272, true, "CREDITS PAGE 4", -1},
+    {"page05.ia", 480, 272, true, "CREDITS PAGE 5", -1},
+    {"page06.ia", 480, 272, true, "CREDITS PAGE 6", -1},
+    {"page07.ia", 480, 272, true, "CREDITS PAGE 7", -1},
+    {"page08.ia", 480, 272, true, "CREDITS PAGE 8", -1},
+    {"vq.ia", 64, 64, true, "VQ", -1},
+    {"main.ia", 480, 272, false, "MAIN MENU", 254},
+    {"cursor.ia", 64, 64, false, ">", -1},
+    {"arrow_up.ia", 24, 16, false, "^", -1},
+    {"arrow_down.ia", 24, 16, false, "v", -1},
+    {"bg1.ia", 480, 272, true, "BACKGROUND", 250},
+    {"particle1.ia", 16, 16, false, "", -1},
+    {"particle2.ia", 16, 16, false, "", -1},
+    {"particle3.ia", 16, 16, false, "", -1},
+    {"options.ia", 480, 272, false, "OPTIONS", 4},
+    {"controllersetup.ia", 480, 272, false, "CONTROLLER SETUP", 4},
+    {"buttonhighlight.ia", 64, 24, false, "BUTTON", -1},
+    {"ltriggerhighlight.ia", 64, 24, false, "L", -1},
+    {"rtriggerhighlight.ia", 64, 24, false, "R", -1},
+    {"highscore.ia", 480, 272, false, "HIGH SCORES", 4},
+    {"liveup.ia", 16, 16, false, "^", -1},
+    {"livedown.ia", 16, 16, false, "v", -1},
 };
+
+// The label of a wheel card: the game's title and year.
+std::string cardLabel(const std::string &imageName) {
+    const std::string base = imageName.substr(0, imageName.find('.'));
+    for (int g = 0; g < 21; ++g)
+        if (base == kMarqueeImageNames[g])
+            return std::string(gMainMenuGameInfo[g].title) + " " + gMainMenuGameInfo[g].year;
+    return base;
+}
+
+// Draws a line of text in the project's font on a dark box, centred across the picture, into palette
+// entries 4 (the box) and 5..12 (eight coverage levels of light text over it).
+void drawLabel(std::vector<uint8_t> &pixels, std::vector<Rgba> &palette, int width, int height,
+               const std::string &text, int top) {
+    static const FontBlockSpec font = makeProjectFont();
+    constexpr int kLevels = 8;
+    const Rgba box{24, 24, 40, 255};
+    palette.resize(5 + kLevels);
+    palette[4] = box;
+    for (int k = 1; k <= kLevels; ++k) {
+        auto mix = [&](uint8_t c) { return uint8_t(c + (240 - c) * k / kLevels); };
+        palette[4 + k] = Rgba{mix(box[0]), mix(box[1]), mix(box[2]), 255};
+    }
+    int textWidth = 0;
+    for (unsigned char c : text)
+        textWidth += font.glyphs[c].width > 0 ? font.glyphs[c].width + 1 : (c == ' ' ? 6 : 0);
+    if (text.empty())
+        return;
+    // Centred labels of larger pictures are drawn twice as large.
+    const int scale = (top < 0 && textWidth * 2 + 8 <= width && height >= 64) ? 2 : 1;
+    const int w = textWidth * scale, h = 16 * scale;
+    const int left = std::max(0, (width - w) / 2);
+    const int y0 = top >= 0 ? top : std::max(0, (height - h) / 2);
+    auto put = [&](int x, int y, uint8_t index) {
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            pixels[size_t(y) * width + x] = index;
+    };
+    for (int y = y0 - 2; y < y0 + h + 2; ++y)
+        for (int x = left - 3; x < left + w + 3; ++x)
+            put(x, y, 4);
+    int x = left;
+    for (unsigned char c : text) {
+        const FontGlyphSpec &g = font.glyphs[c];
+        if (g.width == 0) {
+            x += c == ' ' ? 6 * scale : 0;
+            continue;
+        }
+        for (int y = 0; y < h; ++y)
+            for (int dx = 0; dx < g.width * scale; ++dx) {
+                const uint8_t coverage = font.image[size_t(g.v + y / scale) * 256 + size_t(g.u + dx / scale)];
+                if (coverage)
+                    put(x + dx, y0 + y, uint8_t(4 + std::max(1, coverage * kLevels / 225)));
+            }
+        x += (g.width + 1) * scale;
+    }
+}
 
 // Raw 16-bit mono samples: a short tone whose pitch follows the name.
 std::vector<uint8_t> makeTone(const std::string &name, double seconds) {
@@ -116,7 +183,14 @@ SrEntrySpec sound(const char *name, double seconds) {
 
 } // namespace
 
-std::vector<uint8_t> makeNamedPicture(const std::string &name, int width, int height, bool opaque) {
+namespace {
+
+struct IndexedPicture {
+    std::vector<Rgba> palette;
+    std::vector<uint8_t> pixels;
+};
+
+IndexedPicture stripesFor(const std::string &name, int width, int height, bool opaque) {
     const uint32_t h = hashName(name);
     auto channel = [h](int shift) { return uint8_t(64 + ((h >> shift) & 0x7F) + 32); };
     std::vector<Rgba> palette = {
@@ -139,7 +213,21 @@ std::vector<uint8_t> makeNamedPicture(const std::string &name, int width, int he
                 index = 0;
             pixels[size_t(y) * width + x] = index;
         }
-    return buildIaImage(width, height, palette, pixels);
+    return {palette, pixels};
+}
+
+} // namespace
+
+std::vector<uint8_t> makeNamedPicture(const std::string &name, int width, int height, bool opaque) {
+    IndexedPicture p = stripesFor(name, width, height, opaque);
+    return buildIaImage(width, height, p.palette, p.pixels);
+}
+
+std::vector<uint8_t> makeLabelledPicture(const std::string &name, const std::string &label, int width,
+                                         int height, bool opaque, int labelTop) {
+    IndexedPicture p = stripesFor(name, width, height, opaque);
+    drawLabel(p.pixels, p.palette, width, height, label, labelTop);
+    return buildIaImage(width, height, p.palette, p.pixels);
 }
 
 uint16_t rl16FrameColour(int frame, int mark) {
@@ -164,7 +252,8 @@ std::vector<uint8_t> makeFrameCountAnimation(int frames, int width, int height, 
 std::vector<SrEntrySpec> makeFrontEndArchiveEntries() {
     std::vector<SrEntrySpec> entries;
     for (const Picture &p : kPictures)
-        entries.push_back({p.name, makeNamedPicture(p.name, p.width, p.height, p.opaque)});
+        entries.push_back({p.name, makeLabelledPicture(p.name, p.label ? p.label : cardLabel(p.name), p.width,
+                                                       p.height, p.opaque, p.labelTop)});
     entries.push_back({"dna.rl16", makeFrameCountAnimation(kDnaFrames, kDnaWidth, kDnaHeight, 1)});
     entries.push_back(
         {"marquee.rl16", makeFrameCountAnimation(kMarqueeFrames, kMarqueeWidth, kMarqueeHeight, 2)});

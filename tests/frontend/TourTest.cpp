@@ -1,5 +1,6 @@
 // The front end in real processes on the demo disc: a scripted boot turns the wheel and launches a game
-// (the launch captured, or the real module run), and the game hands back to the front end.
+// (the launch captured, or the real modules run: QUELLMAW, then TALMOR), and each game hands back to the
+// front end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,11 +80,18 @@ TEST(FrontEndTour, TheWheelLaunchesUlthaneWithItsRecordAndLabels) {
                 << "configuration " << c << " label " << b;
 }
 
-TEST(FrontEndTour, QuellmawRunsFromTheWheelAndHandsBackToTheWheelOnItsGame) {
+// Pause menu, EXIT GAME, YES.
+const char kLeaveTheGame[] = "+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
+
+TEST(FrontEndTour, GamesRunFromTheWheelAndHandBackToTheWheelOnTheirGame) {
     const std::string dir = makeTempDir("fe-tour");
-    const std::string script = bootAndLaunch("UP", 3) +
-                               "[QUELLMAW]\n30 tap START\n100 tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n"
-                               "+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
+    std::string script =
+        bootAndLaunch("UP", 3) + "[QUELLMAW]\n30 tap START\n100 tap SELECT\n" + kLeaveTheGame;
+    // Back on QUELLMAW, seven turns down to Vexaris, which TALMOR runs.
+    script += "[VOSH_FE#2]\n40 tap DOWN\n";
+    for (int i = 0; i < 6; ++i)
+        script += "+20 tap DOWN\n";
+    script += std::string("+30 tap CROSS\n[TALMOR]\n30 tap START\n250 tap SELECT\n") + kLeaveTheGame;
     ModuleRun run = runModule(binDirectory() + "/VOSH_FE", environment(dir, script));
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const std::string &log = run.log;
@@ -95,7 +103,13 @@ TEST(FrontEndTour, QuellmawRunsFromTheWheelAndHandsBackToTheWheelOnItsGame) {
     at = findAfter(log, "load exec disc0:/PSP_GAME/USRDIR/VOSH_FE.prx", at);
     at = findAfter(log, "Found CLB Loading X-Launch block", at);
     at = findAfter(log, "back from a game: the main menu opens on game 6", at);
+    ASSERT_NE(at, std::string::npos) << log;
+    at = findAfter(log, "load exec disc0:/PSP_GAME/USRDIR/TALMOR.prx", at);
+    at = findAfter(log, "Selected Game Vexaris", at);
+    at = findAfter(log, "load exec disc0:/PSP_GAME/USRDIR/VOSH_FE.prx", at);
+    at = findAfter(log, "back from a game: the main menu opens on game 13", at);
     EXPECT_NE(at, std::string::npos) << log;
-    for (const char *picture : {"VOSH_FE-000060.png", "QUELLMAW-000060.png", "VOSH_FE-run2-000060.png"})
+    for (const char *picture : {"VOSH_FE-000060.png", "QUELLMAW-000060.png", "VOSH_FE-run2-000060.png",
+                                "TALMOR-000060.png", "VOSH_FE-run3-000060.png"})
         EXPECT_TRUE(fs::exists(dir + "/" + picture)) << picture;
 }
