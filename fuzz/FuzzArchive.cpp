@@ -34,7 +34,8 @@ void exercise(int handle, bool asynchronous) {
         const int got = srRead(handle, buffer.data(), piece);
         FUZZ_CHECK(got >= 0 && got <= piece && srTell(handle) <= size);
     }
-    for (auto [offset, mode] : {std::pair{-5, 0}, {size / 2, 0}, {7, 1}, {-100000, 1}, {0, 2}, {1 << 30, 0}}) {
+    for (auto [offset, mode] :
+         {std::pair{-5, 0}, {size / 2, 0}, {7, 1}, {-100000, 1}, {0, 2}, {1 << 30, 0}}) {
         const int at = srSeek(handle, offset, mode);
         FUZZ_CHECK(at >= 0 && at <= size && at == srTell(handle));
     }

@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int argc = host::hostSplitArguments(area, length, argv, host::kMaxArguments);
     FUZZ_CHECK(argc >= 0 && argc <= host::kMaxArguments);
     for (int i = 0; i < argc; ++i)
-        FUZZ_CHECK(reinterpret_cast<uint8_t *>(argv[i]) >= area && reinterpret_cast<uint8_t *>(argv[i]) < area + length);
+        FUZZ_CHECK(reinterpret_cast<uint8_t *>(argv[i]) >= area &&
+                   reinterpret_cast<uint8_t *>(argv[i]) < area + length);
 
     auto framework = std::make_unique<PSPFramework>();
     Framework *saved = gFramework;

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         fw.font = &font;
         layer->ClearText();
         layer->SetTextScale(1.5f);
-        layer->PrintText("Press \x80 To Continue.\tWrapped words at the edge of the layer, and more of them.");
+        layer->PrintText(
+            "Press \x80 To Continue.\tWrapped words at the edge of the layer, and more of them.");
         layer->Printf("%s\n%d", "\x81\x82\x83\x84\x85\x86\x87\xFF", 12345);
         layer->TextWidth("\x01\x7F\x80\xFE\xFF Mm");
         layer->TextHeight("two\nlines");

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     decodeInto(fw.CreateLayer(5, LayerRect(0, 0, 64, 32), 0, 0), data, n, 0);
     int32_t w = -1, h = -1;
     iaGetSize(data, n, &w, &h);
-    FUZZ_CHECK((w == -1 && h == -1) || (w >= 0 && h >= 0 && uint32_t(w) <= kIaMaxSide && uint32_t(h) <= kIaMaxSide));
+    FUZZ_CHECK((w == -1 && h == -1) ||
+               (w >= 0 && h >= 0 && uint32_t(w) <= kIaMaxSide && uint32_t(h) <= kIaMaxSide));
     if (w > 0 && h > 0)
         decodeInto(fw.CreateLayer(5, LayerRect(0, 0, w, h), 0, 2), data, n, 1);
     return 0;

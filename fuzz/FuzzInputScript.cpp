@@ -7,9 +7,9 @@
 
 std::vector<FuzzBytes> qvlFuzzSeeds() {
     const char *const scripts[] = {
-        "# boot, then the wheel\n10 press START\n+6 release START\n[VOSH_FE]\n+30 tap RIGHT 4\n200 stick 0 255\n",
+        "# boot, then the wheel\n10 press START\n+6 release START\n[VOSH_FE]\n+30 tap RIGHT 4\n",
         "[*]\n1 unplug\n+2 plug\n[VOSH_FE#2]\n5 dialog yes\n6 suspend\n+60 resume\n[QUELLMAW]\n9 home\n",
-        "100 tap CROSS CIRCLE\n+1 release ALL\n+0 disc-out\n+90 disc-in\n",
+        "100 tap CROSS CIRCLE\n+1 release ALL\n+0 disc-out\n+90 disc-in\n200 stick 0 255\n",
         "bad\n+ press\n12 press NOTHING\n[VOSH_FE#0]\n99999999999 home\n",
     };
     std::vector<FuzzBytes> seeds;

@@ -32,8 +32,11 @@ std::vector<FuzzBytes> qvlFuzzSeeds() {
     std::vector<FuzzBytes> seeds;
     for (uint8_t role : {0, 1, 2}) {
         FuzzBytes seed{role, 30};
-        for (auto [sender, type] : {std::pair{1, kLobbyTypeJoin}, {0, kLobbyTypeState}, {2, kLobbyTypeSlotRequest},
-                                    {0, kLobbyTypeStart}, {1, kLobbyTypeLaunch}}) {
+        for (auto [sender, type] : {std::pair{1, kLobbyTypeJoin},
+                                    {0, kLobbyTypeState},
+                                    {2, kLobbyTypeSlotRequest},
+                                    {0, kLobbyTypeStart},
+                                    {1, kLobbyTypeLaunch}}) {
             seed.push_back(uint8_t(sender));
             fuzz::appendChunk(seed, statePacket(uint32_t(5 + seed.size()), type, 3));
         }

@@ -15,10 +15,10 @@
 namespace {
 
 const sSoundListEntry kList[] = {
-    {0, "once.wav", 3, 0, 0},    {1, "loop.wav", 5, 0, 0},   {2, "stereo.wav", 10, 0, 0},
-    {3, "adpcm.apm", 10, 0, 0},  {4, "once.wav", 10, 0, 0},  {5, "music.wav", 14, 1, 0},
-    {6, nullptr, 18, 1, 0},      {7, nullptr, 21, 0, 0},     {8, "loop.wav", 32, 0, 0},
-    {9, "raw.pcm", 2, 0, 0},     {10, nullptr, 15, 1, 0},    {11, "adpcm.apm", 14, 0, 0},
+    {0, "once.wav", 3, 0, 0},   {1, "loop.wav", 5, 0, 0},  {2, "stereo.wav", 10, 0, 0},
+    {3, "adpcm.apm", 10, 0, 0}, {4, "once.wav", 10, 0, 0}, {5, "music.wav", 14, 1, 0},
+    {6, nullptr, 18, 1, 0},     {7, nullptr, 21, 0, 0},    {8, "loop.wav", 32, 0, 0},
+    {9, "raw.pcm", 2, 0, 0},    {10, nullptr, 15, 1, 0},   {11, "adpcm.apm", 14, 0, 0},
     {-1, nullptr, 0, 0, 0},
 };
 

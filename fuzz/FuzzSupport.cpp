@@ -117,7 +117,9 @@ void checkFailed(const char *condition, const char *file, int line) {
     std::abort();
 }
 
-uint8_t Input::byte() { return at < end ? *at++ : 0; }
+uint8_t Input::byte() {
+    return at < end ? *at++ : 0;
+}
 
 uint32_t Input::u32() {
     uint32_t v = 0;

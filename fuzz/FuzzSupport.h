@@ -60,8 +60,8 @@ void appendChunk(FuzzBytes &out, const FuzzBytes &bytes);
 
 } // namespace fuzz
 
-#define FUZZ_CHECK(condition)                                                                                  \
-    do {                                                                                                       \
-        if (!(condition))                                                                                      \
-            fuzz::checkFailed(#condition, __FILE__, __LINE__);                                                 \
+#define FUZZ_CHECK(condition)                                                                                \
+    do {                                                                                                     \
+        if (!(condition))                                                                                    \
+            fuzz::checkFailed(#condition, __FILE__, __LINE__);                                               \
     } while (0)

@@ -6,8 +6,8 @@
 #include <malloc.h>
 
 #include "FuzzSupport.h"
-#include "framework/flow/PSPFramework.h"
 #include "framework/files/IaImage.h"
+#include "framework/flow/PSPFramework.h"
 #include "frontend/toolkit/FrontEndArchive.h"
 #include "frontend/toolkit/Rl16.h"
 #include "frontend/toolkit/Texture.h"

@@ -61,7 +61,8 @@ std::vector<FuzzBytes> qvlFuzzSeeds() {
             peer.StoreRecord(frame + 1, 1, payload, 10, 1);
             uint8_t packet[kTransportPacketSize];
             peer.BuildPacket(packet);
-            seed.insert(seed.end(), {1, uint8_t(kTransportPacketSize >> 8), uint8_t(kTransportPacketSize & 0xFF)});
+            seed.insert(seed.end(),
+                        {1, uint8_t(kTransportPacketSize >> 8), uint8_t(kTransportPacketSize & 0xFF)});
             seed.insert(seed.end(), packet, packet + kTransportPacketSize);
         }
         seeds.push_back(seed);

@@ -70,8 +70,9 @@ std::vector<uint8_t> hostReadArgumentArea(int argc, char **argv) {
     int fd = -1;
     if (fdText && *fdText && !parseDescriptor(fdText, &fd)) {
         // Read as a number, a word would be descriptor 0: the module would read and close its input.
-        hostLog("host: argument area: QVL_ARGS_FD '%s' is not a descriptor number; the command line is used\n",
-                fdText);
+        hostLog(
+            "host: argument area: QVL_ARGS_FD '%s' is not a descriptor number; the command line is used\n",
+            fdText);
         unsetenv("QVL_ARGS_FD");
     } else if (fdText && *fdText) {
         unsetenv("QVL_ARGS_FD");
@@ -100,9 +101,10 @@ std::vector<uint8_t> hostReadArgumentArea(int argc, char **argv) {
             break;
         }
         if (area.size() + n + 2 > kMaxArgumentArea) {
-            hostLog("host: argument area: argument %d (%zu bytes) does not fit the %zu-byte area; it and the %d "
-                    "after it are dropped\n",
-                    i, n, kMaxArgumentArea, argc - i - 1);
+            hostLog(
+                "host: argument area: argument %d (%zu bytes) does not fit the %zu-byte area; it and the %d "
+                "after it are dropped\n",
+                i, n, kMaxArgumentArea, argc - i - 1);
             break;
         }
         area.insert(area.end(), argv[i], argv[i] + n + 1);

@@ -120,7 +120,8 @@ struct Parser {
                 return fail("bad time '" + time + "'");
             // Relative times add up line by line: the sum is held to the same limit as a written time.
             if (uint64_t(previous) + delta > kScriptLastVblank)
-                return fail("time '" + time + "' goes past vertical blank " + std::to_string(kScriptLastVblank));
+                return fail("time '" + time + "' goes past vertical blank " +
+                            std::to_string(kScriptLastVblank));
             when = previous + delta;
         } else if (!parseNumber(time, kScriptLastVblank, when)) {
             return fail("bad time '" + time + "'");

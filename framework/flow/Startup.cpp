@@ -86,8 +86,8 @@ void ParseArguments(PSPFramework *framework, int argc, char **argv, bool &crossL
         // A single string is the media flag of a start by hand; anything else there is not acted on.
         if (argc == 1 && argv[0] && std::strcmp(argv[0], "-cd") != 0 && std::strcmp(argv[0], "-dvd") != 0 &&
             std::strcmp(argv[0], "-host0") != 0)
-            framework->ConsolePrintf("Argument '%.40s' alone is ignored (a lone argument is the media flag)\n",
-                                     argv[0]);
+            framework->ConsolePrintf(
+                "Argument '%.40s' alone is ignored (a lone argument is the media flag)\n", argv[0]);
         return;
     }
     for (int i = 0; i < argc; ++i) {

@@ -182,10 +182,11 @@ PSPLayer::PSPLayer(unsigned layerType, LayerRect sourceRect, int layerDepth, uns
 }
 
 void PSPLayer::refuseSize(uint64_t bytes) {
-    host::hostLog("Layer: %d x %d pixels of type %u (%llu bytes) refused: a layer holds at most %d x %d pixels "
-                  "and %llu bytes\n",
-                  source.Width(), source.Height(), type, static_cast<unsigned long long>(bytes), kLayerMaxSide,
-                  kLayerMaxSide, static_cast<unsigned long long>(kLayerMaxBufferBytes));
+    host::hostLog(
+        "Layer: %d x %d pixels of type %u (%llu bytes) refused: a layer holds at most %d x %d pixels "
+        "and %llu bytes\n",
+        source.Width(), source.Height(), type, static_cast<unsigned long long>(bytes), kLayerMaxSide,
+        kLayerMaxSide, static_cast<unsigned long long>(kLayerMaxBufferBytes));
     sizeRefused = true;
     pixelBytes = 0;
     textureWidth = 1;

@@ -81,8 +81,8 @@ Layer *feCreateTextureLayer(const cTexture *texture, int depth, unsigned flags) 
         return nullptr;
     // Placed in screen pixels: the layer's rectangle is a part of the 480 x 272 screen.
     layer->virtualRect = LayerRect(0, 0, 480, 272);
-    // A layer whose size was refused, or data that do not draw, make no layer at all. A texture whose
-    // data were released after the build keeps its size and gives a blank layer, as before.
+    // A layer whose size was refused, or data that do not draw, make no layer at all. (A texture whose
+    // data were given up after the build keeps its size and gets an empty layer.)
     if (!layer->GetPixelsForWrite() || (texture->data && !texture->Upload(layer))) {
         debugPrint("FE texture '%s' makes no layer\n", texture->name);
         gFramework->RemoveLayer(layer);

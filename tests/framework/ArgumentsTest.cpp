@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/flow/PSPFramework.h"
 #include "host/Launch.h"
+#include "host/Log.h"
 
 namespace {
 
@@ -134,4 +137,84 @@ TEST(Arguments, GameKeyTable) {
     EXPECT_EQ(GameIndexForKey("ULTH"), -1); // case-sensitive
     EXPECT_EQ(GameIndexForKey("sg"), -1);   // whole strings only
     EXPECT_EQ(GameIndexForKey(nullptr), -1);
+}
+
+namespace {
+
+// What the module logs while it splits and parses an area (the console log is standard output here).
+std::string logOfParsing(const std::vector<uint8_t> &area) {
+    testing::internal::CaptureStdout();
+    uint8_t *copy = host::hostSetArgumentArea(area.data(), area.size());
+    char *argv[host::kMaxArguments + 1] = {};
+    const int argc = host::hostSplitArguments(copy, area.size(), argv, host::kMaxArguments);
+    auto framework = std::make_unique<PSPFramework>();
+    bool clb = false, pal = false;
+    ParseArguments(framework.get(), argc, argv, clb, pal);
+    SetMediaType(0);
+    host::hostLogFlush();
+    return testing::internal::GetCapturedStdout();
+}
+
+} // namespace
+
+TEST(Arguments, WhatIsDroppedOrRejectedIsLogged) {
+    std::vector<std::string> many = {"-dvd"};
+    for (int i = 1; i < 20; ++i)
+        many.push_back("-pal");
+    many.insert(many.end(), {"-game", "ulth", "-clb"});
+    std::vector<uint8_t> foreign = makeArea({"-dvd", "-clb"}, Block::Valid);
+    foreign[11] = 0x10; // the size word (0x6640) right after the strings and their extra NUL
+    struct Case {
+        const char *what;
+        std::vector<uint8_t> area;
+        const char *logged;
+    };
+    const Case cases[] = {
+        {"strings past the 20th", makeArea(many, Block::Valid),
+         "3 string(s) past the first 20 dropped, from '-game'"},
+        {"an unterminated string",
+         {'-', 'd', 'v', 'd', 0, '-', 'g', 'a'},
+         "runs to the end of the area unterminated"},
+        {"-clb alone", makeArea({"-clb"}, Block::Valid), "Argument '-clb' alone is ignored"},
+        {"a damaged block", makeArea({"-dvd", "-clb"}, Block::Corrupt),
+         "X-Launch block rejected: checksum 0x"},
+        {"a block of another size", foreign, "X-Launch block rejected: size word 26128, not 26176"},
+        {"a block cut short", makeArea({"-dvd", "-clb"}, Block::Truncated),
+         "X-Launch block rejected: 1000 bytes hold less than its 26368"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(logOfParsing(c.area).find(c.logged), std::string::npos) << logOfParsing(c.area);
+    }
+    EXPECT_EQ(logOfParsing(makeArea({"-dvd", "-game", "ulth", "-clb"}, Block::Valid)).find("rejected"),
+              std::string::npos);
+}
+
+TEST(Arguments, DescriptorVariableMustBeANumber) {
+    const int stdinFlags = fcntl(0, F_GETFD);
+    char program[] = "MODULE", dvd[] = "-dvd", game[] = "-game", key[] = "ulth";
+    char *argv[] = {program, dvd, game, key, nullptr};
+    for (const char *text : {"abc", "0x3", "-1", "12345678901", "3 "}) {
+        SCOPED_TRACE(text);
+        setenv("QVL_ARGS_FD", text, 1);
+        testing::internal::CaptureStdout();
+        std::vector<uint8_t> area = host::hostReadArgumentArea(4, argv);
+        host::hostLogFlush();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("is not a descriptor number"), std::string::npos) << log;
+        EXPECT_EQ(std::getenv("QVL_ARGS_FD"), nullptr);
+        // The command line is used instead, and standard input is left alone.
+        char *split[host::kMaxArguments + 1] = {};
+        EXPECT_EQ(host::hostSplitArguments(area.data(), area.size(), split, host::kMaxArguments), 3);
+        EXPECT_EQ(fcntl(0, F_GETFD), stdinFlags);
+    }
+    // A start by hand whose argument does not fit the area says what it dropped.
+    std::string huge(host::kMaxArgumentArea, 'x');
+    char *tooLong[] = {program, dvd, huge.data(), key, nullptr};
+    testing::internal::CaptureStdout();
+    std::vector<uint8_t> area = host::hostReadArgumentArea(4, tooLong);
+    host::hostLogFlush();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("argument 2 (27904 bytes) does not fit"),
+              std::string::npos);
+    EXPECT_EQ(area.size(), 6u);
 }

@@ -88,6 +88,35 @@ TEST_F(FrameworkFixture, TextureSizesAndBuffersCoverThePowerOfTwoRows) {
     EXPECT_EQ(direct->engineFormat, host::kGeFormat5551);
 }
 
+TEST_F(FrameworkFixture, LayerBuffersAreBoundedAndHeapFallbacksFreed) {
+    struct Case {
+        unsigned type;
+        int width, height;
+        uint32_t bytes;
+        bool refused;
+    } cases[] = {
+        {5, 4096, 4096, 16u << 20, false}, // the largest picture
+        {4, 2048, 2048, 16u << 20, false}, // 32-bit texels up to the bound
+        {4, 2049, 2048, 0, true},          // rounded up to 4,096 columns: 32 MiB
+        {2, 32768, 32768, 0, true},        // 2 GiB
+        {2, 65535, 32768, 0, true},        // the 32-bit byte count would wrap to 0
+        {5, 40000, 1, 0, true},            // a side past the largest texture
+        {7, 100000, 100000, 0, false},     // text layers draw from the font's sheet
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << ": " << c.width << " x " << c.height);
+        // Video memory is long used up by the first cases: the others fall back to the heap and are freed
+        // with the layer (AddressSanitizer's leak check sees any that is not).
+        auto *layer = static_cast<PSPLayer *>(
+            framework->CreateLayer(c.type, LayerRect(0, 0, c.width, c.height), 0, 16));
+        EXPECT_EQ(layer->pixelBytes, c.bytes);
+        EXPECT_EQ(layer->sizeRefused, c.refused);
+        EXPECT_EQ(layer->pixels != nullptr, c.bytes != 0);
+        framework->RemoveLayer(layer);
+        delete layer;
+    }
+}
+
 TEST_F(FrameworkFixture, SortedLayersAreByDepthNewestFirstAndGrow) {
     Layer *a = framework->CreateLayer(5, LayerRect(0, 0, 8, 8), 10, 0);
     Layer *b = framework->CreateLayer(5, LayerRect(0, 0, 8, 8), 10, 0);

@@ -69,6 +69,14 @@ TEST(InputScript, ParsesLinesSectionsAndRuns) {
          1,
          10,
          {{7, ScriptCommand::Release, 0xFFFFFFFFu}}},
+        {"relative times stop at the last vertical blank",
+         "99999990 press UP\n+10 press DOWN\n+1 press LEFT\n+100000000 press RIGHT\n+0 release UP\n",
+         "M",
+         1,
+         2,
+         {{99999990, ScriptCommand::Press, host::kPadUp},
+          {100000000, ScriptCommand::Press, host::kPadDown},
+          {100000000, ScriptCommand::Release, host::kPadUp}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
