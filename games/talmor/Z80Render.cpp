@@ -35,16 +35,17 @@ void drawCorvadineCell(uint16_t a) {
     const int top = 32 * ((a >> 4) & 0x3F);
     const int left = 32 * (15 - (a & 0x0F)) + ((a & 0x400) ? 512 : 0);
     for (int r = 0; r < 32; ++r) {
-        uint8_t *line = V.backdrop[top + r] + left;
+        uint8_t row[32];
         for (int i = 0; i < 8; ++i) {
             const uint8_t byte = gfx[8 * r + i];
-            const uint8_t h = uint8_t(0x80 | byte >> 4), l = uint8_t(0x80 | (byte & 0x0F));
-            const uint8_t pixels[4] = {h, h, l, l};
-            for (int k = 0; k < 4; ++k) {
-                const int x = 4 * i + k;
-                line[mirrored ? 31 - x : x] = pixels[k];
-            }
+            row[4 * i] = row[4 * i + 1] = uint8_t(0x80 | byte >> 4);
+            row[4 * i + 2] = row[4 * i + 3] = uint8_t(0x80 | (byte & 0x0F));
         }
+        uint8_t *line = V.backdrop[top + r] + left;
+        if (mirrored)
+            std::reverse_copy(row, row + 32, line);
+        else
+            std::memcpy(line, row, 32);
     }
 }
 

@@ -244,33 +244,42 @@ TEST(ClassicShell, SettingsStepReachesCmosAndPlayers) {
 }
 
 TEST(ClassicShell, HighScoresThroughThePersistentData) {
-    struct Case {
-        int game;
-        int entries;
-    };
-    for (const Case &c : {Case{kClassicVexaris, 8}, Case{kClassicTalmor, 40}, Case{kClassicMorvane, 30}}) {
-        SCOPED_TRACE(c.game);
-        setUpBoard(c.game);
+    for (int game : {kClassicVexaris, kClassicTalmor, kClassicMorvane, kClassicCorvadine, kClassicThuldra}) {
+        SCOPED_TRACE(game);
+        setUpBoard(game);
         cPersistentDataManager store;
         store.DefineAllHighScoreTables();
         ClassicMachine m;
-        m.gameId = c.game;
-        const ClassicScoreTable layout = ClassicScoreLayout(c.game);
+        m.gameId = game;
+        const ClassicScoreTable layout = ClassicScoreLayout(game);
+        const bool named = layout.nameLength > 0;
+        // (table, entry) and the entry number of the game's own layout (Thuldra: one entry per table).
+        std::vector<std::pair<int, int>> slots;
+        for (int t = 0; t < layout.tables; ++t)
+            for (int e = 0; e < layout.entries; ++e)
+                slots.push_back({t, e});
+        auto own = [&layout](const std::pair<int, int> &s) { return layout.tables > 1 ? s.first : s.second; };
         m.LoadHighScoresFrom(store); // the store keeps a module's tables only once it has read them
-        for (int e = 0; e < c.entries; ++e)
-            WriteScoreEntry(c.game, M + layout.area, e, uint32_t(1000 * (e + 1)), e == 0 ? "ACE" : "BOB");
+        for (size_t i = 0; i < slots.size(); ++i)
+            WriteScoreEntry(game, M + layout.area, own(slots[i]), uint32_t(1000 * (i + 1)),
+                            i == 0 ? "ACE" : "BOB");
         m.SaveHighScoresTo(store);
         // A cleared table, and one entry of score 0 in the store: that entry is skipped on load.
         std::memset(M + layout.area, 0, size_t(gCmosSize));
-        store.SetHighScore(layout.frameworkIndex, 0, "ZED", 1, 0, -1);
-        WriteScoreEntry(c.game, M + layout.area, 1, 4242, "KEP");
+        const size_t zeroed = slots.size() > 1 ? 1 : 0;
+        store.SetHighScore(layout.frameworkIndex, slots[zeroed].first, "ZED", slots[zeroed].second, 0, -1);
+        if (zeroed)
+            WriteScoreEntry(game, M + layout.area, own(slots[zeroed]), 4242, "KEP");
         m.LoadHighScoresFrom(store);
-        for (int e = 0; e < c.entries; ++e) {
+        for (size_t i = 0; i < slots.size(); ++i) {
             uint32_t score = 0;
             char name[kClassicNameBuffer];
-            ReadScoreEntry(c.game, M + layout.area, e, &score, name);
-            EXPECT_EQ(score, e == 1 ? 4242u : uint32_t(1000 * (e + 1))) << e;
-            EXPECT_STREQ(name, e == 0 ? "ACE" : e == 1 ? "KEP" : "BOB") << e;
+            ReadScoreEntry(game, M + layout.area, own(slots[i]), &score, name);
+            const bool kept = zeroed && i == zeroed;
+            EXPECT_EQ(score, kept ? 4242u : (i == zeroed ? 0u : uint32_t(1000 * (i + 1)))) << i;
+            if (named) {
+                EXPECT_STREQ(name, i == 0 ? "ACE" : kept ? "KEP" : "BOB") << i;
+            }
         }
     }
 }
