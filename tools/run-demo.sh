@@ -20,6 +20,7 @@ if [ "$(basename "$start")" = VOSH_FE ]; then
     # three turns up reach QUELLMAW, cross launches it; in QUELLMAW a coin-up START, a little play, then
     # the pause menu's EXIT GAME and YES hand back to the front end, which opens the wheel on QUELLMAW.
     # Seven turns down reach Vexaris, which TALMOR runs and leaves the same way; the wheel opens on it.
+    # Eleven turns up reach Ferrond, and FERROND takes its turn.
     # Each module joins the tour with a section of its own once it is built.
     cat > "$out/script" <<SCRIPT
 [VOSH_FE#1]
@@ -48,6 +49,27 @@ ${QVL_TOUR_START:-700} tap START
 +20 tap DOWN
 +30 tap CROSS
 [TALMOR]
+30 tap START
+250 tap SELECT
++20 tap DOWN
++20 tap DOWN
++20 tap CROSS
++20 tap DOWN
++20 tap CROSS
+[VOSH_FE#3]
+40 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++30 tap CROSS
+[FERROND]
 30 tap START
 250 tap SELECT
 +20 tap DOWN

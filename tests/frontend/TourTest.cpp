@@ -1,6 +1,6 @@
 // The front end in real processes on the demo disc: a scripted boot turns the wheel and launches a game
-// (the launch captured, or the real modules run: QUELLMAW, then TALMOR), and each game hands back to the
-// front end.
+// (the launch captured, or the real modules run: QUELLMAW, TALMOR, FERROND), and each game hands back to
+// the front end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,6 +92,11 @@ TEST(FrontEndTour, GamesRunFromTheWheelAndHandBackToTheWheelOnTheirGame) {
     for (int i = 0; i < 6; ++i)
         script += "+20 tap DOWN\n";
     script += std::string("+30 tap CROSS\n[TALMOR]\n30 tap START\n250 tap SELECT\n") + kLeaveTheGame;
+    // Back on Vexaris, eleven turns up to Ferrond.
+    script += "[VOSH_FE#3]\n40 tap UP\n";
+    for (int i = 0; i < 10; ++i)
+        script += "+20 tap UP\n";
+    script += std::string("+30 tap CROSS\n[FERROND]\n30 tap START\n250 tap SELECT\n") + kLeaveTheGame;
     ModuleRun run = runModule(binDirectory() + "/VOSH_FE", environment(dir, script));
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const std::string &log = run.log;
@@ -108,6 +113,11 @@ TEST(FrontEndTour, GamesRunFromTheWheelAndHandBackToTheWheelOnTheirGame) {
     at = findAfter(log, "Selected Game Vexaris", at);
     at = findAfter(log, "load exec disc0:/PSP_GAME/USRDIR/VOSH_FE.prx", at);
     at = findAfter(log, "back from a game: the main menu opens on game 13", at);
+    ASSERT_NE(at, std::string::npos) << log;
+    at = findAfter(log, "load exec disc0:/PSP_GAME/USRDIR/FERROND.prx", at);
+    at = findAfter(log, "Selected Game ferrond", at);
+    at = findAfter(log, "load exec disc0:/PSP_GAME/USRDIR/VOSH_FE.prx", at);
+    at = findAfter(log, "back from a game: the main menu opens on game 2", at);
     EXPECT_NE(at, std::string::npos) << log;
     for (const char *picture : {"VOSH_FE-000060.png", "QUELLMAW-000060.png", "VOSH_FE-run2-000060.png",
                                 "TALMOR-000060.png", "VOSH_FE-run3-000060.png"})
