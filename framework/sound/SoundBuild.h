@@ -16,7 +16,10 @@ struct SoundBuild {
     bool logging = false;            // the library's own log lines (debug output)
     bool stopReleasesStreams = true; // types 13, 14 and 19 free a stopped stream's buffer and data
     bool moduleVolume = false;       // the mixer scales every voice by HXSound's module volume / 9
-    const char *sampleFolder = "";   // prefix of sample names in the base player
+    // An unknown call stands for a silent entry of its own rather than for the entry in slot 255 (the
+    // fighting games register real calls there).
+    bool silentFallback = false;
+    const char *sampleFolder = ""; // prefix of sample names in the base player
     const char *brokenChunkFormat = "Ooops, sound broken b1=%x b2=%x chunk=%d\n";
 };
 
@@ -32,7 +35,7 @@ inline constexpr SoundBuild kSoundBuildVX{.name = "VX",
                                           .brokenChunkFormat = "oops, sound broken b1=%x b2=%x chunk=%d\n"};
 // KELVISH.
 inline constexpr SoundBuild kSoundBuildKelvish{
-    .name = "KELVISH", .channels = 600, .remapping = true, .wideKillLists = true};
+    .name = "KELVISH", .channels = 600, .remapping = true, .wideKillLists = true, .silentFallback = true};
 // FERROND, OSTRANY, RIVULO, SOLLUMBRA, QUIB, Brisko and DELVIK.
 inline constexpr SoundBuild kSoundBuildPlain{.name = "plain"};
 // ALD: the plain build with the module's volume setting applied in the mixer.

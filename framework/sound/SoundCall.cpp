@@ -147,10 +147,8 @@ const sSoundListEntry *Sound65::GetEntry(int n) {
         return nullptr;
     if (const sSoundListEntry *e = entries[size_t(n)])
         return e;
-    // An unknown call is remembered as the silent fallback, an entry of its own: the call registered in
-    // slot 255 keeps its sound.
     if (build.channels > 255)
-        entries[size_t(n)] = &kSilentFallback;
+        entries[size_t(n)] = build.silentFallback ? &kSilentFallback : entries[255];
     soundLog("Unknown sound call $%02x(%d)(0%o)\n", unsigned(n), n, unsigned(n));
     return nullptr;
 }

@@ -85,6 +85,7 @@ TEST_F(KelvishSound, LatchWordsPlayTheirSamples) {
         {0, {0xFFFF}, {"sg1-255.apm"}},               // the call registered in slot 255 sounds
         {0, {0xFF01}, {"sg1-001.wav"}},
         {0, {0xFF7A, 0xFFFF}, {}},                            // 511: not in the list
+        {0, {0xFF7A, 0xFF2C, 0xFF7A, 0xFF2C}, {" NOT_a_file"}}, // 300 twice: silent, not slot 255's sample
         {1, {0xFF00, 0xFF65}, {"sg2-100.apm"}},               // 101 by the look-down
         {1, {0xFF01, 0xFF4C}, {"sg2-330.apm"}},               // 332: the run at 330 wins over the alias
         {1, {0xFF03, 0xFFE8}, {"#17", "#17", "sg2-151.apm"}}, // 1000 -> 154 -> 151
