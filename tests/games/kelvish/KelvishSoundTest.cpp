@@ -84,18 +84,18 @@ TEST_F(KelvishSound, LatchWordsPlayTheirSamples) {
         {0, {0xFF5B}, {"#17", "#17", "sg1-082.apm"}}, // 91 -> 83 -> 82
         {0, {0xFFFF}, {"sg1-255.apm"}},               // the call registered in slot 255 sounds
         {0, {0xFF01}, {"sg1-001.wav"}},
-        {0, {0xFF7A, 0xFFFF}, {}},                            // 511: not in the list
+        {0, {0xFF7A, 0xFFFF}, {}},                              // 511: not in the list
         {0, {0xFF7A, 0xFF2C, 0xFF7A, 0xFF2C}, {" NOT_a_file"}}, // 300 twice: silent, not slot 255's sample
-        {1, {0xFF00, 0xFF65}, {"sg2-100.apm"}},               // 101 by the look-down
-        {1, {0xFF01, 0xFF4C}, {"sg2-330.apm"}},               // 332: the run at 330 wins over the alias
-        {1, {0xFF03, 0xFFE8}, {"#17", "#17", "sg2-151.apm"}}, // 1000 -> 154 -> 151
-        {1, {0xFF02, 0xFFE3}, {"sg2-739.apm"}},               // slot 255
-        {2, {0x0000, 0x0067}, {"sg3-00100.apm"}},             // 103
-        {2, {0x0000, 0x0054}, {"sg3-00080.wav"}},             // 84 reaches music 80
-        {2, {0x0000, 0x004F}, {}},                            // 79
-        {2, {0x0000, 0x002A}, {}},                            // 42
-        {2, {0x0075, 0x0030}, {}},                            // 30,000 is ignored
-        {2, {0x0008, 0x00B1}, {"sg3-02225.apm"}},             // 2225, slot 255
+        {1, {0xFF00, 0xFF65}, {"sg2-100.apm"}},                 // 101 by the look-down
+        {1, {0xFF01, 0xFF4C}, {"sg2-330.apm"}},                 // 332: the run at 330 wins over the alias
+        {1, {0xFF03, 0xFFE8}, {"#17", "#17", "sg2-151.apm"}},   // 1000 -> 154 -> 151
+        {1, {0xFF02, 0xFFE3}, {"sg2-739.apm"}},                 // slot 255
+        {2, {0x0000, 0x0067}, {"sg3-00100.apm"}},               // 103
+        {2, {0x0000, 0x0054}, {"sg3-00080.wav"}},               // 84 reaches music 80
+        {2, {0x0000, 0x004F}, {}},                              // 79
+        {2, {0x0000, 0x002A}, {}},                              // 42
+        {2, {0x0075, 0x0030}, {}},                              // 30,000 is ignored
+        {2, {0x0008, 0x00B1}, {"sg3-02225.apm"}},               // 2225, slot 255
     };
     for (const Case &c : cases) {
         Boot(c.game);
