@@ -32,7 +32,8 @@ public:
         for (size_t i = 0; i < n; ++i)
             bytes.push_back(input.byte());
         n = std::min(n, *length);
-        std::memcpy(data, bytes.data(), n);
+        if (n)
+            std::memcpy(data, bytes.data(), n);
         *length = n;
         return true;
     }
