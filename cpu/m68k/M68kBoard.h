@@ -97,6 +97,8 @@ struct Cpu68BoardBase {
     static void InstallNativeRoutines(OpcodeHandler* /*preDecode*/) {}
     static void RegisterExtraOpcodes() {}
     static void OnReset() {}
+    // Whether a pending request may be taken when SR changes (a board may hold a level until its frame ends).
+    static bool MayDeliver(int /*level*/) { return true; }
 
     // ---- Reports ----
     static void Print(const char* text) { std::fputs(text, stdout); }

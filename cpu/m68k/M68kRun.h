@@ -235,7 +235,7 @@ template <class Board>
 void generic68<Board>::CheckInterrupts() {
     const int mask = (cpu68.sr >> 8) & 7;
     for (int level = 7; level > mask; --level) {
-        if (cpu68.pendingLevel[level]) {
+        if (cpu68.pendingLevel[level] && Board::MayDeliver(level)) {
             Interrupt(level, level, true);
             return;
         }
