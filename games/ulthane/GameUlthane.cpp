@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kUlthaneGame = 7; // framework game numbers
 constexpr int kDravenhallGame = 10;
-constexpr int kScreenLines = 272;
 constexpr uint64_t kFrameMicroseconds = 16000;
 
 struct TitleFiles {
@@ -86,27 +85,6 @@ GameUlthane *ulthaneCreateGame(const char *key) {
     gName = filesOf(title).name;
     gGame = game.get();
     return game.get();
-}
-
-UlthaneStrips ulthaneNextStrips(const UlthaneStrips &current, uint32_t active) {
-    UlthaneStrips next = current;
-    int target = 0;
-    for (int i = 0; i < 3; ++i) {
-        const int height = (active & (1u << i)) ? 148 : (active == 0 ? 91 : 62);
-        if (current.top[i] < target)
-            next.top[i] = current.top[i] + 1;
-        else if (current.top[i] > target)
-            next.top[i] = current.top[i] - 1;
-        target += height;
-    }
-    return next;
-}
-
-LayerRect ulthaneStripRect(const UlthaneStrips &strips, int i) {
-    const int top = std::clamp(strips.top[i], 0, kScreenLines);
-    int bottom = i == 2 ? kScreenLines : strips.top[i + 1];
-    bottom = std::clamp(bottom, top, kScreenLines);
-    return LayerRect(0, top, 480, bottom);
 }
 
 GameUlthane::GameUlthane(int t) : title(t) {
@@ -240,7 +218,8 @@ void GameUlthane::LayoutStrips() {
     stripTops = ulthaneNextStrips(stripTops, active);
     for (int i = 0; i < 3; ++i) {
         // The tops move a line a frame; what is shown is clipped to the screen, and nothing when empty.
-        const LayerRect shown = ulthaneStripRect(stripTops, i);
+        const UlthaneStripSpan span = ulthaneStripSpan(stripTops, i);
+        const LayerRect shown(0, span.top, 480, span.bottom);
         for (int k = 0; k < 2; ++k) {
             Layer *l = strips[2 * i + k];
             l->display = shown;

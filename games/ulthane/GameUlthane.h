@@ -4,18 +4,11 @@
 
 #include <cstdint>
 
+#include "UlthanePlayers.h"
 #include "framework/flow/Game.h"
 #include "framework/video/LayerRect.h"
 
 class Layer;
-
-// The three strip rectangles' tops for this frame (one step from the current ones towards the targets).
-struct UlthaneStrips {
-    int top[3];
-};
-UlthaneStrips ulthaneNextStrips(const UlthaneStrips &current, uint32_t active);
-// The strip rectangle clipped to the screen's 272 lines; empty when nothing of it is left.
-LayerRect ulthaneStripRect(const UlthaneStrips &strips, int i);
 
 // Busy-wait of a board frame: until the microsecond tick reaches `tick` (tests put a fake here).
 using UlthaneWaitHook = void (*)(uint64_t tick);

@@ -1,5 +1,6 @@
 #include "UlthanePlayers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -228,4 +229,24 @@ void ulthaneMergeScores(uint32_t stored[3], const uint32_t best[3]) {
     }
     for (int i = 0; i < 3; ++i)
         stored[i] = list[i];
+}
+
+UlthaneStrips ulthaneNextStrips(const UlthaneStrips &current, uint32_t active) {
+    UlthaneStrips next = current;
+    int target = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int height = (active & (1u << i)) ? 148 : (active == 0 ? 91 : 62);
+        if (current.top[i] < target)
+            next.top[i] = current.top[i] + 1;
+        else if (current.top[i] > target)
+            next.top[i] = current.top[i] - 1;
+        target += height;
+    }
+    return next;
+}
+
+UlthaneStripSpan ulthaneStripSpan(const UlthaneStrips &strips, int i) {
+    const int top = std::clamp(strips.top[i], 0, kUlthaneScreenLines);
+    const int bottom = std::clamp(i == 2 ? kUlthaneScreenLines : strips.top[i + 1], top, kUlthaneScreenLines);
+    return {top, bottom};
 }

@@ -50,3 +50,16 @@ bool ulthaneInProgress(int title);
 
 // Inserts each best score before the first smaller stored one (equal go after; 0 never), keeping three.
 void ulthaneMergeScores(uint32_t stored[3], const uint32_t best[3]);
+
+// Ulthane's three strips on the 480 x 272 screen: 148 lines for an active player, 62 for the others (91
+// each with nobody active); the tops move one line a frame towards their targets.
+constexpr int kUlthaneScreenLines = 272;
+struct UlthaneStrips {
+    int top[3];
+};
+struct UlthaneStripSpan {
+    int top, bottom;
+};
+UlthaneStrips ulthaneNextStrips(const UlthaneStrips &current, uint32_t active);
+// Strip i's lines, clipped to the screen; empty (top == bottom) when nothing of it is left.
+UlthaneStripSpan ulthaneStripSpan(const UlthaneStrips &strips, int i);
