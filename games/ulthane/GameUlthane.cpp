@@ -54,6 +54,8 @@ void readEntry(const char *name, uint8_t *to, uint32_t length) {
 }
 
 void playCall(int call) {
+    if (gFramework)
+        gFramework->DebugPrintf("ULT sound call %d\n", call);
     ulthaneTitleSound(gUlthaneBoard.title).PlayCall(call);
 }
 
