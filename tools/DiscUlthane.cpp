@@ -39,11 +39,11 @@ constexpr Glyph kGlyphs[] = {
     {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
 };
 
-// Sprite image k is a ring of pen 1 + k % 15 around a dot of pen 15; tile 0x20 and unknown codes are
-// background (pixel 0), letters are pen 12 on a border-free cell.
+// Sprite image 0 is empty (the programs park unused sprites on it); image k (1-15) is a ring of pen k
+// around a dot of pen 15. Tile 0x20 and unknown codes are background (pixel 0); letters are pen 12.
 std::vector<uint8_t> graphics(size_t bytes, size_t tileBase) {
     std::vector<uint8_t> g(bytes, 0);
-    for (int k = 0; k < 16; ++k)
+    for (int k = 1; k < 16; ++k)
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 const int dx = 2 * x - 31, dy = 2 * y - 31, r2 = dx * dx + dy * dy;
@@ -51,7 +51,7 @@ std::vector<uint8_t> graphics(size_t bytes, size_t tileBase) {
                 if (r2 <= 36)
                     p = 15;
                 else if (r2 >= 400 && r2 <= 900)
-                    p = uint8_t(1 + k % 15);
+                    p = uint8_t(k);
                 g[size_t(1024 * k + 32 * y + x)] = p;
             }
     for (const Glyph &glyph : kGlyphs)
