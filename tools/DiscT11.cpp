@@ -1,18 +1,18 @@
-// The T-11 games' archives on the demo disc.
+// The T-11 games' archives on the demo disc, named as the disc's upper-case file system holds them.
 #include "tools/DiscArchives.h"
 #include "tools/DiscT11Games.h"
 
 namespace {
 
 void writeBriskoArchive(const std::filesystem::path &classic) {
-    writeCheckedArchive(classic / "Brisko.sr", makeBriskoArchiveEntries());
+    writeCheckedArchive(classic / "BRISKO.SR", makeBriskoArchiveEntries());
 }
 
 void writeDelvikArchive(const std::filesystem::path &classic) {
-    writeCheckedArchive(classic / "delvi.sr", makeDelvikArchiveEntries());
+    writeCheckedArchive(classic / "DELVI.SR", makeDelvikArchiveEntries());
 }
 
-const DiscArchive kBrisko("Brisko.sr", writeBriskoArchive);
-const DiscArchive kDelvik("delvi.sr", writeDelvikArchive);
+const DiscArchive kBrisko("BRISKO.SR", writeBriskoArchive);
+const DiscArchive kDelvik("DELVI.SR", writeDelvikArchive);
 
 } // namespace

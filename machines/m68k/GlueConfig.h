@@ -8,6 +8,7 @@
 #include "machines/m68k/ColorTable.h"
 
 class CGame;
+class cPersistentDataManager;
 
 // Glue game ids; the front end numbers its games differently (front-end index 2 is Ferrond).
 enum GlueGameId : int {
@@ -38,6 +39,16 @@ struct GlueGameRow {
     int layers;
 };
 
+// Where the T-11 modules' build of the glue differs: one player on the board, 8-bit layers with the
+// machine's palette, pacing in fifths of a slice at every display rate, the board's own colour table and
+// high-score store.
+struct GlueT11Build {
+    uint32_t idleClearBits; // pad-word bits the input step clears while nobody plays
+    void (*buildColors)();
+    void (*loadScores)(cPersistentDataManager &store);
+    void (*saveScores)(cPersistentDataManager &store);
+};
+
 struct GlueConfig {
     int gameId;
     const char *name; // the Game's name, upper case
@@ -48,10 +59,14 @@ struct GlueConfig {
     const GlueGameRow *rows;
     // The colour words of the board's palette RAM.
     ColorFormat colorFormat = ColorFormat::Ferrond;
+    // Null in the 68000 modules.
+    const GlueT11Build *t11 = nullptr;
 };
 
 // The table as built into the 68000 modules.
 extern const GlueGameRow kGlueGameTable68[kGlueIdCount];
+// The T-11 modules' table: Brisko and DELVIK draw three 8-bit layers.
+extern const GlueGameRow kGlueGameTableT11[kGlueIdCount];
 
 // The row of an id, or null outside 15..25.
 const GlueGameRow *GlueRow(const GlueConfig &config, int id);

@@ -144,18 +144,22 @@ void QVLTrob_Unit::Update(uint32_t buttons[4], int16_t x[16], int16_t y[16], con
 
 void QVLTrob_Unit::Render() {
     uint16_t *pixels[3] = {};
+    uint8_t(*palettes[3])[4] = {};
     int pitch = 0, rows = 0;
+    const int bytesPerPixel = depth == 8 ? 1 : 2;
     for (int i = 0; i < layerCount && i < 3; ++i) {
         if (!layers[i])
             continue;
         pixels[i] = reinterpret_cast<uint16_t *>(layers[i]->GetPixelsForWrite());
+        // An 8-bit layer's colours are the machine's palette (r, g, b, a per entry).
+        if (depth == 8 && layers[i]->palette)
+            palettes[i] = reinterpret_cast<uint8_t(*)[4]>(layers[i]->palette);
         if (i == 0) {
-            pitch = layers[i]->format.bytesPerRow / 2;
+            pitch = layers[i]->format.bytesPerRow / bytesPerPixel;
             rows = layers[i]->source.bottom - layers[i]->source.top;
         }
     }
-    // The 8-bit (T-11) form with its palette planes is not built by the 68000 modules.
-    TrobGlueRunFrame(gameId, pixels, pitch, rows);
+    TrobGlueRunFrame(gameId, pixels, pitch, rows, palettes);
 }
 
 uint32_t QVLTrob_Unit::GetActivePlayers() {
@@ -182,11 +186,19 @@ void QVLTrob_Unit::LoadHighScoresFrom(cPersistentDataManager &store) {
     if (store.GetLaunchRole() != 0)
         return;
     scoresLoaded = true;
-    TrobGlueLoadHighScoresFrom(gameId, store);
+    const GlueConfig *config = TrobGlueConfig();
+    if (config && config->t11)
+        config->t11->loadScores(store);
+    else
+        TrobGlueLoadHighScoresFrom(gameId, store);
 }
 
 void QVLTrob_Unit::SaveHighScoresTo(cPersistentDataManager &store) {
     if (!scoresLoaded)
         return;
-    TrobGlueSaveHighScoresTo(gameId, store);
+    const GlueConfig *config = TrobGlueConfig();
+    if (config && config->t11)
+        config->t11->saveScores(store);
+    else
+        TrobGlueSaveHighScoresTo(gameId, store);
 }

@@ -29,6 +29,30 @@ bool nvramDue() {
     return gTrobGlue.frameCount >= gTrobGlue.nvramDelay;
 }
 
+const GlueT11Build *t11Build() {
+    return gConfig ? gConfig->t11 : nullptr;
+}
+
+void inputStep(int id, const uint32_t buttons[4], const int16_t x[16], const int16_t y[16]) {
+    if (t11Build())
+        TrobGlueInputStepOnePlayer(id, buttons, x, y);
+    else
+        TrobGlueInputStep(id, buttons, x, y);
+}
+
+// The T-11 layers: the machine's colours, colour 0 opaque on the playfield layer only so the playfield
+// shows through wherever the sprite and text layers hold 0.
+void copyPalette(uint8_t (*palette)[4], int layer) {
+    if (!palette || !gCurrentMachine)
+        return;
+    for (int c = 0; c < 256; ++c) {
+        palette[c][0] = gCurrentMachine->colours[c][0];
+        palette[c][1] = gCurrentMachine->colours[c][1];
+        palette[c][2] = gCurrentMachine->colours[c][2];
+        palette[c][3] = (c == 0 && layer != 0) ? 0 : 255;
+    }
+}
+
 } // namespace
 
 // Fake-free defaults: an unbound glue answers 0 everywhere.
@@ -79,8 +103,11 @@ void TrobGlueStartGame(int id) {
     }
     if (gConfig && gConfig->cart)
         gCurrentMachine = gConfig->cart();
-    if (gConfig)
+    if (t11Build() && t11Build()->buildColors)
+        t11Build()->buildColors();
+    else if (gConfig)
         BuildColorTable(gConfig->colorFormat);
+    g.catchUp = 0;
     const int startup = gCurrentMachine ? int(gCurrentMachine->GetStartupFrameCount()) : 0;
     g.startupFrames = startup > 5 ? startup : 5;
     if (gCurrentMachine) {
@@ -91,37 +118,52 @@ void TrobGlueStartGame(int id) {
 
 void TrobGlueStepFrame(int id, const uint32_t buttons[4], const int16_t x[16], const int16_t y[16]) {
     TrobGlueState &g = gTrobGlue;
+    int frames = g.repeatCount;
+    if (frames < 0) {
+        g.repeatCount = -frames;
+        frames = 1;
+    } else {
+        g.repeatCount = 1;
+    }
     g.stepRan = 1;
-    if (gGameProps)
-        gGameProps->FrameHook(g.frameCount);
-    if (gMachine)
-        gMachine->RunFrame();
-    ++g.frameCount;
+    for (int i = 0; i < frames; ++i) {
+        if (gGameProps)
+            gGameProps->FrameHook(g.frameCount);
+        if (gMachine)
+            gMachine->RunFrame();
+        ++g.frameCount;
+    }
     for (int i = 0; i < 4; ++i)
         g.inputSnapshot.buttons[i] = buttons[i];
     for (int i = 0; i < 8; ++i) {
         g.inputSnapshot.x[i] = x[i];
         g.inputSnapshot.y[i] = y[i];
     }
-    TrobGlueInputStep(id, buttons, x, y);
+    inputStep(id, buttons, x, y);
     TrobGlueServiceNvram(id);
     if (g.startupFrames > 0)
         --g.startupFrames;
 }
 
-void TrobGlueRunFrame(int id, uint16_t *const *layers, int pitch, int height) {
+void TrobGlueRunFrame(int id, uint16_t *const *layers, int pitch, int height, uint8_t (*const *palettes)[4]) {
     TrobGlueState &g = gTrobGlue;
     if (g.startupFrames > 0)
         return;
     const int count = TrobGlueGetLayerCount(id);
+    const bool eightBit = t11Build() != nullptr;
     for (int i = 0; i < count; ++i) {
-        TrobRenderTarget = TrobRenderSurface{layers ? layers[i] : nullptr, pitch, height, 2};
+        TrobRenderTarget = TrobRenderSurface{layers ? layers[i] : nullptr, pitch, height, eightBit ? 1 : 2};
+        // The T-11 machine draws one plane per layer: playfield, sprites, text.
         if (gCurrentMachine)
-            gCurrentMachine->Render(-1);
+            gCurrentMachine->Render(eightBit ? int32_t(1) << i : -1);
+        if (eightBit && palettes)
+            copyPalette(palettes[i], i);
     }
-    // At 50 Hz the sixth emulated frame of every five displayed ones is spread over them. Without the
-    // predecode (the volatile block is away) the CPU stands still here as in the step.
-    if (id == kGlueGlarion || !g.displayIs50Hz || !g.stepRan || !gMachine || !gMachine->IsPredecoded())
+    // At 50 Hz the sixth emulated frame of every five displayed ones is spread over them; the T-11 runs
+    // six emulated frames per five displayed at any rate. Without the predecode (the volatile block is
+    // away) the CPU stands still here as in the step.
+    const bool paced = eightBit || g.displayIs50Hz;
+    if (id == kGlueGlarion || !paced || !g.stepRan || !gMachine || !gMachine->IsPredecoded())
         return;
     if (gFramework && gFramework->timeMonitor)
         gFramework->timeMonitor->Mark("cpu");
@@ -135,7 +177,7 @@ void TrobGlueRunFrame(int id, uint16_t *const *layers, int pitch, int height) {
             x[i] = i < 8 ? g.inputSnapshot.x[i] : 128;
             y[i] = i < 8 ? g.inputSnapshot.y[i] : 128;
         }
-        TrobGlueInputStep(id, g.inputSnapshot.buttons, x, y);
+        inputStep(id, g.inputSnapshot.buttons, x, y);
         g.catchUp -= 5;
     }
     if (g.catchUp > 0)

@@ -32,6 +32,8 @@ struct TrobGlueState {
     bool displayIs50Hz = false;
     int unitFrames = 0;
     int earlyFrames = 0;
+    // Frames the next step runs; a negative count -n runs 1 now and n on the step after.
+    int repeatCount = 1;
 };
 
 // The layer surface the planes draw into during one render call.
@@ -39,7 +41,7 @@ struct TrobRenderSurface {
     uint16_t *pixels = nullptr;
     int pitch = 0; // pixels per row
     int height = 0;
-    int bytesPerPixel = 2;
+    int bytesPerPixel = 2; // 1: 8-bit colour indices (the T-11 layers)
 };
 
 extern TrobGlueState gTrobGlue;
@@ -61,8 +63,12 @@ int TrobGlueGetLayerDepth(int id);
 
 void TrobGlueStartGame(int id);
 void TrobGlueStepFrame(int id, const uint32_t buttons[4], const int16_t x[16], const int16_t y[16]);
-// layers: pixels of each layer; pitch in pixels.
-void TrobGlueRunFrame(int id, uint16_t *const *layers, int pitch, int height);
+// layers: pixels of each layer; pitch in pixels. palettes: each layer's 256 colours (r, g, b, a), which
+// the T-11 build fills from the machine's colour array (null: left alone).
+void TrobGlueRunFrame(int id, uint16_t *const *layers, int pitch, int height,
+                      uint8_t (*const *palettes)[4] = nullptr);
+// The T-11 build's input step: only player 0 reaches the board.
+void TrobGlueInputStepOnePlayer(int id, const uint32_t buttons[4], const int16_t x[16], const int16_t y[16]);
 
 void TrobGlueResetNvram(int id);
 void TrobGlueSaveNvram(int id);

@@ -1,6 +1,7 @@
 #include "TrobInput.h"
 
 #include "machines/m68k/GameProps.h"
+#include "machines/m68k/TrobGlue.h"
 
 TrobRemapState gTrobRemap;
 GameProps *gGameProps = nullptr;
@@ -71,6 +72,23 @@ void TrobGlueInputStep(int id, const uint32_t buttons[4], const int16_t x[16], c
         gGameProps->ClearPlayerInput(p);
         gGameProps->SetPlayerInput(p, b, xPair, yPair);
     }
+    gGameProps->WriteInputs();
+}
+
+void TrobGlueInputStepOnePlayer(int id, const uint32_t buttons[4], const int16_t x[16], const int16_t y[16]) {
+    if (!gGameProps)
+        return;
+    const int active = QueryActivePlayers();
+    int16_t xPair[2] = {x[0], x[1]};
+    int16_t yPair[2] = {y[0], y[1]};
+    TrobGlueRemapAnalog(id, xPair, yPair);
+    gGameProps->ClearInputs();
+    uint32_t word = TrobGlueRemapButtons(id, buttons[0]);
+    const GlueConfig *config = TrobGlueConfig();
+    // With nobody in the game the buttons that also start one are held back.
+    if ((active & 3) == 0 && config && config->t11)
+        word &= ~config->t11->idleClearBits;
+    gGameProps->SetPlayerInput(0, word, xPair, yPair);
     gGameProps->WriteInputs();
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "machines/m68k/TrobGlue.h"
 #include "machines/t11/CGameT11.h"
 #include "machines/t11/T11GfxDecode.h"
 #include "machines/t11/T11Planes.h"
@@ -121,6 +122,20 @@ void CGameCart::ApplyLayers() {
     for (int i = 0; i < 3; ++i)
         if (planes[i])
             planes[i]->SetTarget(layers_[i], layerPitch_, layerHeight_);
+}
+
+void CGameCart::Render(int32_t mask) {
+    const TrobRenderSurface &target = TrobRenderTarget;
+    if (target.bytesPerPixel == 1 && target.pixels) {
+        uint8_t *pixels = reinterpret_cast<uint8_t *>(target.pixels);
+        for (int i = 0; i < 3; ++i)
+            if (mask & (int32_t(1) << i))
+                layers_[i] = pixels;
+        layerPitch_ = target.pitch;
+        layerHeight_ = target.height;
+        ApplyLayers();
+    }
+    CGameT11::Render(mask);
 }
 
 void CGameCart::DebugKey(int key) {

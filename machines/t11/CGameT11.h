@@ -111,6 +111,8 @@ public:
     void DebugKey(int key) override;
     void ClearDebugKeys() override { pokes_[0] = pokes_[1] = pokes_[2] = false; }
     void PreRender(int32_t mask) override;
+    // Under the module glue each call draws the planes of `mask` into the glue's 8-bit render target.
+    void Render(int32_t mask) override;
     void LoadCart() override;
     void ClearRam() override;
     void UnloadCart() override;

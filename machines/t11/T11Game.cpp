@@ -1,0 +1,41 @@
+#include "machines/t11/T11Game.h"
+
+#include "framework/files/ResourceArchive.h"
+#include "framework/flow/Framework.h"
+#include "machines/t11/CGameT11.h"
+
+namespace {
+
+// The largest member of a T-11 cartridge is 1 MB of motion-object graphics.
+constexpr int kMaxMemberBytes = 4 << 20;
+
+} // namespace
+
+T11Game::T11Game(const GlueConfig &config, CGameCart &cart) : TrobGame(config), cart_(cart) {}
+
+void T11Game::Init() {
+    unit.Start(config.gameId);
+    // Without its program the board would run an empty image: say which member is at fault and stop.
+    if (!cart_.LoadFailure().empty() && gFramework)
+        gFramework->FatalErrorScreen(cart_.LoadFailure().c_str(), 1, 0, config.name, -1);
+}
+
+bool t11ReadArchiveMember(const char *name, std::vector<uint8_t> &bytes) {
+    bytes.clear();
+    const int handle = srOpen(name);
+    if (handle < 0)
+        return false;
+    const int size = srSize(handle);
+    if (size > 0 && size <= kMaxMemberBytes) {
+        bytes.resize(size_t(size));
+        const int read = srRead(handle, bytes.data(), size);
+        bytes.resize(read > 0 ? size_t(read) : 0);
+    }
+    srClose(handle);
+    return true;
+}
+
+void t11LogLine(const std::string &line) {
+    if (gFramework)
+        gFramework->DebugPrintf("%s\n", line.c_str());
+}
