@@ -8,6 +8,9 @@ namespace {
 
 // The largest member of a T-11 cartridge is 1 MB of motion-object graphics.
 constexpr int kMaxMemberBytes = 4 << 20;
+// The demo cartridge's mailbox: status, frame and slice interrupts, input, buttons, sprite X and Y, the
+// bank signature and the sound board's reply.
+constexpr uint16_t kMailbox = 0x0400;
 
 } // namespace
 
@@ -18,6 +21,17 @@ void T11Game::Init() {
     // Without its program the board would run an empty image: say which member is at fault and stop.
     if (!cart_.LoadFailure().empty() && gFramework)
         gFramework->FatalErrorScreen(cart_.LoadFailure().c_str(), 1, 0, config.name, -1);
+}
+
+void T11Game::Update() {
+    TrobGame::Update();
+    if (++frames_ % 60 != 0 || !gFramework)
+        return;
+    const T11Board &b = cart_.board;
+    gFramework->DebugPrintf("T11 frame %d mail %04x %u %u %04x %04x %u %u %04x %02x\n", frames_,
+                            b.RamWord(kMailbox), b.RamWord(kMailbox + 2), b.RamWord(kMailbox + 4),
+                            b.RamWord(kMailbox + 6), b.RamWord(kMailbox + 8), b.RamWord(kMailbox + 10),
+                            b.RamWord(kMailbox + 12), b.RamWord(kMailbox + 14), b.RamWord(kMailbox + 16));
 }
 
 bool t11ReadArchiveMember(const char *name, std::vector<uint8_t> &bytes) {
@@ -38,4 +52,9 @@ bool t11ReadArchiveMember(const char *name, std::vector<uint8_t> &bytes) {
 void t11LogLine(const std::string &line) {
     if (gFramework)
         gFramework->DebugPrintf("%s\n", line.c_str());
+}
+
+void t11LogSoundCall(int call) {
+    if (gFramework)
+        gFramework->DebugPrintf("T11 sound call %d\n", call);
 }

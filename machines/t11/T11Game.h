@@ -15,14 +15,18 @@ public:
     T11Game(const GlueConfig &config, CGameCart &cart);
 
     void Init() override;
+    // Every 60 frames the debug log gets the program's RAM mailbox (the demo cartridge's report).
+    void Update() override;
     int IdleFrame() override { return 0; }
     void UpdateWhileIdle() override {}
 
 private:
     CGameCart &cart_;
+    int frames_ = 0;
 };
 
 // Reads a whole member of the framework's open archive (at most 4 MB); false when it is missing.
 bool t11ReadArchiveMember(const char *name, std::vector<uint8_t> &bytes);
-// The cartridge's log lines go to the framework's debug output.
+// The cartridge's log lines and the sound calls go to the framework's debug output.
 void t11LogLine(const std::string &line);
+void t11LogSoundCall(int call);

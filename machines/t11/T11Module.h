@@ -19,6 +19,7 @@ template <class Sound, class SoundBoard, class Inputs> struct T11Module {
         cart.props = &inputs;
         cart.readMember = &t11ReadArchiveMember;
         cart.log = &t11LogLine;
+        soundBoard.callLog = &t11LogSoundCall;
     }
     T11Module(const T11Module &) = delete;
     T11Module &operator=(const T11Module &) = delete;

@@ -9,6 +9,8 @@ void T11SoundBoardPlayer::ResetCounters() {
 }
 
 void T11SoundBoardPlayer::PlayCommand(uint8_t command) {
+    if (callLog)
+        callLog(command);
     if (player_)
         player_->PlayCall(command);
 }

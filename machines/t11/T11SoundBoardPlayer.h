@@ -28,6 +28,8 @@ public:
 
     T11Credits coins;
     uint32_t resetWords[3] = {}; // cleared with the credits, not used otherwise
+    // Told of every command played as a call (the module's debug log); null: nobody.
+    void (*callLog)(int call) = nullptr;
 
 protected:
     // A command byte that is not a parameter sounds as the call of its number.

@@ -1,0 +1,210 @@
+// Brisko and DELVIK end to end on the demo disc, headless with scripted pads: the program's mailbox
+// (self-test, frame and slice interrupts, the bank signature, the sound board's reply), its sound calls and
+// the frame hashes over 600 frames against the goldens; the board's tables in the caller's block after an
+// exit once the scores were loaded, and not after an earlier exit; a disc without the program images. Remake
+// the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/t11_module_test
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/state/PersistentDataManager.h"
+#include "testkit/common/ArchiveWriter.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/machines/t11/golden";
+const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
+constexpr size_t kBlockSize = 26176;
+
+struct Module {
+    const char *executable;
+    const char *section; // the script's section: the game's name
+    const char *key;
+    const char *archive;
+    const char *program; // the fixed program image's member
+    int frontEndIndex;
+    uint32_t topScore; // the board's default first entry of table 0
+    const char *topName;
+    const char *probeReply; // the substitute's answer to the program's probe command
+    // Emulated frames per displayed one, in tenths: six in five at 60 Hz; DELVIK's longer frames leave the
+    // frame-skip loop fewer rendered frames to pace.
+    int minPacing;
+};
+
+const Module kModules[] = {
+    {"Brisko", "Brisko", "Brisko", "BRISKO.SR", "fixedcpu.brs", 9, 20000, "ONE", "00", 12},
+    {"DELVIK", "DELVIK", "delvik", "DELVI.SR", "fixedcpu.dlv", 0, 4900, nullptr, "7b", 10},
+};
+
+bool updating() {
+    const char *v = std::getenv("QVL_UPDATE_GOLDENS");
+    return v && *v && std::string(v) != "0";
+}
+
+std::string linesStartingWith(const std::string &log, const std::string &prefix) {
+    std::istringstream in(log);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0)
+            out += line + "\n";
+    return out;
+}
+
+// The words of the last mailbox line: frame, status, frame and slice interrupts, input, buttons, sprite X
+// and Y, bank signature, reply (hexadecimal where the line has it).
+std::vector<std::string> lastMailbox(const std::string &log) {
+    const std::string lines = linesStartingWith(log, "T11 frame ");
+    const size_t at = lines.rfind("T11 frame ");
+    std::vector<std::string> words;
+    if (at == std::string::npos)
+        return words;
+    std::istringstream in(lines.substr(at + 10));
+    for (std::string w; in >> w;)
+        if (w != "mail")
+            words.push_back(w);
+    return words;
+}
+
+class T11Module : public ::testing::TestWithParam<Module> {
+protected:
+    void SetUp() override {
+        dir = makeTempDir(GetParam().key);
+        fs::create_directories(dir + "/bin");
+        fs::copy_file(binDirectory() + "/" + GetParam().executable, dir + "/bin/" + GetParam().executable);
+        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
+        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
+    }
+    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
+        std::ofstream(dir + "/script") << "[" + std::string(GetParam().section) + "]\n" + script;
+        return {{"QVL_DISC_ROOT", kDemoDisc},
+                {"QVL_BIN_DIR", dir + "/bin"},
+                {"QVL_MS_ROOT", dir + "/ms"},
+                {"QVL_LOG_DIR", dir + "/log"},
+                {"QVL_SCRIPT", dir + "/script"},
+                {"QVL_FRAME_LIMIT", frames},
+                {"QVL_DEBUG", "1"},
+                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+    }
+    ModuleRun Run(const std::map<std::string, std::string> &env) {
+        return runModule(dir + "/bin/" + GetParam().executable, env, {}, {"-game", GetParam().key});
+    }
+    // The persistent block the module handed to the front end at its exit.
+    bool ExitBlock(cPersistentDataManager &store) {
+        std::vector<uint8_t> area = readBytes(dir + "/launch");
+        const auto nl = std::find(area.begin(), area.end(), uint8_t('\n'));
+        if (nl == area.end())
+            return false;
+        area.erase(area.begin(), nl + 1);
+        size_t at = 0;
+        for (int strings = 0; strings < 3 && at < area.size(); ++at)
+            if (area[at] == 0)
+                ++strings;
+        at += 8;
+        if (area.size() < at + kBlockSize)
+            return false;
+        std::copy(area.begin() + long(at), area.begin() + long(at + kBlockSize), store.GetData());
+        store.DefineAllHighScoreTables();
+        return true;
+    }
+    std::string dir;
+};
+
+// The stick turns the skater; the buttons kick, jump and start.
+const char kPlay[] = "100 press LEFT\n130 release LEFT\n150 tap CROSS\n200 press UP RIGHT\n240 release ALL\n"
+                     "300 tap CROSS\n400 tap SQUARE\n";
+// Pause menu -> EXIT GAME -> YES.
+const char kExitMenu[] =
+    "tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
+
+TEST_P(T11Module, SixHundredFramesMatchTheGolden) {
+    auto env = Environment(kPlay, "600");
+    env["QVL_FRAME_LOG"] = dir + "/frames.log";
+    ModuleRun run = Run(env);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::string frames = readFile(dir + "/frames.log");
+    std::vector<std::string> hashes;
+    std::istringstream in(frames);
+    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
+        hashes.push_back(hash);
+    ASSERT_EQ(hashes.size(), 600u);
+    // The first four frames draw nothing; the program's picture follows.
+    EXPECT_EQ(std::count(hashes.begin(), hashes.begin() + 4, hashes[0]), 4);
+    EXPECT_NE(hashes[100], hashes[0]);
+
+    const std::vector<std::string> mail = lastMailbox(run.log);
+    ASSERT_EQ(mail.size(), 10u) << run.log;
+    EXPECT_EQ(mail[1], "5a5a"); // the self-test passed
+    // At most six emulated frames per five displayed, seven slices a frame.
+    const long updates = std::stol(mail[0]);
+    const long frameInterrupts = std::stol(mail[2]);
+    EXPECT_GE(frameInterrupts, updates * GetParam().minPacing / 10 - 8);
+    EXPECT_LE(frameInterrupts, updates * 6 / 5);
+    EXPECT_GE(std::stol(mail[3]), 7 * frameInterrupts - 7);
+    EXPECT_EQ(mail[8], "b005"); // paged bank 5's signature
+    EXPECT_EQ(mail[9], GetParam().probeReply);
+    const std::string lines = linesStartingWith(run.log, "T11 ");
+    EXPECT_NE(lines.find("T11 sound call "), std::string::npos);
+    const std::string tag = GetParam().key;
+    if (updating()) {
+        std::ofstream(kGoldenDir + "/" + tag + ".log") << lines;
+        std::ofstream(kGoldenDir + "/" + tag + ".framelog") << frames;
+        GTEST_SKIP() << "goldens rewritten";
+    }
+    EXPECT_EQ(lines, readFile(kGoldenDir + "/" + tag + ".log"));
+    EXPECT_EQ(frames, readFile(kGoldenDir + "/" + tag + ".framelog")) << "frame log in " << dir;
+}
+
+TEST_P(T11Module, ExitAfterTheScoreLoadHandsTheBoardsTablesToTheCaller) {
+    ModuleRun run = Run(Environment("200 " + std::string(kExitMenu), "600"));
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    cPersistentDataManager store;
+    ASSERT_TRUE(ExitBlock(store)) << run.log;
+    char *name = nullptr;
+    uint32_t score = 0;
+    store.GetHighScore(GetParam().frontEndIndex, 0, &name, 0, &score, -1);
+    EXPECT_EQ(score, GetParam().topScore);
+    if (GetParam().topName) {
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(std::string(name, 3), GetParam().topName);
+    }
+}
+
+TEST_P(T11Module, AnEarlierExitLeavesTheStoredTables) {
+    // The menu opens at frame 10, so the game has run far fewer than the 91 frames of the score load.
+    ModuleRun run = Run(Environment("10 " + std::string(kExitMenu), "600"));
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    cPersistentDataManager store;
+    ASSERT_TRUE(ExitBlock(store)) << run.log;
+    uint32_t score = 0;
+    store.GetHighScore(GetParam().frontEndIndex, 0, nullptr, 0, &score, -1);
+    EXPECT_NE(score, GetParam().topScore);
+}
+
+TEST_P(T11Module, AMissingProgramStopsWithTheFatalErrorScreen) {
+    const std::string disc = makeTempDir(std::string(GetParam().key) + "-disc");
+    fs::create_directories(disc + "/classic");
+    fs::copy_file(kDemoDisc + "/classic/UI.SR", disc + "/classic/UI.SR");
+    testkit::writeSrArchive(disc + "/classic/" + GetParam().archive,
+                            {{"anrom.brs", std::vector<uint8_t>(100, 0)}});
+    auto env = Environment("", "300");
+    env["QVL_DISC_ROOT"] = disc;
+    ModuleRun run = Run(env);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.log.find(std::string(GetParam().program) + " is missing or short"), std::string::npos)
+        << run.log;
+    EXPECT_EQ(run.log.find("T11 frame"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, T11Module, ::testing::ValuesIn(kModules),
+                         [](const auto &info) { return std::string(info.param.executable); });
+
+} // namespace
