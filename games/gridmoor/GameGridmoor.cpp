@@ -77,6 +77,12 @@ void GameGridmoor::Init() {
     srOpenArchive("gridm.sr");
     HXSound::StopAllVoices();
     const std::vector<uint8_t> program = readEntry("gridmoor2p.rom");
+    if (program.size() < 8) {
+        // Without its program (not even the reset vectors) the board would run blank ROM: say which file
+        // is at fault and stop.
+        gFramework->FatalErrorScreen("gridm.sr: gridmoor2p.rom is missing", 1, 0, "GRIDMOOR", -1);
+        return;
+    }
     gGridmoor.sound = &soundCommand;
     decoder.reply = &gridmoorReply;
     decoder.play = &playCall;

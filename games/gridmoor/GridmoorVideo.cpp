@@ -102,6 +102,7 @@ void GridmoorVideo::RenderPlayfield(MemoryPageTable &m, const GridmoorTarget (&l
             x = (alphaWord(m, 31, 51) >> 7) + 4;
             layer = (alphaWord(m, 31, 50) >> 1) & 7;
         } else if (line % 8 == 0) {
+            y = (y + 1) & 511;
             const int row = line / 8 - 1;
             const uint16_t ry = alphaWord(m, row, 52), rx = alphaWord(m, row, 51), rl = alphaWord(m, row, 50);
             if (!(ry & 1))
