@@ -1,0 +1,200 @@
+#include "GameGridmoor.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "framework/files/ResourceArchive.h"
+#include "framework/flow/Framework.h"
+#include "framework/sound/SoundMixer.h"
+#include "games/gridmoor/GridmoorBoard.h"
+
+namespace {
+
+GameGridmoor *gSelf = nullptr;
+
+// A missing entry reads as empty: the board then runs from a blank ROM and the graphics stay blank.
+std::vector<uint8_t> readEntry(const char *name) {
+    std::vector<uint8_t> bytes;
+    const int h = srOpen(name);
+    if (h < 0)
+        return bytes;
+    const int size = srSize(h);
+    if (size > 0 && size <= (64 << 20)) {
+        bytes.resize(size_t(size));
+        if (srRead(h, bytes.data(), size) != size)
+            bytes.clear();
+    }
+    srClose(h);
+    return bytes;
+}
+
+void playCall(int call) {
+    if (gFramework)
+        gFramework->DebugPrintf("GRIDMOOR sound call %d\n", call);
+    GridmoorSoundPlayer().PlayCall(call);
+}
+
+void soundCommand(uint8_t c) {
+    if (gSelf)
+        gSelf->decoder.Command(c);
+}
+
+void setPalette(Layer *layer, MemoryPageTable &m, uint32_t address) {
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t c = gridmoorColour(uint16_t(m.ReadWord(address + 2 * uint32_t(i))));
+        layer->palette[i] = PaletteEntry{uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), 0xFF};
+    }
+}
+
+GridmoorTarget target(Layer *layer, int width) {
+    if (!layer)
+        return {};
+    return {layer->GetPixelsForWrite(), int(layer->format.bytesPerRow), width, kGridmoorHeight};
+}
+
+Layer *makeLayer(const char *name, int width, int depth) {
+    Layer *layer = gFramework->CreateLayer(5, LayerRect(0, 0, width, kGridmoorHeight), depth, 1);
+    layer->stripDrawing = 1;
+    layer->name = name;
+    return layer;
+}
+
+} // namespace
+
+GameGridmoor::GameGridmoor() {
+    padCount = 2;
+    joinButtonMask = 0x40000;
+    customButtonMask = 0xFFFBFC3F;
+    unused0 = 1;
+    isFrontEnd = 0;
+    width = kGridmoorWidth;
+    height = kGridmoorHeight;
+    gSelf = this;
+}
+
+void GameGridmoor::Init() {
+    srOpenArchive("gridm.sr");
+    HXSound::StopAllVoices();
+    const std::vector<uint8_t> program = readEntry("gridmoor2p.rom");
+    if (program.size() < 8) {
+        // Without its program (not even the reset vectors) the board would run blank ROM: say which file
+        // is at fault and stop.
+        gFramework->FatalErrorScreen("gridm.sr: gridmoor2p.rom is missing", 1, 0, "GRIDMOOR", -1);
+        return;
+    }
+    gGridmoor.sound = &soundCommand;
+    decoder.reply = &gridmoorReply;
+    decoder.play = &playCall;
+    gridmoorPowerOn(program.data(), program.size());
+    video.SetGraphics(readEntry("Gridmoor2pAlpha.rom"), readEntry("Gridmoor2pPlayfield.rom"),
+                      readEntry("Gridmoor2pSprite.rom"));
+
+    uint8_t *window = gGridmoor.memory.Host(kGridmoorEeprom);
+    const uint8_t *settings = gFramework->GetGameSettings(kGridmoorGameIndex);
+    GridmoorScores::Fill(window, gFramework->GetGameExtraData(kGridmoorGameIndex),
+                         settings ? settings[2] : -1);
+    GridmoorScores::ApplySettings(window, settings);
+
+    alphaLayer = makeLayer("AlphaNumeric Layer", kGridmoorWidth, 100);
+    spriteLayers[0] = makeLayer("Sprite Layer 0", kGridmoorSprite0Width, 80);
+    spriteLayers[1] = makeLayer("Sprite Layer 1", kGridmoorWidth, 81);
+    // The two sprite layers share a 672-wide space: layer 0 on its left edge, layer 1 on its right.
+    const LayerRect space(0, 0, 2 * kGridmoorWidth, kGridmoorHeight);
+    for (int i = 0; i < 2; ++i) {
+        spriteLayers[i]->virtualRect = space;
+        spriteLayers[i]->display.AlignTo(space, i == 0 ? 0 : 2, 1);
+    }
+    spriteLayers[1]->display.Move(1, 0);
+    for (int l = 0; l < 4; ++l) {
+        playfieldLayers[l] = makeLayer("PFLayer[]", kGridmoorWidth, 10 + l);
+        uint8_t *p = playfieldLayers[l]->GetPixelsForWrite();
+        for (int y = 0; y < kGridmoorHeight; ++y)
+            std::memset(p + y * playfieldLayers[l]->format.bytesPerRow, kGridmoorPlayfieldFill[l],
+                        kGridmoorWidth);
+    }
+
+    HXSound::Initialize();
+    GridmoorSoundPlayer().LoadSoundTable();
+    video.alphaCache.fill(-1);
+    for (int i = 0; i < kGridmoorBootFrames; ++i) {
+        Update();
+        gFramework->WaitFrame();
+    }
+}
+
+void GameGridmoor::ReadInputs() {
+    for (int p = 0; p < 2; ++p) {
+        bool started = false;
+        const bool blocked = (p == 0 ? screenA : screenB) && !gFramework->ContinuesAllowed();
+        *gGridmoor.memory.Host(kGridmoorInput1 + kGridmoorInputStride * uint32_t(p)) =
+            gridmoorInputByte(gFramework->GetButtons(p), blocked, &started);
+        if (started)
+            players.remembered[p] = true;
+    }
+}
+
+uint16_t GameGridmoor::StateWord() {
+    if (frames < kGridmoorBootFrames)
+        return 2;
+    MemoryPageTable &m = gGridmoor.memory;
+    return uint16_t(m.ReadWord(m.ReadLong(kGridmoorStatePointer) + 2));
+}
+
+void GameGridmoor::RunFrame() {
+    gridmoorRunFrame();
+    ++frames;
+    if (frames == kGridmoorScoreFrame)
+        scores.Load(gGridmoor.memory, *gFramework, kGridmoorGameIndex);
+    screenA = gridmoorScreenA(video.alphaCache.data());
+    screenB = gridmoorScreenB(video.alphaCache.data());
+    gridmoorUpdatePlayers(players, StateWord(), screenA, screenB);
+}
+
+void GameGridmoor::Update() {
+    ReadInputs();
+    RunFrame();
+}
+
+void GameGridmoor::RenderToLayers() {
+    MemoryPageTable &m = gGridmoor.memory;
+    if (!alphaLayer)
+        return;
+    setPalette(alphaLayer, m, kGridmoorPalette + 0xE00);
+    for (int i = 0; i < 256; i += 16)
+        alphaLayer->palette[i] = PaletteEntry{0, 0, 0, 0};
+    video.RenderAlpha(m, target(alphaLayer, kGridmoorWidth));
+
+    video.UpdatePlayfield(m);
+    GridmoorTarget pf[4];
+    for (int l = 0; l < 4; ++l)
+        pf[l] = target(playfieldLayers[l], kGridmoorWidth);
+    video.RenderPlayfield(m, pf);
+    for (int l = 0; l < 4; ++l) {
+        Layer *layer = playfieldLayers[l];
+        layer->visible = (video.usedLayers >> l) & 1;
+        if (!layer->visible)
+            continue;
+        setPalette(layer, m, kGridmoorPalette + 0x200 * uint32_t(l));
+        layer->palette[kGridmoorPlayfieldFill[l]] = PaletteEntry{0x70, 0x70, 0x70, 0};
+    }
+
+    for (Layer *layer : spriteLayers) {
+        setPalette(layer, m, kGridmoorPalette + 0xC00);
+        layer->palette[0] = PaletteEntry{0x70, 0x70, 0x70, 0};
+    }
+    GridmoorTarget sprites[2] = {target(spriteLayers[0], kGridmoorSprite0Width),
+                                 target(spriteLayers[1], kGridmoorWidth)};
+    video.RenderSprites(m, sprites);
+}
+
+void GameGridmoor::MixAudio(int16_t *left, int16_t *right, int count, int step) {
+    if (!left)
+        return;
+    GridmoorSoundPlayer().Update();
+    HXSound::Mix(left, right, count, step);
+}
+
+void GameGridmoor::OnExit() {
+    scores.Save(gGridmoor.memory, gGridmoor.memory.Host(kGridmoorEeprom), *gFramework, kGridmoorGameIndex);
+}

@@ -1,0 +1,106 @@
+// GRIDMOOR end to end on the demo disc, headless with scripted pads: the frame hashes over 600 frames and
+// the sound calls against the goldens (gridmoor-400.png shows frame 400), and a disc without the game's
+// archive. Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/gridmoor_module_test
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/framework/testmodule/ModuleProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/gridmoor/golden";
+const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
+
+bool updating() {
+    const char *v = std::getenv("QVL_UPDATE_GOLDENS");
+    return v && *v && std::string(v) != "0";
+}
+
+std::string linesStartingWith(const std::string &log, const std::string &prefix) {
+    std::istringstream in(log);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0)
+            out += line + "\n";
+    return out;
+}
+
+class GridmoorModule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = makeTempDir("gridmoor");
+        fs::create_directories(dir + "/bin");
+        fs::copy_file(binDirectory() + "/GRIDMOOR", dir + "/bin/GRIDMOOR");
+        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
+        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
+    }
+    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
+        std::ofstream(dir + "/script") << "[GRIDMOOR]\n" + script;
+        return {{"QVL_DISC_ROOT", kDemoDisc},
+                {"QVL_BIN_DIR", dir + "/bin"},
+                {"QVL_MS_ROOT", dir + "/ms"},
+                {"QVL_LOG_DIR", dir + "/log"},
+                {"QVL_SCRIPT", dir + "/script"},
+                {"QVL_FRAME_LIMIT", frames},
+                {"QVL_DEBUG", "1"},
+                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+    }
+    std::string dir;
+};
+
+// The stick moves the sprite right and down; START and CROSS send command 55 (loop 55 after stopping its
+// group).
+const char kPlay[] = "300 press RIGHT\n340 release ALL\n350 press DOWN\n380 release ALL\n400 tap START\n"
+                     "450 press UP LEFT\n470 release ALL\n500 tap CROSS\n";
+
+TEST_F(GridmoorModule, SixHundredFramesMatchTheGolden) {
+    auto env = Environment(kPlay, "600");
+    env["QVL_FRAME_LOG"] = dir + "/frames.log";
+    env["QVL_CAPTURE_DIR"] = dir;
+    env["QVL_CAPTURE_FRAMES"] = "400";
+    ModuleRun run = runModule(binDirectory() + "/GRIDMOOR", env, {}, {"-game", "gridmoor"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::string frames = readFile(dir + "/frames.log");
+    std::vector<std::string> hashes;
+    std::istringstream in(frames);
+    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
+        hashes.push_back(hash);
+    ASSERT_EQ(hashes.size(), 600u);
+    // The playfield scrolls every frame; the stick and start change the picture further.
+    EXPECT_NE(hashes[399], hashes[299]);
+    const std::string calls = linesStartingWith(run.log, "GRIDMOOR sound call");
+    EXPECT_EQ(calls, "GRIDMOOR sound call 310\nGRIDMOOR sound call 55\n"
+                     "GRIDMOOR sound call 310\nGRIDMOOR sound call 55\n");
+    if (updating()) {
+        std::ofstream(kGoldenDir + "/gridmoor.framelog") << frames;
+        for (const auto &entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".png")
+                fs::copy_file(entry.path(), kGoldenDir + "/gridmoor-400.png",
+                              fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "goldens rewritten";
+    }
+    EXPECT_EQ(frames, readFile(kGoldenDir + "/gridmoor.framelog")) << "frame log in " << dir;
+}
+
+TEST_F(GridmoorModule, AMissingProgramStopsWithTheFatalErrorScreen) {
+    const std::string disc = makeTempDir("gridmoor-disc");
+    fs::create_directories(disc + "/classic");
+    fs::copy_file(kDemoDisc + "/classic/UI.SR", disc + "/classic/UI.SR");
+    auto env = Environment("", "250");
+    env["QVL_DISC_ROOT"] = disc;
+    ModuleRun run = runModule(binDirectory() + "/GRIDMOOR", env, {}, {"-game", "gridmoor"});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.log.find("gridm.sr: gridmoor2p.rom is missing"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("GRIDMOOR sound call"), std::string::npos);
+}
+
+} // namespace
