@@ -12,7 +12,11 @@
 
 void kelvishBindBoard() {
     TmsBoardLinks &l = gTmsBoard.links;
-    l.soundCall = [](int call) { kelvishSound().PlayCall(call); };
+    l.soundCall = [](int call) {
+        if (gFramework)
+            gFramework->DebugPrintf("SG sound call %d\n", call);
+        kelvishSound().PlayCall(call);
+    };
     l.loadSoundTable = [] { kelvishSound().LoadSoundTable(); };
     l.loadImageIndex = blitLoadImageIndex;
     l.loadImageHoles = blitLoadImageHoles;
