@@ -86,7 +86,7 @@ std::string hostOptionsUsage() {
         {"QVL_HOST_ROOT", "the development-host root for host0: (default: the disc root)"},
         {"QVL_MS_ROOT", "the Memory Stick root, made when missing (default: $XDG_DATA_HOME/qvl/ms0)"},
         {"QVL_HEADLESS", "1: no window, virtual clock (default when there is no display)"},
-        {"QVL_FRAME_LIMIT", "headless: end after this many vertical blanks (pN: presented frames)"},
+        {"QVL_FRAME_LIMIT", "end after this many vertical blanks (pN: after the Nth presented frame)"},
         {"QVL_SCRIPT", "headless input script"},
         {"QVL_CAPTURE_DIR", "where PNG captures go"},
         {"QVL_CAPTURE_FRAMES", "vertical blanks to capture, e.g. 60,120 (pN: the Nth presented frame)"},
