@@ -22,17 +22,25 @@ function(qvl_add_subfolders dir)
     endforeach()
 endfunction()
 
-# qvl_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
-# One ctest entry per gtest executable; the tests run from the build directory.
+# A test executable (testkit's test main) ends with this status when cases were skipped and none failed.
+set(QVL_TEST_SKIPPED_STATUS 77)
+
+# qvl_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [ARGS ...] [WINDOWED])
+# One ctest entry per gtest executable; the tests run from the build directory, ARGS added to the command.
+# WINDOWED: every case needs a display; the entry comes from qvl_add_xvfb_test instead.
 function(qvl_add_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "WINDOWED" "NAME" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} qvl_test_main GTest::gtest Threads::Threads)
     target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
     target_compile_definitions(${T_NAME} PRIVATE QVL_SHARED_DIR="${QVL_SHARED_DIR}"
                                                  QVL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    if(T_WINDOWED)
+        return()
+    endif()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1 ${T_ARGS} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${T_NAME} PROPERTIES SKIP_RETURN_CODE ${QVL_TEST_SKIPPED_STATUS})
     if(T_LABELS)
         set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
     endif()
@@ -50,18 +58,21 @@ function(qvl_add_bench)
 endfunction()
 
 # qvl_add_xvfb_test(NAME name TARGET test-executable [ARGS ...])
-# Runs a gtest executable under a virtual X server when xvfb-run is installed (the test command installs
-# it). xvfb-run -a picks a free display racily, so these tests hold one lock and run one at a time.
+# Runs a gtest executable under a virtual X server of its own when Xvfb is installed (the test command
+# installs it); the windowed runs hold one lock so that they run one at a time. Without Xvfb the entry
+# runs without a display, and ctest shows its cases as skipped.
 function(qvl_add_xvfb_test)
     cmake_parse_arguments(X "" "NAME;TARGET" "ARGS" ${ARGN})
-    find_program(QVL_XVFB_RUN xvfb-run)
-    if(NOT QVL_XVFB_RUN)
-        return()
+    find_program(QVL_XVFB Xvfb)
+    if(QVL_XVFB)
+        add_test(NAME ${X_NAME}
+                 COMMAND ${CMAKE_SOURCE_DIR}/cmake/RunUnderXvfb.sh $<TARGET_FILE:${X_TARGET}> --gtest_brief=1 ${X_ARGS}
+                 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    else()
+        add_test(NAME ${X_NAME} COMMAND ${X_TARGET} --gtest_brief=1 ${X_ARGS} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     endif()
-    add_test(NAME ${X_NAME}
-             COMMAND ${QVL_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${X_TARGET}> --gtest_brief=1 ${X_ARGS}
-             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     # The X11 client libraries keep allocations to the end (LeakSanitizer cannot name them); leaks are
     # checked by every headless test instead.
-    set_tests_properties(${X_NAME} PROPERTIES RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    set_tests_properties(${X_NAME} PROPERTIES RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
+                                              SKIP_RETURN_CODE ${QVL_TEST_SKIPPED_STATUS})
 endfunction()

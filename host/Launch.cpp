@@ -122,6 +122,7 @@ void startPresentation(const HostOptions &o) {
     p.frameLogPath = o.frameLogPath;
     p.captureDir = o.captureDir;
     p.captureFrames = o.captureFrames;
+    p.capturePresented = o.capturePresented;
     // A module that runs again in a scripted chain captures under its run number, so the pictures of
     // its earlier run stay.
     const int earlier = o.scriptPath.empty() ? 0 : hostScriptEarlierRuns(o.moduleName);
@@ -135,6 +136,8 @@ void startPresentation(const HostOptions &o) {
         if (!o.headless && !presenterPumpEvents())
             hostStopScheduler(0);
         if (o.frameLimit && vblank >= o.frameLimit)
+            hostStopScheduler(0);
+        if (o.presentedFrameLimit && presenterPresentedCount() >= o.presentedFrameLimit)
             hostStopScheduler(0);
     });
 }

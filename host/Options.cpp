@@ -22,21 +22,23 @@ std::string executablePath() {
     return buffer;
 }
 
-std::vector<uint32_t> parseFrameList(const std::string &text) {
-    std::vector<uint32_t> frames;
+// "60,120,p30": vertical-blank numbers into `frames`, presented-frame numbers (prefix p) into `presented`.
+void parseFrameList(const std::string &text, std::vector<uint32_t> &frames, std::vector<uint32_t> &presented) {
     size_t i = 0;
     while (i < text.size()) {
         size_t end = text.find(',', i);
         if (end == std::string::npos)
             end = text.size();
         std::string item = text.substr(i, end - i);
+        std::vector<uint32_t> &list = (!item.empty() && item[0] == 'p') ? presented : frames;
+        if (&list == &presented)
+            item.erase(0, 1);
         char *stop = nullptr;
         unsigned long v = std::strtoul(item.c_str(), &stop, 10);
         if (!item.empty() && stop && *stop == 0)
-            frames.push_back(uint32_t(v));
+            list.push_back(uint32_t(v));
         i = end + 1;
     }
-    return frames;
 }
 
 HostOptions readOptions() {
@@ -55,10 +57,14 @@ HostOptions readOptions() {
         o.headless = headless != "0";
     else
         o.headless = env("DISPLAY").empty() && env("WAYLAND_DISPLAY").empty();
-    o.frameLimit = uint32_t(std::strtoul(env("QVL_FRAME_LIMIT", "0").c_str(), nullptr, 10));
+    const std::string limit = env("QVL_FRAME_LIMIT", "0");
+    if (!limit.empty() && limit[0] == 'p')
+        o.presentedFrameLimit = uint32_t(std::strtoul(limit.c_str() + 1, nullptr, 10));
+    else
+        o.frameLimit = uint32_t(std::strtoul(limit.c_str(), nullptr, 10));
     o.scriptPath = env("QVL_SCRIPT");
     o.captureDir = env("QVL_CAPTURE_DIR");
-    o.captureFrames = parseFrameList(env("QVL_CAPTURE_FRAMES"));
+    parseFrameList(env("QVL_CAPTURE_FRAMES"), o.captureFrames, o.capturePresented);
     o.frameLogPath = env("QVL_FRAME_LOG");
     o.wavPath = env("QVL_WAV");
     o.logDir = env("QVL_LOG_DIR", data + "/qvl/log");
@@ -73,6 +79,29 @@ HostOptions &storage() {
 } // namespace
 
 const HostOptions &hostOptions() { return storage(); }
+
+std::string hostOptionsUsage() {
+    static const char *const kVariables[][2] = {
+        {"QVL_DISC_ROOT", "the disc root, standing for disc0:/PSP_GAME/USRDIR (default: the demo disc)"},
+        {"QVL_HOST_ROOT", "the development-host root for host0: (default: the disc root)"},
+        {"QVL_MS_ROOT", "the Memory Stick root, made when missing (default: $XDG_DATA_HOME/qvl/ms0)"},
+        {"QVL_HEADLESS", "1: no window, virtual clock (default when there is no display)"},
+        {"QVL_FRAME_LIMIT", "end after this many vertical blanks (pN: after the Nth presented frame)"},
+        {"QVL_SCRIPT", "headless input script"},
+        {"QVL_CAPTURE_DIR", "where PNG captures go"},
+        {"QVL_CAPTURE_FRAMES", "vertical blanks to capture, e.g. 60,120 (pN: the Nth presented frame)"},
+        {"QVL_FRAME_LOG", "one line per vertical blank: number, presented or not, picture hash"},
+        {"QVL_LOG", "console log file (appended); default standard output"},
+        {"QVL_DEBUG", "1: also print the framework's debug lines"},
+        {"QVL_WAV", "headless: write everything played to a WAV file"},
+        {"QVL_ADHOC_DIR", "wireless: the rendezvous directory of the local ad-hoc medium"},
+        {"QVL_ADHOC_MAC", "wireless: this console's address"},
+    };
+    std::string text;
+    for (const auto &v : kVariables)
+        text += "  " + std::string(v[0]) + std::string(20 - std::string(v[0]).size(), ' ') + v[1] + "\n";
+    return text;
+}
 HostOptions &hostOptionsForTest() { return storage(); }
 
 std::string hostLogFilePath(const char *name) {

@@ -4,9 +4,11 @@
 //   QVL_HOST_ROOT    directory for "host0:" (default: the disc root)
 //   QVL_MS_ROOT      directory for "ms0:" (default: $XDG_DATA_HOME/qvl/ms0, else ~/.local/share/qvl/ms0)
 //   QVL_HEADLESS     1: no window, virtual clock; unset: windowed when a display is there
-//   QVL_FRAME_LIMIT  headless: end the module after this many vertical blanks (0 = no limit)
+//   QVL_FRAME_LIMIT  end the module after this many vertical blanks (0 = no limit); "pN": after the Nth
+//                    presented frame (a windowed run on a busy machine presents fewer frames per blank)
 //   QVL_SCRIPT       input script for headless runs
-//   QVL_CAPTURE_DIR  where PNG captures go; QVL_CAPTURE_FRAMES "60,120,..." chooses the vertical blanks
+//   QVL_CAPTURE_DIR  where PNG captures go; QVL_CAPTURE_FRAMES "60,120,..." chooses the vertical blanks,
+//                    "p30" the 30th presented frame (the same picture whatever the machine's speed)
 //   QVL_FRAME_LOG    file that receives one line per vertical blank (frame, swapped, hash)
 //   QVL_LOG          file that receives the console log of every module (appended); default stdout
 //   QVL_BIN_DIR      where the modules' executables are (default: beside this executable)
@@ -28,9 +30,11 @@ struct HostOptions {
     std::string memoryStickRoot;
     bool headless = false;
     uint32_t frameLimit = 0;
+    uint32_t presentedFrameLimit = 0; // QVL_FRAME_LIMIT=pN
     std::string scriptPath;
     std::string captureDir;
     std::vector<uint32_t> captureFrames;
+    std::vector<uint32_t> capturePresented; // "pN" entries of QVL_CAPTURE_FRAMES
     std::string frameLogPath;
     std::string wavPath;    // QVL_WAV
     std::string moduleName; // the executable's own name (VOSH_FE, QUELLMAW, ...)
@@ -45,5 +49,8 @@ HostOptions &hostOptionsForTest();
 
 // The path of a file in the log directory, which is created when missing; empty when it cannot be.
 std::string hostLogFilePath(const char *name);
+
+// The variables above with one line of help each, for a module's usage text.
+std::string hostOptionsUsage();
 
 } // namespace host

@@ -23,6 +23,7 @@ struct Presenter {
     FILE *log = nullptr;
     std::vector<uint32_t> picture = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
     void (*sink)(const void *) = nullptr;
+    uint32_t presented = 0;
 };
 
 Presenter &state() {
@@ -30,12 +31,24 @@ Presenter &state() {
     return p;
 }
 
-bool wantCapture(const PresenterOptions &o, uint32_t vblank) {
+// The capture name's number part for this vertical blank ("000060" or "p000030"), or "" for none.
+std::string captureName(const PresenterOptions &o, uint32_t vblank, bool swapped, uint32_t presented) {
     if (o.captureDir.empty())
-        return false;
-    if (o.captureFrames.empty())
-        return vblank > 0 && vblank % 60 == 0;
-    return std::find(o.captureFrames.begin(), o.captureFrames.end(), vblank) != o.captureFrames.end();
+        return {};
+    char name[16];
+    if (swapped && std::find(o.capturePresented.begin(), o.capturePresented.end(), presented) !=
+                       o.capturePresented.end()) {
+        std::snprintf(name, sizeof name, "p%06" PRIu32, presented);
+        return name;
+    }
+    const bool chosen = o.captureFrames.empty()
+                            ? o.capturePresented.empty() && vblank > 0 && vblank % 60 == 0
+                            : std::find(o.captureFrames.begin(), o.captureFrames.end(), vblank) !=
+                                  o.captureFrames.end();
+    if (!chosen)
+        return {};
+    std::snprintf(name, sizeof name, "%06" PRIu32, vblank);
+    return name;
 }
 
 } // namespace
@@ -60,7 +73,7 @@ uint64_t presenterHashDisplay() {
 
 // A screenshot of the window beside the capture of the same frame, brought back to 480 x 272 by taking
 // one pixel per scale step, so that it can be compared with the picture it shows.
-static void captureWindow(Presenter &p, uint32_t vblank) {
+static void captureWindow(Presenter &p, const std::string &number) {
     std::vector<uint32_t> window;
     int width = 0, height = 0;
     if (!presenter::windowRead(window, width, height) || width < kScreenWidth || height < kScreenHeight)
@@ -70,10 +83,9 @@ static void captureWindow(Presenter &p, uint32_t vblank) {
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x)
             shot[size_t(y) * kScreenWidth + x] = window[size_t(y * sy) * size_t(width) + size_t(x * sx)];
-    char name[40];
-    std::snprintf(name, sizeof name, "-%06" PRIu32 "-window.png", vblank);
     const std::string tag = p.options.captureTag.empty() ? "frame" : p.options.captureTag;
-    writePng(p.options.captureDir + "/" + tag + name, shot.data(), kScreenWidth, kScreenHeight);
+    writePng(p.options.captureDir + "/" + tag + "-" + number + "-window.png", shot.data(), kScreenWidth,
+             kScreenHeight);
 }
 
 bool presenterStart(const PresenterOptions &options) {
@@ -81,6 +93,7 @@ bool presenterStart(const PresenterOptions &options) {
     Presenter &p = state();
     p.options = options;
     p.started = true;
+    p.presented = 0;
     if (!options.frameLogPath.empty()) {
         p.log = std::fopen(options.frameLogPath.c_str(), options.appendFrameLog ? "a" : "w");
         if (!p.log)
@@ -98,7 +111,10 @@ void presenterVblank(uint32_t vblank, bool swapped) {
     Presenter &p = state();
     if (!p.started)
         return;
-    const bool capture = wantCapture(p.options, vblank);
+    if (swapped)
+        ++p.presented;
+    const std::string number = captureName(p.options, vblank, swapped, p.presented);
+    const bool capture = !number.empty();
     if (!p.log && !capture && !p.window)
         return;
     geReadDisplay(p.picture.data());
@@ -109,15 +125,14 @@ void presenterVblank(uint32_t vblank, bool swapped) {
         std::fflush(p.log);
     }
     if (capture) {
-        char name[32];
-        std::snprintf(name, sizeof name, "-%06" PRIu32 ".png", vblank);
         const std::string tag = p.options.captureTag.empty() ? "frame" : p.options.captureTag;
-        writePng(p.options.captureDir + "/" + tag + name, p.picture.data(), kScreenWidth, kScreenHeight);
+        writePng(p.options.captureDir + "/" + tag + "-" + number + ".png", p.picture.data(), kScreenWidth,
+                 kScreenHeight);
     }
     if (p.window) {
         presenter::windowShow(p.picture.data());
         if (capture)
-            captureWindow(p, vblank);
+            captureWindow(p, number);
     }
 }
 
@@ -126,6 +141,10 @@ bool presenterPumpEvents() {
     if (!p.window)
         return true;
     return presenter::windowPump(p.sink);
+}
+
+uint32_t presenterPresentedCount() {
+    return state().presented;
 }
 
 void presenterSetEventSink(void (*sink)(const void *sdlEvent)) {

@@ -18,12 +18,15 @@ struct PresenterOptions {
     std::string frameLogPath;      // headless: "frame swapped hash" per vertical blank ("" = none)
     std::string captureDir;        // headless: where PNG captures go ("" = none)
     std::vector<uint32_t> captureFrames; // vertical-blank numbers to capture; empty with a dir = every 60th
+    std::vector<uint32_t> capturePresented; // presented-frame numbers to capture (1 = the first swap shown)
     std::string captureTag;        // prefix of capture file names (the module name); "frame" when empty
     bool appendFrameLog = false;   // append instead of truncating (a chain of modules writes one log)
 };
 
 // Frame-log lines are "<vblank> <swapped 0|1> <hash as 16 hex digits>"; captures are written as
-// "<captureDir>/<tag>-<vblank, 6 digits>.png". Both work in windowed mode too.
+// "<captureDir>/<tag>-<vblank, 6 digits>.png", those chosen by presented frame as
+// "<captureDir>/<tag>-p<presented frame, 6 digits>.png"; in windowed mode a shot of the window goes beside
+// each ("...-window.png"). Both work in windowed mode too.
 // Windowed mode must be started, shown and pumped from one thread (SDL's rule for windows). Returns false
 // when the window could not be opened (no display): the presenter then runs headless and says so in the log.
 bool presenterStart(const PresenterOptions &options);
@@ -33,6 +36,8 @@ void presenterVblank(uint32_t vblank, bool swapped);
 // Windowed: pumps window events, handing each to the event sink; returns false once the window was
 // closed. Headless: returns true.
 bool presenterPumpEvents();
+// How many vertical blanks showed a new picture (a swap) since the start.
+uint32_t presenterPresentedCount();
 // Registers the receiver of every SDL event the pump sees (an SDL_Event*, passed as void* so that only
 // host/ sees SDL); null removes it. The sink runs on the thread that pumps.
 void presenterSetEventSink(void (*sink)(const void *sdlEvent));

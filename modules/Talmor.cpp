@@ -16,4 +16,4 @@ void CreateGame(const char *key) {
         gGame = game;
 }
 
-QVL_MODULE_ENTRY
+QVL_MODULE_ENTRY_KEY_TABLE(kClassicGameKeys)

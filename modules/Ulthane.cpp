@@ -7,4 +7,4 @@ void CreateGame(const char *key) {
     ulthaneCreateGame(key);
 }
 
-QVL_MODULE_ENTRY
+QVL_MODULE_ENTRY_KEYS("ulth", "drav")

@@ -85,8 +85,11 @@ status=0
 "$start" || status=$?
 frames=$(wc -l < "$out/frames.log" 2>/dev/null || echo 0)
 presented=$(awk '$2 == 1' "$out/frames.log" 2>/dev/null | wc -l)
-echo "headless tour of $(basename "$start"): exit $status; the last module ran $frames vertical blanks, $presented presented frames"
-# The chain of modules the tour went through, and what each launch carried.
-grep -E '^(load exec|Selected Game|host: launch|Run: )' "$out/console.log" 2>/dev/null | sed 's/^/  /' || true
-echo "captures: $(ls "$out"/*.png 2>/dev/null | wc -l) PNG files in $out (MODULE[-runN]-VBLANK.png); console log: $out/console.log"
+# The summary goes to the terminal and into the tour folder.
+{
+    echo "headless tour of $(basename "$start"): exit $status; the last module ran $frames vertical blanks, $presented presented frames"
+    # The chain of modules the tour went through, and what each launch carried.
+    grep -E '^(load exec|Selected Game|host: launch|Run: )' "$out/console.log" 2>/dev/null | sed 's/^/  /' || true
+    echo "captures: $(ls "$out"/*.png 2>/dev/null | wc -l) PNG files in $out (MODULE[-runN]-VBLANK.png); console log: $out/console.log"
+} | tee "$out/summary.txt"
 exit $status

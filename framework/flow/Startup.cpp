@@ -6,6 +6,7 @@
 
 #include "framework/text/Font.h"
 #include "PSPFramework.h"
+#include "framework/flow/ModuleStart.h"
 #include "Services.h"
 #include "framework/tools/TimeMonitor.h"
 #include "host/Clock.h"
@@ -99,8 +100,10 @@ void ParseArguments(PSPFramework *framework, int argc, char **argv, bool &crossL
         else if (std::strcmp(a, "-dvd") == 0)
             SetMediaType(0);
         else if (std::strcmp(a, "-game") == 0) {
-            if (i + 1 < argc)
+            if (i + 1 < argc) {
                 LookUpGameKey(framework, argv[++i]);
+                CheckModuleGameKey(argv[i]);
+            }
         } else if (std::strcmp(a, "-clb") == 0)
             crossLaunchPresent = true;
         else if (std::strcmp(a, "-pal") == 0)

@@ -111,6 +111,7 @@ TEST(GameFlow, PauseControlsExitAutosaveAndReturnToTheFrontEnd) {
                               {{"QVL_FRAME_LIMIT", "600"},
                                {"QVL_SCRIPT", dir + "/script"},
                                {"QVL_BIN_DIR", dir + "/bin"},
+                               {"QVL_DISC_ROOT", dir}, // the stand-in reads no disc; the folder must exist
                                {"QVL_MS_ROOT", dir + "/ms0"},
                                {"QVL_MS_FREE_BYTES", "100000000"},
                                {"QVL_TEST_ACTIVE_PLAYERS", "1"},
@@ -167,6 +168,7 @@ TEST(GameFlow, WithoutAutosaveTheExitHandsOverAtOnce) {
                                {"QVL_SCRIPT", dir + "/script"},
                                {"QVL_MS_ROOT", dir + "/ms0"},
                                {"QVL_BIN_DIR", dir + "/bin"},
+                               {"QVL_DISC_ROOT", dir}, // the stand-in reads no disc; the folder must exist
                                {"QVL_TEST_ACTIVE_PLAYERS", "1"},
                                {"QVL_LAUNCH_CAPTURE", dir + "/capture"}},
                               area);

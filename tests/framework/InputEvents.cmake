@@ -20,5 +20,6 @@ add_dependencies(test_framework_input_module QVLTEST)
 # Windowed keyboard: under Xvfb when it is installed, skipped without a display.
 qvl_add_test(NAME test_framework_input_window
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/PadWindowTest.cpp
-    LIBS qvl_host)
+    LIBS qvl_host
+    WINDOWED)
 qvl_add_xvfb_test(NAME test_framework_input_window_xvfb TARGET test_framework_input_window)

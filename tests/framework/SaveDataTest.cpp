@@ -41,8 +41,9 @@ int runChild(const std::string &role, const std::string &msRoot) {
         setenv("QVL_SAVEDATA_CHILD", role.c_str(), 1);
         setenv("QVL_SAVEDATA_CHILD_ROOT", msRoot.c_str(), 1);
         char self[] = "/proc/self/exe";
-        char filter[] = "--gtest_filter=SaveDataChild.Run";
-        char *argv[] = {self, filter, nullptr};
+        char filter[] = "--gtest_filter=SaveDataChild.DISABLED_Run";
+        char disabled[] = "--gtest_also_run_disabled_tests";
+        char *argv[] = {self, filter, disabled, nullptr};
         execv(self, argv);
         _exit(127);
     }
@@ -88,13 +89,12 @@ protected:
 
 } // namespace
 
-// The child half of the cross-process tests; skipped when run on its own.
+// The child half of the cross-process tests: disabled, so that only runChild starts it.
 class SaveDataChild : public SaveData {};
 
-TEST_F(SaveDataChild, Run) {
+TEST_F(SaveDataChild, DISABLED_Run) {
     const char *role = std::getenv("QVL_SAVEDATA_CHILD");
-    if (!role)
-        GTEST_SKIP() << "runs only as the child of another test";
+    ASSERT_NE(role, nullptr) << "runs only as the child of another test";
     host::hostOptionsForTest().memoryStickRoot = std::getenv("QVL_SAVEDATA_CHILD_ROOT");
     std::string what = role;
     manager->CheckCardPresent();

@@ -25,7 +25,9 @@ add_dependencies(test_framework_golden QVLTEST)
 qvl_add_test(NAME test_framework_windowed
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowedRunTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/testmodule/ModuleProcess.cpp
-    LIBS qvl_framework)
+            ${CMAKE_SOURCE_DIR}/tests/host/GfxTestSupport.cpp
+    LIBS qvl_framework PNG::PNG
+    WINDOWED)
 target_include_directories(test_framework_windowed PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testmodule)
 target_compile_definitions(test_framework_windowed PRIVATE QVL_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(test_framework_windowed QVLTEST)

@@ -96,6 +96,43 @@ TEST(Presenter, HeadlessFrameLogAndCaptures) {
     std::filesystem::remove_all(dir);
 }
 
+// Captures chosen by presented frame: the Nth vertical blank that showed a new picture, however many blanks
+// passed without one (a busy machine); the count also ends a run (QVL_FRAME_LIMIT=pN).
+TEST(Presenter, CapturesByPresentedFrame) {
+    const auto dir = freshDir("presented");
+    PresenterOptions o;
+    o.headless = true;
+    o.captureDir = dir.string();
+    o.capturePresented = {2};
+    o.captureTag = "TESTMOD";
+    ASSERT_TRUE(presenterStart(o));
+    resetScene(0xFF000000);
+    const bool swaps[] = {false, false, true, false, false, false, true, true};
+    Picture second;
+    for (uint32_t vblank = 0; vblank < 8; ++vblank) {
+        if (swaps[vblank]) {
+            drawBars(vblank == 6 ? 0xFF00FFFF : 0xFF0000FF);
+            geSwapBuffers();
+        }
+        if (vblank == 6) {
+            second.resize(kScreenWidth * kScreenHeight);
+            geReadDisplay(second.data());
+        }
+        presenterVblank(vblank, swaps[vblank]);
+    }
+    EXPECT_EQ(presenterPresentedCount(), 3u);
+    presenterStop();
+    Picture png;
+    int w = 0, h = 0;
+    ASSERT_TRUE(readPng((dir / "TESTMOD-p000002.png").string(), png, w, h));
+    EXPECT_EQ(png, second);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 1u) << "no capture by vertical-blank number when only presented frames are chosen";
+    std::filesystem::remove_all(dir);
+}
+
 // Windowed: what the window shows is the headless picture, each pixel a scale x scale block. Skipped when
 // no display can be opened; ctest also runs it under xvfb-run when that is installed.
 TEST(PresenterWindow, ShowsTheHeadlessPictureScaled) {

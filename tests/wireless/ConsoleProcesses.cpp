@@ -68,6 +68,7 @@ ConsoleGroup::ConsoleGroup(int players, const std::string &gameKey) {
             setenv("QVL_LOG", console.log.c_str(), 1);
             setenv("QVL_SCRIPT", script.c_str(), 1);
             setenv("QVL_BIN_DIR", bin.c_str(), 1);
+            setenv("QVL_DISC_ROOT", dir.c_str(), 1); // the stand-in reads no disc; the folder must exist
             setenv("QVL_ADHOC_DIR", adhoc.c_str(), 1);
             setenv("QVL_ADHOC_MAC", mac, 1);
             setenv("QVL_ADHOC_NICKNAME", ("player" + std::to_string(c)).c_str(), 1);

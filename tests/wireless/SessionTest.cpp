@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ void recordEvent(uint32_t code, int32_t, const char *text) {
 void privateMedium() {
     static std::string dir;
     if (dir.empty()) {
-        char pattern[] = "/tmp/qvl-adhoc-test-XXXXXX";
-        dir = mkdtemp(pattern);
+        std::string pattern = (std::filesystem::temp_directory_path() / "qvl-adhoc-test-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
         setenv("QVL_ADHOC_DIR", dir.c_str(), 1);
     }
 }

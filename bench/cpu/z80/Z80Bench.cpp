@@ -1,4 +1,5 @@
-// Emulated instructions per second of the Z80 core (test build: flat RAM) on the shared mixed workload.
+// Emulated instructions per second of the Z80 core (test build: flat RAM) on the project's mixed workload
+// (bench/cpu/z80/mixedz80.asm) and, when it is beside the checkout, the shared one.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,10 +10,15 @@
 
 namespace {
 
-// The workload's README gives the instruction count of one run to its end marker and the CRC it leaves.
-constexpr int64_t kMixInstructions = 8973593;
-constexpr uint16_t kMixCrc = 0x2217;
-constexpr uint16_t kMixCrcAddress = 0x9000;
+// A workload runs from 0 to OUT (0xFF),A; the word it leaves at 0x9000 tells whether the run was correct.
+struct Workload {
+    const char *name;
+    int64_t instructions; // one run, counted by the program test that steps it
+    uint16_t checksum;
+};
+constexpr uint16_t kChecksumAddress = 0x9000;
+constexpr Workload kMixed{"mixedz80", 1929225, 0x921F};
+constexpr Workload kShared{"mixz80", 8973593, 0x2217}; // from the shared workload's README
 
 bool gStopped = false;
 void StopPort(uint8_t port, uint8_t, uint16_t) {
@@ -20,10 +26,10 @@ void StopPort(uint8_t port, uint8_t, uint16_t) {
         gStopped = true;
 }
 
-void BM_MixZ80(benchmark::State &state) {
+void RunWorkload(benchmark::State &state, const Workload &workload) {
     std::vector<uint8_t> image(0x10000);
-    if (!z80LoadProgram(image.data(), image.size(), "mixz80", 0)) {
-        state.SkipWithError("mixz80 not assembled");
+    if (!z80LoadProgram(image.data(), image.size(), workload.name, 0)) {
+        state.SkipWithError("workload not assembled (the shared one is built only when it is there)");
         return;
     }
     const std::vector<uint8_t> fresh = image;
@@ -41,14 +47,25 @@ void BM_MixZ80(benchmark::State &state) {
         while (!gStopped)
             z80RunFrame<Z80TestBuild>(s);
         state.PauseTiming();
-        const uint16_t crc = uint16_t(image[kMixCrcAddress] | image[kMixCrcAddress + 1] << 8);
-        if (crc != kMixCrc)
-            state.SkipWithError("wrong CRC at 0x9000");
+        const uint16_t sum = uint16_t(image[kChecksumAddress] | image[kChecksumAddress + 1] << 8);
+        if (sum != workload.checksum)
+            state.SkipWithError("wrong checksum at 0x9000: the run was not correct");
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kMixInstructions);
+    state.SetItemsProcessed(state.iterations() * workload.instructions);
+}
+
+void BM_MixedZ80(benchmark::State &state) {
+    RunWorkload(state, kMixed);
+}
+BENCHMARK(BM_MixedZ80)->Unit(benchmark::kMillisecond);
+
+#ifdef QVL_SHARED_MIXZ80
+void BM_MixZ80(benchmark::State &state) {
+    RunWorkload(state, kShared);
 }
 BENCHMARK(BM_MixZ80)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 

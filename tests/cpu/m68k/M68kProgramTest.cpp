@@ -69,19 +69,33 @@ TEST(M68kPrograms, RecursionWithStackFrames) {
     EXPECT_EQ(A(7), 0x10000u) << "every frame was unwound";
 }
 
-// The benchmark workload, stepped one instruction at a time through the table: its README gives the
-// instruction count and the CRC of the last pass.
+// The benchmark workloads, stepped one instruction at a time through the table: the instruction count of
+// one run and the checksum of its last pass (the project's from an independent model of the program, the
+// shared one's from its README).
 TEST(M68kPrograms, MixedWorkloadCountAndResult) {
-    FreshMachine();
-    Board::LoadBytes(0, LoadProgram("mix68k"));
-    Board::Reset();
-    uint64_t count = 0;
-    while (Board::ReadLong(kDone) != 1 && count < 40000000) {
-        Board::Step();
-        ++count;
+    struct Workload {
+        const char* name;
+        uint64_t instructions;
+        uint32_t checksum;
+    };
+    const Workload workloads[] = {
+        {"mixed68k", 3375332u, 0xF0E0D3DAu},
+#ifdef M68K_SHARED_WORKLOAD
+        {"mix68k", 29298285u, 0x68E5302Cu},
+#endif
+    };
+    for (const Workload& w : workloads) {
+        FreshMachine();
+        Board::LoadBytes(0, LoadProgram(w.name));
+        Board::Reset();
+        uint64_t count = 0;
+        while (Board::ReadLong(kDone) != 1 && count < 40000000) {
+            Board::Step();
+            ++count;
+        }
+        EXPECT_EQ(count, w.instructions) << w.name;
+        EXPECT_EQ(Board::ReadLong(0x20000), w.checksum) << w.name;
     }
-    EXPECT_EQ(count, 29298285u);
-    EXPECT_EQ(Board::ReadLong(0x20000), 0x68E5302Cu);
 }
 
 TEST(M68kPrograms, UnregisteredWordHoldsTheMachineWithAMessage) {

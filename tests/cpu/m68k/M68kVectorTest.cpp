@@ -1,6 +1,7 @@
 // Runs the per-instruction vectors recorded from the real 68000 against the test build, one instruction
 // each. Tests whose outcome this core makes different on purpose are skipped by a named rule; every
-// other test must match registers, SR under the flag mask, and memory.
+// other test must match registers, SR under the flag mask, and memory. The project's bundle always runs;
+// a directory set runs as well: $M68K_VECTORS when set, else the shared copy beside the checkout if any.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,24 +9,32 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "cpu/m68k/M68kDisasm.h"
 #include "cpu/m68k/M68kTestBuild.h"
-#include "testkit/common/JsonReader.h"
+#include "testkit/common/VectorFiles.h"
 
 namespace {
 
-using testkit::JsonValue;
-using testkit::ParseJson;
+using Json = nlohmann::json;
 using Board = Cpu68TestBoard;
 constexpr uint32_t kSrMask = 0xA71F;  // the bits a 68000 keeps in SR
 
-std::filesystem::path VectorDir() {
+const std::string kBundle = std::string(QVL_SOURCE_DIR) + "/tests/cpu/vectors/m68000.gz";
+
+// The directory set: $M68K_VECTORS (which must then exist), else the shared copy when it is there.
+std::string DirectorySet() {
     if (const char* env = std::getenv("M68K_VECTORS"); env && *env) return env;
-    return std::filesystem::path(QVL_SHARED_DIR) / "testdata" / "m68000";
+    const std::filesystem::path shared = std::filesystem::path(QVL_SHARED_DIR) / "testdata" / "m68000";
+    return std::filesystem::is_directory(shared) ? shared.string() : std::string();
 }
+
+uint32_t Field(const Json& state, const std::string& key) { return state.value(key, uint32_t{0}); }
 
 struct Regs {
     uint32_t d[8], a[7], usp, ssp, sr, pc;
@@ -33,27 +42,31 @@ struct Regs {
     uint32_t prefetch[2];
 };
 
-bool ReadState(const JsonValue* v, Regs& r) {
-    if (!v || v->kind != JsonValue::Kind::Object) return false;
-    for (int i = 0; i < 8; ++i) r.d[i] = static_cast<uint32_t>(v->Int("d" + std::to_string(i)));
-    for (int i = 0; i < 7; ++i) r.a[i] = static_cast<uint32_t>(v->Int("a" + std::to_string(i)));
-    r.usp = static_cast<uint32_t>(v->Int("usp"));
-    r.ssp = static_cast<uint32_t>(v->Int("ssp"));
-    r.sr = static_cast<uint32_t>(v->Int("sr"));
-    r.pc = static_cast<uint32_t>(v->Int("pc"));
+bool ReadState(const Json* v, Regs& r) {
+    if (!v || !v->is_object()) return false;
+    for (int i = 0; i < 8; ++i) r.d[i] = Field(*v, "d" + std::to_string(i));
+    for (int i = 0; i < 7; ++i) r.a[i] = Field(*v, "a" + std::to_string(i));
+    r.usp = Field(*v, "usp");
+    r.ssp = Field(*v, "ssp");
+    r.sr = Field(*v, "sr");
+    r.pc = Field(*v, "pc");
     r.prefetch[0] = r.prefetch[1] = 0;
-    if (const JsonValue* p = v->Find("prefetch"); p && p->items.size() == 2) {
-        r.prefetch[0] = static_cast<uint32_t>(p->items[0].number);
-        r.prefetch[1] = static_cast<uint32_t>(p->items[1].number);
+    if (auto p = v->find("prefetch"); p != v->end() && p->is_array() && p->size() == 2) {
+        r.prefetch[0] = (*p)[0].get<uint32_t>();
+        r.prefetch[1] = (*p)[1].get<uint32_t>();
     }
-    if (const JsonValue* ram = v->Find("ram")) {
-        for (const JsonValue& e : ram->items) {
-            if (e.items.size() != 2) return false;
-            r.ram.emplace_back(static_cast<uint32_t>(e.items[0].number) & 0xFFFFFF,
-                               static_cast<uint8_t>(e.items[1].number));
+    if (auto ram = v->find("ram"); ram != v->end()) {
+        for (const Json& e : *ram) {
+            if (!e.is_array() || e.size() != 2) return false;
+            r.ram.emplace_back(e[0].get<uint32_t>() & 0xFFFFFF, static_cast<uint8_t>(e[1].get<uint32_t>()));
         }
     }
     return true;
+}
+
+const Json* Member(const Json& object, const char* key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
 }
 
 struct Tally {
@@ -102,19 +115,16 @@ uint32_t FlagMask(uint32_t opcode, const Regs& in, const Regs& out) {
     return mask;
 }
 
-void RunFile(const std::filesystem::path& path, Tally& tally) {
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    JsonValue root;
-    const std::string error = ParseJson(ss.str(), root);
-    ASSERT_TRUE(error.empty()) << path << ": " << error;
-    ASSERT_EQ(root.kind, JsonValue::Kind::Array) << path;
+void RunFile(const std::string& path, const std::string& text, Tally& tally) {
+    const Json root = Json::parse(text, nullptr, false);
+    ASSERT_FALSE(root.is_discarded()) << path << ": not valid JSON";
+    ASSERT_TRUE(root.is_array()) << path;
 
-    for (const JsonValue& test : root.items) {
+    for (const Json& test : root) {
         Regs in{}, out{};
-        ASSERT_TRUE(ReadState(test.Find("initial"), in) && ReadState(test.Find("final"), out)) << path;
-        const std::string name = test.Find("name") ? test.Find("name")->text : "?";
+        ASSERT_TRUE(test.is_object() && ReadState(Member(test, "initial"), in) && ReadState(Member(test, "final"), out))
+            << path;
+        const std::string name = test.value("name", std::string("?"));
         const uint32_t opcodeAddress = (in.pc - 4) & 0xFFFFFF;
         const uint32_t opcode = in.prefetch[0] & 0xFFFF;
 
@@ -180,7 +190,7 @@ void RunFile(const std::filesystem::path& path, Tally& tally) {
             }
         }
         ++tally.compared;
-        if (static_cast<int64_t>(cycles) == test.Int("length")) ++tally.cyclesEqual;
+        if (static_cast<int64_t>(cycles) == test.value("length", int64_t{-1})) ++tally.cyclesEqual;
         if (diff.str().empty()) {
             ++tally.passed;
         } else if (tally.failures.size() < 5) {
@@ -206,39 +216,8 @@ void RunFile(const std::filesystem::path& path, Tally& tally) {
     }
 }
 
-TEST(M68kVectors, ReaderRejectsMalformedFilesWithoutCrashing) {
-    struct Case {
-        const char* text;
-        bool ok;
-    };
-    const std::string deep(200, '[');
-    const Case cases[] = {
-        {R"([{"name":"x","initial":{"d0":1,"ram":[[2,3]]},"length":4}])", true},
-        {"", false},
-        {"[", false},
-        {R"([{"a":1,}])", false},
-        {R"({"a" 1})", false},
-        {R"(["unterminated)", false},
-        {"[1.5]", false},
-        {"[99999999999999999999999]", false},
-        {"[1] x", false},
-        {deep.c_str(), false},
-    };
-    for (const Case& c : cases) {
-        JsonValue v;
-        EXPECT_EQ(ParseJson(c.text, v).empty(), c.ok) << c.text;
-    }
-}
-
-TEST(M68kVectors, EveryComparableTestMatches) {
-    const std::filesystem::path dir = VectorDir();
-    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no vector directory " << dir;
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty()) << dir;
-
+// Runs every file of one set; returns what is missing when the set cannot be read.
+void RunSet(const std::string& label, const std::function<std::string(const testkit::VectorFileVisitor&)>& forEach) {
     Board board;
     Board::ClearAll();
     Board::ioStart = 0;  // route every write through WriteIo so the test can undo it
@@ -246,26 +225,46 @@ TEST(M68kVectors, EveryComparableTestMatches) {
     Board::ioStore = 1;
 
     int compared = 0, skipped = 0, failed = 0;
-    std::printf("%-16s %8s %8s %8s %8s  skip rules\n", "bucket", "compared", "passed", "skipped", "cyc=real");
-    for (const auto& file : files) {
+    std::printf("%s\n%-16s %8s %8s %8s %8s  skip rules\n", label.c_str(), "bucket", "compared", "passed", "skipped",
+                "cyc=real");
+    const std::string error = forEach([&](const std::string& name, const std::string& text) {
         Tally tally;
-        RunFile(file, tally);
+        RunFile(name, text, tally);
         int bucketSkipped = 0;
         std::string rules;
         for (auto& [rule, n] : tally.skipped) {
             bucketSkipped += n;
             rules += " " + rule + ": " + std::to_string(n) + ";";
         }
-        std::printf("%-16s %8d %8d %8d %8d %s\n", file.stem().c_str(), tally.compared, tally.passed, bucketSkipped,
+        const std::string bucket = std::filesystem::path(name).stem().string();
+        std::printf("%-16s %8d %8d %8d %8d %s\n", bucket.c_str(), tally.compared, tally.passed, bucketSkipped,
                     tally.cyclesEqual, rules.c_str());
         compared += tally.compared;
         skipped += bucketSkipped;
         failed += tally.compared - tally.passed;
-        for (const auto& f : tally.failures) ADD_FAILURE() << file.stem() << ": " << f;
-    }
+        for (const auto& f : tally.failures) ADD_FAILURE() << bucket << ": " << f;
+    });
+    ASSERT_TRUE(error.empty()) << error;
     std::printf("total: %d compared, %d skipped, %d failed\n", compared, skipped, failed);
     EXPECT_EQ(failed, 0);
-    EXPECT_GT(compared, 0);
+    EXPECT_GT(compared, 0) << label << ": no test compared";
+}
+
+TEST(M68kVectors, EveryComparableTestOfTheBundleMatches) {
+    RunSet(kBundle, [](const testkit::VectorFileVisitor& visit) {
+        return testkit::ForEachBundledVectorFile(kBundle, visit);
+    });
+}
+
+TEST(M68kVectors, EveryComparableTestOfTheDirectorySetMatches) {
+    const std::string dir = DirectorySet();
+    if (dir.empty()) {
+        std::printf("no directory set (M68K_VECTORS unset, no shared copy): the bundle alone ran\n");
+        return;
+    }
+    RunSet(dir, [&](const testkit::VectorFileVisitor& visit) {
+        return testkit::ForEachVectorFileInDirectory(dir, visit);
+    });
 }
 
 }  // namespace

@@ -48,6 +48,23 @@ TEST(Z80Programs, Crc16OfTheCheckString) {
     EXPECT_EQ(Word(m.image, 0x8000), 0x29B1);
 }
 
+// The project's benchmark workload, stepped one dispatch at a time (each repeat of a block instruction is
+// one): the dispatch count the benchmark reports and the checksum an independent model of the program gives.
+TEST(Z80Programs, MixedWorkloadCountAndResult) {
+    Z80TestMachine m;
+    ASSERT_TRUE(z80LoadProgram(m.image.data(), m.image.size(), "mixedz80", 0));
+    uint64_t count = 0;
+    auto finished = [&] {
+        return std::any_of(m.ports.begin(), m.ports.end(), [](const Z80PortEvent &e) { return e.out && e.port == 0xFF; });
+    };
+    while (!finished() && count < 20000000) {
+        m.Step();
+        ++count;
+    }
+    EXPECT_EQ(count, 1929225u);
+    EXPECT_EQ(Word(m.image, 0x9000), 0x921F);
+}
+
 TEST(Z80Programs, MultiplyTable) {
     Z80TestMachine m;
     RunToEnd(m, "multiply");

@@ -1,24 +1,35 @@
 // Per-instruction vectors recorded from the real processor, run in the test build. Registers, memory,
 // IFF1, IM and T-states are compared, F under bits 7, 6, 4, 2, 1, 0 (bits 5 and 3 do not exist here).
 // Where this processor is defined to differ from the real one, a named rule below skips the case or
-// narrows what is compared. The directory is $Z80_VECTORS when set, else the shared test data.
+// narrows what is compared. The project's bundle always runs; a directory set runs as well:
+// $Z80_VECTORS when set, else the shared copy beside the checkout if any.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "Z80TestMachine.h"
-#include "testkit/common/JsonReader.h"
+#include "testkit/common/VectorFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Value = testkit::JsonValue;
+using Value = nlohmann::json;
+
+// A member that must be there and be a number (std::exception otherwise: the case is malformed).
+int64_t Int(const Value &object, const char *key) {
+    return object.at(key).get<int64_t>();
+}
+int64_t Int(const Value &number) {
+    return number.get<int64_t>();
+}
 
 // The opcode bytes named by a vector file ("dd cb __ 06" -> DD CB, displacement, 06).
 struct Opcode {
@@ -93,12 +104,12 @@ Rule RuleFor(const Opcode &op, const Value &initial) {
             return r.reason = "ED 70 and ED 71 are undefined here", r;
         case 0x45:
         case 0x4D:
-            if (initial["iff1"].Int() != initial["iff2"].Int())
+            if (Int(initial, "iff1") != Int(initial, "iff2"))
                 return r.reason = "RETN/RETI leave IFF1 alone (differs only when IFF1 != IFF2)", r;
             r.compareCycles = false; // RETN and RETI take 11 T-states here
             break;
         case 0x57:
-            if (initial["iff1"].Int() != initial["iff2"].Int())
+            if (Int(initial, "iff1") != Int(initial, "iff2"))
                 r.flagMask &= ~kZ80FlagPV; // P/V = IFF1
             break;
         case 0xA2:
@@ -113,7 +124,7 @@ Rule RuleFor(const Opcode &op, const Value &initial) {
             break;
         case 0xB0:
         case 0xB8: {
-            const int bc = int(initial["b"].Int() << 8 | initial["c"].Int());
+            const int bc = int(Int(initial, "b") << 8 | Int(initial, "c"));
             if (bc != 1)
                 r.flagMask = 0; // LDIR/LDDR set their flags only when the transfer ends
             break;
@@ -139,8 +150,8 @@ Rule RuleFor(const Opcode &op, const Value &initial) {
 
 void LoadState(Z80TestMachine &m, const Value &st) {
     Z80State &s = m.s;
-    auto u8 = [&](const char *k) { return uint8_t(st[k].Int()); };
-    auto u16 = [&](const char *k) { return uint16_t(st[k].Int()); };
+    auto u8 = [&](const char *k) { return uint8_t(Int(st, k)); };
+    auto u16 = [&](const char *k) { return uint16_t(Int(st, k)); };
     s.pc = u16("pc"), s.sp = u16("sp"), s.ix = u16("ix"), s.iy = u16("iy");
     s.reg[kZ80A] = u8("a"), s.f = u8("f") & kZ80FlagMask;
     s.reg[kZ80B] = u8("b"), s.reg[kZ80C] = u8("c"), s.reg[kZ80D] = u8("d"), s.reg[kZ80E] = u8("e");
@@ -149,11 +160,11 @@ void LoadState(Z80TestMachine &m, const Value &st) {
     s.altReg[kZ80B] = uint8_t(u16("bc_") >> 8), s.altReg[kZ80C] = uint8_t(u16("bc_"));
     s.altReg[kZ80D] = uint8_t(u16("de_") >> 8), s.altReg[kZ80E] = uint8_t(u16("de_"));
     s.altReg[kZ80H] = uint8_t(u16("hl_") >> 8), s.altReg[kZ80L] = uint8_t(u16("hl_"));
-    s.i = u8("i"), s.im = int(st["im"].Int());
-    s.iff = uint8_t((st["iff1"].Int() ? 1 : 0) | (st["iff2"].Int() ? 2 : 0));
+    s.i = u8("i"), s.im = int(Int(st, "im"));
+    s.iff = uint8_t((Int(st, "iff1") ? 1 : 0) | (Int(st, "iff2") ? 2 : 0));
     s.r7 = u8("r") & 0x80;
-    for (const Value &cell : st["ram"].items)
-        m.image[uint16_t(cell.items[0].Int())] = uint8_t(cell.items[1].Int());
+    for (const Value &cell : st.at("ram"))
+        m.image[uint16_t(Int(cell.at(0)))] = uint8_t(Int(cell.at(1)));
 }
 
 // Returns the differences as text (empty when the case passes).
@@ -165,40 +176,40 @@ std::string Compare(Z80TestMachine &m, const Value &ini, const Value &fin, const
         if (got != expected)
             out << " " << name << "=" << std::hex << got << " want " << expected << std::dec;
     };
-    check("a", s.reg[kZ80A], fin["a"].Int());
-    check("b", s.reg[kZ80B], fin["b"].Int());
-    check("c", s.reg[kZ80C], fin["c"].Int());
-    check("d", s.reg[kZ80D], fin["d"].Int());
-    check("e", s.reg[kZ80E], fin["e"].Int());
-    check("h", s.reg[kZ80H], fin["h"].Int());
-    check("l", s.reg[kZ80L], fin["l"].Int());
-    check("f", s.f & rule.flagMask, fin["f"].Int() & rule.flagMask);
-    check("pc", s.pc, fin["pc"].Int());
-    check("sp", s.sp, fin["sp"].Int());
-    check("ix", s.ix, fin["ix"].Int());
-    check("iy", s.iy, fin["iy"].Int());
-    check("i", s.i, fin["i"].Int());
-    check("im", s.im, fin["im"].Int());
-    check("iff1", s.iff & 1, fin["iff1"].Int());
-    check("af'", s.altReg[kZ80A] << 8 | s.altF, fin["af_"].Int() & (0xFF00 | kZ80FlagMask));
-    check("bc'", s.altReg[kZ80B] << 8 | s.altReg[kZ80C], fin["bc_"].Int());
-    check("de'", s.altReg[kZ80D] << 8 | s.altReg[kZ80E], fin["de_"].Int());
-    check("hl'", s.altReg[kZ80H] << 8 | s.altReg[kZ80L], fin["hl_"].Int());
+    check("a", s.reg[kZ80A], Int(fin, "a"));
+    check("b", s.reg[kZ80B], Int(fin, "b"));
+    check("c", s.reg[kZ80C], Int(fin, "c"));
+    check("d", s.reg[kZ80D], Int(fin, "d"));
+    check("e", s.reg[kZ80E], Int(fin, "e"));
+    check("h", s.reg[kZ80H], Int(fin, "h"));
+    check("l", s.reg[kZ80L], Int(fin, "l"));
+    check("f", s.f & rule.flagMask, Int(fin, "f") & rule.flagMask);
+    check("pc", s.pc, Int(fin, "pc"));
+    check("sp", s.sp, Int(fin, "sp"));
+    check("ix", s.ix, Int(fin, "ix"));
+    check("iy", s.iy, Int(fin, "iy"));
+    check("i", s.i, Int(fin, "i"));
+    check("im", s.im, Int(fin, "im"));
+    check("iff1", s.iff & 1, Int(fin, "iff1"));
+    check("af'", s.altReg[kZ80A] << 8 | s.altF, Int(fin, "af_") & (0xFF00 | kZ80FlagMask));
+    check("bc'", s.altReg[kZ80B] << 8 | s.altReg[kZ80C], Int(fin, "bc_"));
+    check("de'", s.altReg[kZ80D] << 8 | s.altReg[kZ80E], Int(fin, "de_"));
+    check("hl'", s.altReg[kZ80H] << 8 | s.altReg[kZ80L], Int(fin, "hl_"));
     if (rule.compareCycles)
         check("T", cycles, wantCycles);
     // The listed bytes must hold their final values; every other byte must still be 0. The image is left
     // zeroed for the next case.
-    for (const Value &cell : fin["ram"].items) {
-        const uint16_t a = uint16_t(cell.items[0].Int());
-        uint8_t got = m.image[a], expected = uint8_t(cell.items[1].Int());
+    for (const Value &cell : fin.at("ram")) {
+        const uint16_t a = uint16_t(Int(cell.at(0)));
+        uint8_t got = m.image[a], expected = uint8_t(Int(cell.at(1)));
         if (rule.maskPushedF && a == s.sp)
             got &= kZ80FlagMask, expected &= kZ80FlagMask;
         if (got != expected)
             check(("mem[" + std::to_string(a) + "]").c_str(), got, expected);
         m.image[a] = 0;
     }
-    for (const Value &cell : ini["ram"].items)
-        m.image[uint16_t(cell.items[0].Int())] = 0;
+    for (const Value &cell : ini.at("ram"))
+        m.image[uint16_t(Int(cell.at(0)))] = 0;
     static const std::vector<uint8_t> zero(0x10000, 0);
     if (m.image != zero) {
         out << " stray write";
@@ -209,15 +220,19 @@ std::string Compare(Z80TestMachine &m, const Value &ini, const Value &fin, const
 
 // "tstates", or in the suite's full form one "cycles" entry per T-state.
 int TStates(const Value &c) {
-    if (c.Has("tstates"))
-        return int(c["tstates"].Int());
-    return int(c["cycles"].items.size());
+    if (c.contains("tstates"))
+        return int(Int(c, "tstates"));
+    return int(c.at("cycles").size());
 }
 
-fs::path VectorDirectory() {
+const std::string kBundle = std::string(QVL_SOURCE_DIR) + "/tests/cpu/vectors/z80.gz";
+
+// The directory set: $Z80_VECTORS (which must then exist), else the shared copy when it is there.
+std::string DirectorySet() {
     if (const char *dir = std::getenv("Z80_VECTORS"); dir && *dir)
         return dir;
-    return fs::path(QVL_SHARED_DIR) / "testdata" / "z80";
+    const fs::path shared = fs::path(QVL_SHARED_DIR) / "testdata" / "z80";
+    return fs::is_directory(shared) ? shared.string() : std::string();
 }
 
 struct Counts {
@@ -226,35 +241,20 @@ struct Counts {
     std::map<std::string, int> reasons;
 };
 
-TEST(Z80Vectors, DocumentedInstructionsMatchTheProcessor) {
-    const fs::path dir = VectorDirectory();
-    std::vector<fs::path> files;
-    if (fs::is_directory(dir))
-        for (const auto &e : fs::directory_iterator(dir))
-            if (e.path().extension() == ".json")
-                files.push_back(e.path());
-    if (files.empty())
-        GTEST_SKIP() << "no vector files in " << dir;
-    std::sort(files.begin(), files.end());
-
-    std::map<std::string, Counts> groups;
+// Runs the cases of one vector file; returns the number of failed cases.
+int RunFile(const std::string &name, const std::string &text, Z80TestMachine &m, std::map<std::string, Counts> &groups,
+            int reported) {
+    const Opcode op = ParseOpcode(fs::path(name).stem().string());
+    const Value cases = Value::parse(text, nullptr, false);
+    if (cases.is_discarded() || !cases.is_array() || op.bytes.empty()) {
+        ADD_FAILURE() << name << ": not a JSON array of cases named by opcode";
+        return 1;
+    }
+    Counts &counts = groups[op.group];
     int failures = 0;
-    Z80TestMachine m;
-    for (const fs::path &file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const Opcode op = ParseOpcode(file.stem().string());
-        Value cases;
+    for (const Value &c : cases) {
         try {
-            cases = testkit::ParseJsonOrThrow(text.str());
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << file << ": " << e.what();
-            continue;
-        }
-        Counts &counts = groups[op.group];
-        for (const Value &c : cases.items) {
-            const Rule rule = RuleFor(op, c["initial"]);
+            const Rule rule = RuleFor(op, c.at("initial"));
             if (rule.reason) {
                 ++counts.skipped;
                 ++counts.reasons[rule.reason];
@@ -266,40 +266,76 @@ TEST(Z80Vectors, DocumentedInstructionsMatchTheProcessor) {
             m.ports.clear();
             m.inputs.clear();
             m.BindPorts();
-            LoadState(m, c["initial"]);
+            LoadState(m, c.at("initial"));
             std::vector<Z80PortEvent> wantPorts;
-            if (c.Has("ports")) {
-                for (const Value &p : c["ports"].items) {
-                    const bool out = p.items[2].text == "w";
+            if (c.contains("ports")) {
+                for (const Value &p : c.at("ports")) {
+                    const bool out = p.at(2).get<std::string>() == "w";
                     if (!out)
-                        m.inputs.push_back(uint8_t(p.items[1].Int()));
-                    wantPorts.push_back({out, uint8_t(p.items[0].Int()), uint8_t(p.items[1].Int()), 0});
+                        m.inputs.push_back(uint8_t(Int(p.at(1))));
+                    wantPorts.push_back({out, uint8_t(Int(p.at(0))), uint8_t(Int(p.at(1))), 0});
                 }
             }
             const uint16_t start = m.s.pc;
-            const std::string text = m.Disassemble(start);
+            const std::string listing = m.Disassemble(start);
             // A dropped DD/FD prefix is a dispatch of its own; the real processor counts it with the
             // instruction it precedes.
             int cycles = m.Step();
             if (IndexPrefix(op.bytes[0]) && m.s.pc == uint16_t(start + 1))
                 cycles += m.Step();
-            std::string diff = Compare(m, c["initial"], c["final"], rule, cycles, TStates(c));
+            std::string diff = Compare(m, c.at("initial"), c.at("final"), rule, cycles, TStates(c));
             for (auto &e : m.ports)
                 e.position = 0;
             if (m.ports != wantPorts)
                 diff += " ports differ";
-            if (!diff.empty() && ++failures <= 40)
-                ADD_FAILURE() << file.filename().string() << " " << c["name"].text << " (" << text
+            if (!diff.empty() && ++failures + reported <= 40)
+                ADD_FAILURE() << name << " " << c.value("name", std::string("?")) << " (" << listing
                               << "):" << diff;
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << name << ": malformed case: " << e.what();
+            ++failures;
         }
     }
+    return failures;
+}
+
+void RunSet(const std::string &label,
+            const std::function<std::string(const testkit::VectorFileVisitor &)> &forEach) {
+    std::map<std::string, Counts> groups;
+    int failures = 0;
+    Z80TestMachine m;
+    const std::string error = forEach([&](const std::string &name, const std::string &text) {
+        failures += RunFile(name, text, m, groups, failures);
+    });
+    ASSERT_TRUE(error.empty()) << error;
     EXPECT_EQ(failures, 0);
+    int compared = 0;
+    std::cout << "[ vectors  ] " << label << "\n";
     for (const auto &[group, counts] : groups) {
+        compared += counts.compared;
         std::cout << "[ vectors  ] " << group << ": compared " << counts.compared << ", skipped "
                   << counts.skipped << "\n";
         for (const auto &[reason, n] : counts.reasons)
             std::cout << "             skipped " << n << ": " << reason << "\n";
     }
+    EXPECT_GT(compared, 0) << label << ": no case compared";
+}
+
+TEST(Z80Vectors, DocumentedInstructionsOfTheBundleMatchTheProcessor) {
+    RunSet(kBundle, [](const testkit::VectorFileVisitor &visit) {
+        return testkit::ForEachBundledVectorFile(kBundle, visit);
+    });
+}
+
+TEST(Z80Vectors, DocumentedInstructionsOfTheDirectorySetMatchTheProcessor) {
+    const std::string dir = DirectorySet();
+    if (dir.empty()) {
+        std::cout << "[ vectors  ] no directory set (Z80_VECTORS unset, no shared copy): the bundle alone ran\n";
+        return;
+    }
+    RunSet(dir, [&](const testkit::VectorFileVisitor &visit) {
+        return testkit::ForEachVectorFileInDirectory(dir, visit);
+    });
 }
 
 } // namespace

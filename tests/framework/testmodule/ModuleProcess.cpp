@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/mman.h>
@@ -14,7 +15,8 @@ extern char **environ;
 std::string binDirectory() { return std::string(QVL_BINARY_DIR) + "/bin"; }
 
 std::string makeTempDir(const std::string &tag) {
-    std::string pattern = "/tmp/qvl-" + tag + "-XXXXXX";
+    // Under the temporary directory of the test run, which the test main removes after a passing run.
+    std::string pattern = (std::filesystem::temp_directory_path() / ("qvl-" + tag + "-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back(0);
     const char *dir = mkdtemp(buffer.data());

@@ -4,4 +4,7 @@
 
 #include "framework/flow/ModuleEntry.h"
 
-QVL_MODULE_ENTRY
+// The stand-in plays the part of any game, so it serves every key of the system.
+QVL_MODULE_ENTRY_KEYS("delvik", "Thuldra", "ferrond", "Morvane", "Corvadine", "rivulo", "quellmaw", "ulth", "krellos",
+                      "Brisko", "drav", "ald", "gridmoor", "Vexaris", "ostrany", "Talmor", "quib", "sollumbra", "sg1",
+                      "sg2", "sg3")
