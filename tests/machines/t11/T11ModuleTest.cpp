@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,12 +51,21 @@ bool updating() {
     return v && *v && std::string(v) != "0";
 }
 
+// The log prints a line that comes again at once only the first time, then "(the line above came N more
+// times)"; the repeats are counted back in, so that every sound call stands on a line of its own.
 std::string linesStartingWith(const std::string &log, const std::string &prefix) {
     std::istringstream in(log);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind(prefix, 0) == 0)
-            out += line + "\n";
+    std::string line, last, out;
+    while (std::getline(in, line)) {
+        unsigned repeats = 0;
+        if (std::sscanf(line.c_str(), "(the line above came %u more time", &repeats) == 1) {
+            for (unsigned i = 0; i < repeats && !last.empty(); ++i)
+                out += last;
+            continue;
+        }
+        last = line.rfind(prefix, 0) == 0 ? line + "\n" : std::string();
+        out += last;
+    }
     return out;
 }
 
