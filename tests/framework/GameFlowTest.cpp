@@ -25,11 +25,6 @@ const std::string kModule = binDirectory() + "/QVLTEST";
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/framework/golden";
 constexpr int kUlthane = 7;
 
-bool updating() {
-    const char *v = std::getenv("QVL_UPDATE_GOLDENS");
-    return v && *v && std::string(v) != "0";
-}
-
 void writeText(const std::string &path, const std::string &text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -73,7 +68,7 @@ std::string capture(const std::string &dir, int frame) {
 
 void expectGolden(const std::string &png, const std::string &golden, const std::string &dir) {
     ASSERT_FALSE(png.empty()) << "no capture in " << dir;
-    if (updating()) {
+    if (updatingGoldens()) {
         writeText(kGoldenDir + "/" + golden, png);
         return;
     }

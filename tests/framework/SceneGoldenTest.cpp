@@ -14,11 +14,6 @@ namespace {
 
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/framework/golden";
 
-bool updating() {
-    const char *v = std::getenv("QVL_UPDATE_GOLDENS");
-    return v && *v && std::string(v) != "0";
-}
-
 void writeFile(const std::string &path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
@@ -45,7 +40,7 @@ TEST(SceneGolden, SixHundredFramesMatchTheGoldenLogAndPicture) {
     ASSERT_FALSE(log.empty());
     std::string png = capture(dir, 600);
     ASSERT_FALSE(png.empty()) << "no capture of frame 600 in " << dir;
-    if (updating()) {
+    if (updatingGoldens()) {
         writeFile(kGoldenDir + "/scene.framelog", log);
         writeFile(kGoldenDir + "/scene.png", png);
         GTEST_SKIP() << "goldens rewritten";
@@ -82,7 +77,7 @@ TEST(SceneGolden, DamagedBlockShowsSettingsLostUntilCross) {
     EXPECT_NE(readFile(dir + "/stats").find("update 1 "), std::string::npos) << "the game never started";
     std::string png = capture(dir, 60);
     ASSERT_FALSE(png.empty());
-    if (updating()) {
+    if (updatingGoldens()) {
         writeFile(kGoldenDir + "/settings_lost.png", png);
         GTEST_SKIP() << "golden rewritten";
     }

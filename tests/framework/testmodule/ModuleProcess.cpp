@@ -70,3 +70,24 @@ ModuleRun runModule(const std::string &executable, const std::map<std::string, s
     run.log = readFile(logPath);
     return run;
 }
+
+bool updatingGoldens() {
+    const char *v = std::getenv("QVL_UPDATE_GOLDENS");
+    return v && *v && std::string(v) != "0";
+}
+
+std::string linesStartingWith(const std::string &log, const std::string &prefix) {
+    std::istringstream in(log);
+    std::string line, last, out;
+    while (std::getline(in, line)) {
+        unsigned repeats = 0;
+        if (std::sscanf(line.c_str(), "(the line above came %u more time", &repeats) == 1) {
+            for (unsigned i = 0; i < repeats && !last.empty(); ++i)
+                out += last;
+            continue;
+        }
+        last = line.rfind(prefix, 0) == 0 ? line + "\n" : std::string();
+        out += last;
+    }
+    return out;
+}

@@ -18,4 +18,9 @@ ModuleRun runModule(const std::string &executable, const std::map<std::string, s
 std::string binDirectory();  // where the modules are built
 std::string makeTempDir(const std::string &tag);
 std::string readFile(const std::string &path);
+// True when QVL_UPDATE_GOLDENS asks the tests to write their goldens again.
+bool updatingGoldens();
+// The lines of a module's log that start with prefix, in order. The log prints a line that comes again at
+// once only the first time, then "(the line above came N more times)": the repeats are counted back in.
+std::string linesStartingWith(const std::string &log, const std::string &prefix);
 std::vector<uint8_t> readBytes(const std::string &path);

@@ -25,20 +25,6 @@ const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 constexpr size_t kBlockSize = 26176;
 constexpr int kFerrondIndex = 2;
 
-bool updating() {
-    const char *v = std::getenv("QVL_UPDATE_GOLDENS");
-    return v && *v && std::string(v) != "0";
-}
-
-std::string linesStartingWith(const std::string &log, const std::string &prefix) {
-    std::istringstream in(log);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind(prefix, 0) == 0)
-            out += line + "\n";
-    return out;
-}
-
 // The numbers of the last "FRD frame" line: frame, VBLANKs, line interrupts, X, Y, presses, hook calls.
 std::vector<long> lastMailbox(const std::string &log) {
     const std::string lines = linesStartingWith(log, "FRD frame ");
@@ -115,7 +101,7 @@ TEST_F(FerrondModule, SixHundredFramesMatchTheGolden) {
     // The EEPROM: the settings applied to the option word (the top nibble lies past the decoded records),
     // word 53, and the program's own byte.
     EXPECT_NE(lines.find("eeprom 0013 e01f"), std::string::npos);
-    if (updating()) {
+    if (updatingGoldens()) {
         std::ofstream(kGoldenDir + "/ferrond.log") << lines;
         std::ofstream(kGoldenDir + "/ferrond.framelog") << frames;
         for (const auto &entry : fs::directory_iterator(dir))

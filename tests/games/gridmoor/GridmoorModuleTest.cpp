@@ -20,20 +20,6 @@ namespace {
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/gridmoor/golden";
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 
-bool updating() {
-    const char *v = std::getenv("QVL_UPDATE_GOLDENS");
-    return v && *v && std::string(v) != "0";
-}
-
-std::string linesStartingWith(const std::string &log, const std::string &prefix) {
-    std::istringstream in(log);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind(prefix, 0) == 0)
-            out += line + "\n";
-    return out;
-}
-
 class GridmoorModule : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,7 +66,7 @@ TEST_F(GridmoorModule, SixHundredFramesMatchTheGolden) {
     const std::string calls = linesStartingWith(run.log, "GRIDMOOR sound call");
     EXPECT_EQ(calls, "GRIDMOOR sound call 310\nGRIDMOOR sound call 55\n"
                      "GRIDMOOR sound call 310\nGRIDMOOR sound call 55\n");
-    if (updating()) {
+    if (updatingGoldens()) {
         std::ofstream(kGoldenDir + "/gridmoor.framelog") << frames;
         for (const auto &entry : fs::directory_iterator(dir))
             if (entry.path().extension() == ".png")

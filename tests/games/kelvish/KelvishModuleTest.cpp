@@ -17,15 +17,6 @@ namespace {
 
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 
-std::string linesStartingWith(const std::string &log, const std::string &prefix) {
-    std::istringstream in(log);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind(prefix, 0) == 0)
-            out += line + "\n";
-    return out;
-}
-
 class KelvishModule : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -23,23 +23,8 @@ const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 constexpr size_t kRoleOffset = 25988; // the persistent data's wireless word
 constexpr size_t kBlockSize = 26176;
 
-bool updating() {
-    const char *v = std::getenv("QVL_UPDATE_GOLDENS");
-    return v && *v && std::string(v) != "0";
-}
-
 void writeText(const std::string &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-// The lines of the log that start with prefix, in order.
-std::string linesStartingWith(const std::string &log, const std::string &prefix) {
-    std::istringstream in(log);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind(prefix, 0) == 0)
-            out += line + "\n";
-    return out;
 }
 
 // Pause menu -> EXIT GAME -> YES. Without the controls item (wireless play) EXIT GAME is one line up.
@@ -113,7 +98,7 @@ TEST_F(QuellmawModule, SixHundredFramesMatchTheGoldens) {
     for (size_t i = 44; i + 1 < wav.size(); i += 2)
         loud += std::abs(int16_t(uint8_t(wav[i]) | uint8_t(wav[i + 1]) << 8)) > 1000;
     EXPECT_GT(loud, 10000u);
-    if (updating()) {
+    if (updatingGoldens()) {
         writeText(kGoldenDir + "/quellmaw.framelog", frames);
         writeText(kGoldenDir + "/quellmaw.soundcalls", sounds);
         GTEST_SKIP() << "goldens rewritten";

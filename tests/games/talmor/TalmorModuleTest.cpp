@@ -22,11 +22,6 @@ namespace {
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/talmor/golden";
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 
-bool updating() {
-    const char *v = std::getenv("QVL_UPDATE_GOLDENS");
-    return v && *v && std::string(v) != "0";
-}
-
 void writeText(const std::string &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -115,7 +110,7 @@ TEST_F(TalmorModule, SixHundredFramesOfEachGameMatchTheGoldens) {
             changes += wav[i] != wav[i - 2] || wav[i + 1] != wav[i - 1];
         EXPECT_GT(changes, 20000u);
         const std::string base = kGoldenDir + "/" + game;
-        if (updating()) {
+        if (updatingGoldens()) {
             fs::create_directories(kGoldenDir);
             writeText(base + ".framelog", frames);
             writeText(base + ".soundhash", soundHash(wav));
@@ -124,7 +119,7 @@ TEST_F(TalmorModule, SixHundredFramesOfEachGameMatchTheGoldens) {
         EXPECT_EQ(frames, readFile(base + ".framelog")) << "frame log in " << dir;
         EXPECT_EQ(soundHash(wav), readFile(base + ".soundhash"));
     }
-    if (updating())
+    if (updatingGoldens())
         GTEST_SKIP() << "goldens rewritten";
 }
 
@@ -186,7 +181,7 @@ TEST_F(TalmorModule, CorvadineWithItsSettingsPlaysTheMusic) {
         << run.log;
     const std::string wav = readFile(dir + "/sound.wav");
     const std::string golden = kGoldenDir + "/Corvadine-music.soundhash";
-    if (updating()) {
+    if (updatingGoldens()) {
         writeText(golden, soundHash(wav));
         GTEST_SKIP() << "golden rewritten";
     }

@@ -24,20 +24,6 @@ const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 constexpr size_t kBlockSize = 26176;
 constexpr int kUlthaneIndex = 7;
 
-bool updating() {
-    const char *v = std::getenv("QVL_UPDATE_GOLDENS");
-    return v && *v && std::string(v) != "0";
-}
-
-std::string linesStartingWith(const std::string &log, const std::string &prefix) {
-    std::istringstream in(log);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind(prefix, 0) == 0)
-            out += line + "\n";
-    return out;
-}
-
 class UlthaneModule : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,7 +72,7 @@ TEST_F(UlthaneModule, BothTitlesMatchTheirGoldens) {
         const std::string sounds = linesStartingWith(run.log, "ULT sound call ");
         EXPECT_FALSE(sounds.empty()) << run.log;
         const std::string base = kGoldenDir + "/" + key;
-        if (updating()) {
+        if (updatingGoldens()) {
             std::ofstream(base + ".log") << sounds;
             std::ofstream(base + ".framelog") << frames;
             for (const auto &entry : fs::directory_iterator(dir + "/" + key))
@@ -98,7 +84,7 @@ TEST_F(UlthaneModule, BothTitlesMatchTheirGoldens) {
         EXPECT_EQ(frames, readFile(base + ".framelog")) << "frame log in " << dir;
     }
     // Ulthane's group A: call 1 sounds, call 30 stops it (257) and sounds; byte 7 stops 30 (286).
-    if (!updating()) {
+    if (!updatingGoldens()) {
         EXPECT_EQ(readFile(kGoldenDir + "/ulth.log")
                       .rfind("ULT sound call 1\nULT sound call 257\nULT sound call 30\n"
                              "ULT sound call 286\n",

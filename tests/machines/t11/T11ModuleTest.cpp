@@ -46,29 +46,6 @@ const Module kModules[] = {
     {"DELVIK", "DELVIK", "delvik", "DELVI.SR", "fixedcpu.dlv", 0, 4900, nullptr, "7b", 10},
 };
 
-bool updating() {
-    const char *v = std::getenv("QVL_UPDATE_GOLDENS");
-    return v && *v && std::string(v) != "0";
-}
-
-// The log prints a line that comes again at once only the first time, then "(the line above came N more
-// times)"; the repeats are counted back in, so that every sound call stands on a line of its own.
-std::string linesStartingWith(const std::string &log, const std::string &prefix) {
-    std::istringstream in(log);
-    std::string line, last, out;
-    while (std::getline(in, line)) {
-        unsigned repeats = 0;
-        if (std::sscanf(line.c_str(), "(the line above came %u more time", &repeats) == 1) {
-            for (unsigned i = 0; i < repeats && !last.empty(); ++i)
-                out += last;
-            continue;
-        }
-        last = line.rfind(prefix, 0) == 0 ? line + "\n" : std::string();
-        out += last;
-    }
-    return out;
-}
-
 // The words of the last mailbox line: frame, status, frame and slice interrupts, input, buttons, sprite X
 // and Y, bank signature, reply (hexadecimal where the line has it).
 std::vector<std::string> lastMailbox(const std::string &log) {
@@ -164,7 +141,7 @@ TEST_P(T11Module, SixHundredFramesMatchTheGolden) {
     const std::string lines = linesStartingWith(run.log, "T11 ");
     EXPECT_NE(lines.find("T11 sound call "), std::string::npos);
     const std::string tag = GetParam().key;
-    if (updating()) {
+    if (updatingGoldens()) {
         std::ofstream(kGoldenDir + "/" + tag + ".log") << lines;
         std::ofstream(kGoldenDir + "/" + tag + ".framelog") << frames;
         GTEST_SKIP() << "goldens rewritten";
