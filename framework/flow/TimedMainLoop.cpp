@@ -16,7 +16,7 @@ namespace {
 constexpr uint64_t kLatePresentMicroseconds = 32701;
 constexpr uint32_t kPlayersLeftMask = 0x1E0;
 
-// The per-loop state the Part keeps in locals of the loop.
+// The per-loop state the loop keeps in locals of its own.
 struct TimedLoopState {
     uint64_t lastPresent = 0;
     bool presentedLastFrame = true;
