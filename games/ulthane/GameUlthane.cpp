@@ -176,6 +176,7 @@ void GameUlthane::LoadScores() {
             m[1] = uint8_t(score >> 16);
             m[2] = uint8_t(score >> 8);
             m[3] = uint8_t(score);
+            gFramework->DebugPrintf("ULT stored score %d: %u\n", i, score);
         }
     }
 }

@@ -1,18 +1,23 @@
 #include "ModuleProcess.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char **environ;
 
-std::string binDirectory() { return std::string(QVL_BINARY_DIR) + "/bin"; }
+std::string binDirectory() {
+    return std::string(QVL_BINARY_DIR) + "/bin";
+}
 
 std::string makeTempDir(const std::string &tag) {
     // Under the temporary directory of the test run, which the test main removes after a passing run.
@@ -90,4 +95,42 @@ std::string linesStartingWith(const std::string &log, const std::string &prefix)
         out += last;
     }
     return out;
+}
+
+std::vector<uint8_t> capturedLaunchArea(const std::string &capturePath) {
+    std::vector<uint8_t> bytes = readBytes(capturePath);
+    const auto nl = std::find(bytes.begin(), bytes.end(), uint8_t('\n'));
+    if (nl == bytes.end())
+        return {};
+    return std::vector<uint8_t>(nl + 1, bytes.end());
+}
+
+size_t crossLaunchBlockData(const std::vector<uint8_t> &area) {
+    constexpr size_t kBlockBytes = 26176, kHeaderBytes = 8;
+    bool afterFlag = false;
+    for (size_t at = 0; at < area.size();) {
+        const auto end = std::find(area.begin() + long(at), area.end(), uint8_t(0));
+        if (end == area.end())
+            return 0;
+        const std::string word(area.begin() + long(at), end);
+        at = size_t(end - area.begin()) + 1;
+        if (afterFlag) // the empty string that follows "-clb"
+            return area.size() >= at + kHeaderBytes + kBlockBytes ? at + kHeaderBytes : 0;
+        afterFlag = word == "-clb";
+    }
+    return 0;
+}
+
+void patchCrossLaunchBlock(std::vector<uint8_t> &area, size_t offset, const std::vector<uint8_t> &bytes) {
+    constexpr size_t kBlockBytes = 26176;
+    const size_t data = crossLaunchBlockData(area);
+    if (data == 0 || offset + bytes.size() > kBlockBytes)
+        throw std::runtime_error("patchCrossLaunchBlock: no block, or the patch runs past it");
+    std::copy(bytes.begin(), bytes.end(), area.begin() + long(data + offset));
+    uint32_t sum = 0;
+    for (size_t i = 0; i < kBlockBytes; ++i)
+        sum += area[data + i];
+    const uint32_t check = ~sum;
+    for (int i = 0; i < 4; ++i)
+        area[data - 4 + size_t(i)] = uint8_t(check >> (8 * i));
 }

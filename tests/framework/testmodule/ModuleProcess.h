@@ -2,6 +2,8 @@
 // it, and collects its exit code and console log.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@ struct ModuleRun {
 ModuleRun runModule(const std::string &executable, const std::map<std::string, std::string> &environment,
                     const std::vector<uint8_t> &area = {}, const std::vector<std::string> &arguments = {});
 
-std::string binDirectory();  // where the modules are built
+std::string binDirectory(); // where the modules are built
 std::string makeTempDir(const std::string &tag);
 std::string readFile(const std::string &path);
 // True when QVL_UPDATE_GOLDENS asks the tests to write their goldens again.
@@ -24,3 +26,12 @@ bool updatingGoldens();
 // once only the first time, then "(the line above came N more times)": the repeats are counted back in.
 std::string linesStartingWith(const std::string &log, const std::string &prefix);
 std::vector<uint8_t> readBytes(const std::string &path);
+
+// The argument area a captured launch carries (QVL_LAUNCH_CAPTURE: the module's name, a line break, the
+// area); empty when there was no launch.
+std::vector<uint8_t> capturedLaunchArea(const std::string &capturePath);
+// Where the cross-launch block's data starts in an argument area (after "-clb", the empty string and the
+// block's 8 header bytes); 0 when the area carries no block.
+size_t crossLaunchBlockData(const std::vector<uint8_t> &area);
+// Writes `bytes` at `offset` of the area's block and stores the block's checksum again.
+void patchCrossLaunchBlock(std::vector<uint8_t> &area, size_t offset, const std::vector<uint8_t> &bytes);

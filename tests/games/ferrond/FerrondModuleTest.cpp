@@ -14,6 +14,7 @@
 
 #include "framework/state/PersistentDataManager.h"
 #include "testkit/common/ArchiveWriter.h"
+#include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,6 @@ namespace {
 
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/ferrond/golden";
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
-constexpr size_t kBlockSize = 26176;
 constexpr int kFerrondIndex = 2;
 
 // The numbers of the last "FRD frame" line: frame, VBLANKs, line interrupts, X, Y, presses, hook calls.
@@ -106,7 +106,8 @@ TEST_F(FerrondModule, SixHundredFramesMatchTheGolden) {
         std::ofstream(kGoldenDir + "/ferrond.framelog") << frames;
         for (const auto &entry : fs::directory_iterator(dir))
             if (entry.path().extension() == ".png")
-                fs::copy_file(entry.path(), kGoldenDir + "/ferrond-300.png", fs::copy_options::overwrite_existing);
+                fs::copy_file(entry.path(), kGoldenDir + "/ferrond-300.png",
+                              fs::copy_options::overwrite_existing);
         GTEST_SKIP() << "goldens rewritten";
     }
     EXPECT_EQ(lines, readFile(kGoldenDir + "/ferrond.log"));
@@ -121,19 +122,8 @@ TEST_F(FerrondModule, ExitHandsTheProgramsScoresToTheCaller) {
     ModuleRun run =
         runModule(binDirectory() + "/FERROND", Environment(script, "900"), {}, {"-game", "ferrond"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    std::vector<uint8_t> area = readBytes(dir + "/launch");
-    const auto nl = std::find(area.begin(), area.end(), uint8_t('\n'));
-    ASSERT_NE(nl, area.end()) << run.log;
-    area.erase(area.begin(), nl + 1);
-    size_t at = 0;
-    for (int strings = 0; strings < 3 && at < area.size(); ++at)
-        if (area[at] == 0)
-            ++strings;
-    at += 8;
-    ASSERT_GE(area.size(), at + kBlockSize);
     cPersistentDataManager store;
-    std::copy(area.begin() + long(at), area.begin() + long(at + kBlockSize), store.GetData());
-    store.DefineAllHighScoreTables();
+    ASSERT_TRUE(loadCapturedBlock(dir + "/launch", store)) << run.log;
     struct Case {
         int table, entry;
         uint32_t score;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/framework/testmodule/ModuleProcess.h"
 #include "testkit/common/ArchiveWriter.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +21,6 @@ namespace {
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/quellmaw/golden";
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 constexpr size_t kRoleOffset = 25988; // the persistent data's wireless word
-constexpr size_t kBlockSize = 26176;
 
 void writeText(const std::string &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -55,22 +54,8 @@ protected:
                 {"QVL_DEBUG", "1"},
                 {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
     }
-    // The argument area the front end would receive (the capture without its module-name line).
-    std::vector<uint8_t> CapturedArea() {
-        std::vector<uint8_t> bytes = readBytes(dir + "/launch");
-        const auto nl = std::find(bytes.begin(), bytes.end(), uint8_t('\n'));
-        if (nl == bytes.end())
-            return {};
-        return std::vector<uint8_t>(nl + 1, bytes.end());
-    }
-    // Where the cross-launch block's data starts in an area ("-dvd", "-clb", an empty string, the block).
-    static size_t BlockData(const std::vector<uint8_t> &area) {
-        size_t at = 0;
-        for (int strings = 0; strings < 3 && at < area.size(); ++at)
-            if (area[at] == 0)
-                ++strings;
-        return at + 8;
-    }
+    // The argument area the front end would receive.
+    std::vector<uint8_t> CapturedArea() { return capturedLaunchArea(dir + "/launch"); }
     std::string dir;
 };
 
@@ -143,15 +128,8 @@ TEST_F(QuellmawModule, WirelessPlayUsesTwoPlayersAndLoadsNoScores) {
     ModuleRun first = runModule(binDirectory() + "/QUELLMAW", env, {}, {"-game", "quellmaw"});
     ASSERT_EQ(first.exitCode, 0) << first.log;
     std::vector<uint8_t> area = CapturedArea();
-    ASSERT_GT(area.size(), BlockData(area) + kBlockSize);
-    const size_t data = BlockData(area);
-    area[data + kRoleOffset] = 1; // host of a wireless game
-    uint32_t sum = 0;
-    for (size_t i = 0; i < kBlockSize; ++i)
-        sum += area[data + i];
-    const uint32_t check = ~sum;
-    for (int i = 0; i < 4; ++i)
-        area[data - 4 + i] = uint8_t(check >> (8 * i));
+    ASSERT_NE(crossLaunchBlockData(area), 0u) << first.log;
+    patchCrossLaunchBlock(area, kRoleOffset, {1}); // host of a wireless game
 
     ModuleRun wireless = runModule(binDirectory() + "/QUELLMAW", Environment("", "60"), area);
     ASSERT_EQ(wireless.exitCode, 0) << wireless.log;

@@ -61,13 +61,7 @@ protected:
                 {"QVL_DEBUG", "1"},
                 {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
     }
-    std::vector<uint8_t> CapturedArea() {
-        std::vector<uint8_t> bytes = readBytes(dir + "/launch");
-        const auto nl = std::find(bytes.begin(), bytes.end(), uint8_t('\n'));
-        if (nl == bytes.end())
-            return {};
-        return std::vector<uint8_t>(nl + 1, bytes.end());
-    }
+    std::vector<uint8_t> CapturedArea() { return capturedLaunchArea(dir + "/launch"); }
     // The area the front end would hand over for a game: the captured one with "-game KEY" before "-clb".
     static std::vector<uint8_t> WithGameKey(std::vector<uint8_t> area, const std::string &key) {
         const std::string clb("-clb", 5);
@@ -154,22 +148,9 @@ TEST_F(TalmorModule, CorvadineWithItsSettingsPlaysTheMusic) {
     ASSERT_EQ(first.exitCode, 0) << first.log;
     std::vector<uint8_t> area = WithGameKey(CapturedArea(), "Corvadine");
     ASSERT_FALSE(area.empty()) << first.log;
-    // The block follows "-dvd", "-game", the key, "-clb" and an empty string; its data after 8 header bytes.
-    size_t at = 0;
-    for (int strings = 0; strings < 5 && at < area.size(); ++at)
-        if (area[at] == 0)
-            ++strings;
-    const size_t data = at + 8;
-    constexpr size_t kCurrentGame = 23252, kBlock = 26176;
-    ASSERT_GT(area.size(), data + kBlock);
-    area[data + kCurrentGame] = 4; // Corvadine's framework index, little-endian
-    area[data + kCurrentGame + 1] = area[data + kCurrentGame + 2] = area[data + kCurrentGame + 3] = 0;
-    uint32_t sum = 0;
-    for (size_t i = 0; i < kBlock; ++i)
-        sum += area[data + i];
-    const uint32_t check = ~sum;
-    for (int i = 0; i < 4; ++i)
-        area[data - 4 + size_t(i)] = uint8_t(check >> (8 * i));
+    constexpr size_t kCurrentGame = 23252;
+    ASSERT_NE(crossLaunchBlockData(area), 0u);
+    patchCrossLaunchBlock(area, kCurrentGame, {4, 0, 0, 0}); // Corvadine's framework index, little-endian
 
     auto env = Environment("", "600");
     env["QVL_WAV"] = dir + "/sound.wav";

@@ -1,9 +1,12 @@
 // ULTHANE's factory and titles, and the two sample lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "games/ulthane/GameUlthane.h"
+#include "games/ulthane/UlthaneBoard.h"
 #include "games/ulthane/UlthaneSound.h"
 
 namespace {
@@ -73,6 +76,28 @@ TEST(UlthaneGame, SoundLists) {
     }
     // Ulthane: 106 play-once calls, 21 looped, 5 streamed and a stop entry for each of the 26.
     EXPECT_EQ(ulthaneSoundList().size(), 106u + 21 + 5 + 26 + 1);
+}
+
+// The frame's pacing wait aims 16,000 us past the tick read when the frame began, however long the board
+// frame took (each read of the fake clock here advances it by 3,000 us).
+TEST(UlthaneGame, FramePacingWaitsFromTheFramesStart) {
+    static uint64_t now;
+    static std::vector<uint64_t> waits;
+    now = 1000;
+    waits.clear();
+    const UlthaneTickHook tick = gUlthaneTick;
+    const UlthaneWaitHook wait = gUlthaneWaitUntil;
+    gUlthaneTick = [] { return now += 3000; };
+    gUlthaneWaitUntil = [](uint64_t until) {
+        waits.push_back(until);
+        now = std::max(now, until);
+    };
+    GameUlthane game(kUlthaneTitle);
+    game.Frame();
+    game.Frame();
+    gUlthaneTick = tick;
+    gUlthaneWaitUntil = wait;
+    EXPECT_EQ(waits, (std::vector<uint64_t>{4000 + 16000, 20000 + 3000 + 16000}));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/state/PersistentDataManager.h"
+#include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +22,7 @@ namespace {
 
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/ulthane/golden";
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
-constexpr size_t kBlockSize = 26176;
+constexpr size_t kRoleOffset = 25988; // the persistent data's wireless word
 constexpr int kUlthaneIndex = 7;
 
 class UlthaneModule : public ::testing::Test {
@@ -93,34 +94,53 @@ TEST_F(UlthaneModule, BothTitlesMatchTheirGoldens) {
     }
 }
 
-TEST_F(UlthaneModule, ExitMergesTheRunsBestScore) {
-    // Pause menu -> EXIT GAME -> YES after the scoring presses of player 0.
-    const std::string script = std::string(kPlay) +
-                               "580 tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n"
-                               "+20 tap DOWN\n+20 tap CROSS\n";
-    ModuleRun run = runModule(binDirectory() + "/ULTHANE", Environment(script, "900"), {}, {"-game", "ulth"});
-    ASSERT_EQ(run.exitCode, 0) << run.log;
-    std::vector<uint8_t> area = readBytes(dir + "/launch");
-    const auto nl = std::find(area.begin(), area.end(), uint8_t('\n'));
-    ASSERT_NE(nl, area.end()) << run.log;
-    area.erase(area.begin(), nl + 1);
-    size_t at = 0;
-    for (int strings = 0; strings < 3 && at < area.size(); ++at)
-        if (area[at] == 0)
-            ++strings;
-    at += 8;
-    ASSERT_GE(area.size(), at + kBlockSize);
+// Pause menu -> EXIT GAME -> YES.
+std::string exitScript(int at) {
+    return std::to_string(at) +
+           " tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
+}
+
+std::vector<uint32_t> storedScores(const std::string &capture) {
     cPersistentDataManager store;
-    std::copy(area.begin() + long(at), area.begin() + long(at + kBlockSize), store.GetData());
-    store.DefineAllHighScoreTables();
-    uint32_t scores[3] = {};
+    if (!loadCapturedBlock(capture, store))
+        return {};
+    std::vector<uint32_t> scores(3);
     for (int i = 0; i < 3; ++i)
-        store.GetHighScore(kUlthaneIndex, 0, nullptr, i, &scores[i], -1);
-    EXPECT_TRUE(std::is_sorted(std::begin(scores), std::end(scores), std::greater<>()));
+        store.GetHighScore(kUlthaneIndex, 0, nullptr, i, &scores[size_t(i)], -1);
+    return scores;
+}
+
+// The first run's best score is merged into the empty table on exit; a second run started with that block
+// finds it in the program's score word after the warm-up, plays one more scoring press and leaves both
+// scores in the table. Started into a wireless game, the stored table is not read into the program.
+TEST_F(UlthaneModule, StoredScoresReachTheProgramAndMergeOnExit) {
+    ModuleRun first =
+        runModule(binDirectory() + "/ULTHANE", Environment(std::string(kPlay) + exitScript(580), "900"), {},
+                  {"-game", "ulth"});
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    const std::vector<uint32_t> after1 = storedScores(dir + "/launch");
+    ASSERT_EQ(after1.size(), 3u) << first.log;
     // The demo table starts empty: the program's best score (100 a scoring press) leads it.
-    EXPECT_GT(scores[0], 0u);
-    EXPECT_EQ(scores[0] % 100, 0u);
-    EXPECT_EQ(scores[1], 0u);
+    const uint32_t best = after1[0];
+    EXPECT_GT(best, 0u);
+    EXPECT_EQ(best % 100, 0u);
+    EXPECT_EQ(after1[1], 0u);
+    std::vector<uint8_t> area = capturedLaunchArea(dir + "/launch");
+    std::filesystem::remove(dir + "/launch");
+
+    ModuleRun second = runModule(binDirectory() + "/ULTHANE",
+                                 Environment("100 tap START\n150 tap CROSS\n" + exitScript(250), "600"), area,
+                                 {"-game", "ulth"});
+    ASSERT_EQ(second.exitCode, 0) << second.log;
+    EXPECT_EQ(linesStartingWith(second.log, "ULT stored score"),
+              "ULT stored score 0: " + std::to_string(best) + "\n");
+    EXPECT_EQ(storedScores(dir + "/launch"), (std::vector<uint32_t>{best + 100, best, 0})) << second.log;
+
+    patchCrossLaunchBlock(area, kRoleOffset, {1}); // host of a wireless game
+    ModuleRun wireless =
+        runModule(binDirectory() + "/ULTHANE", Environment("", "120"), area, {"-game", "ulth"});
+    ASSERT_EQ(wireless.exitCode, 0) << wireless.log;
+    EXPECT_EQ(linesStartingWith(wireless.log, "ULT stored score"), "") << wireless.log;
 }
 
 TEST_F(UlthaneModule, UnknownKeyRunsNothing) {

@@ -16,6 +16,7 @@
 
 #include "framework/state/PersistentDataManager.h"
 #include "testkit/common/ArchiveWriter.h"
+#include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +25,6 @@ namespace {
 
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/machines/t11/golden";
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
-constexpr size_t kBlockSize = 26176;
 
 struct Module {
     const char *executable;
@@ -85,23 +85,7 @@ protected:
         return runModule(dir + "/bin/" + GetParam().executable, env, {}, {"-game", GetParam().key});
     }
     // The persistent block the module handed to the front end at its exit.
-    bool ExitBlock(cPersistentDataManager &store) {
-        std::vector<uint8_t> area = readBytes(dir + "/launch");
-        const auto nl = std::find(area.begin(), area.end(), uint8_t('\n'));
-        if (nl == area.end())
-            return false;
-        area.erase(area.begin(), nl + 1);
-        size_t at = 0;
-        for (int strings = 0; strings < 3 && at < area.size(); ++at)
-            if (area[at] == 0)
-                ++strings;
-        at += 8;
-        if (area.size() < at + kBlockSize)
-            return false;
-        std::copy(area.begin() + long(at), area.begin() + long(at + kBlockSize), store.GetData());
-        store.DefineAllHighScoreTables();
-        return true;
-    }
+    bool ExitBlock(cPersistentDataManager &store) { return loadCapturedBlock(dir + "/launch", store); }
     std::string dir;
 };
 
