@@ -20,7 +20,9 @@ if [ "$(basename "$start")" = VOSH_FE ]; then
     # three turns up reach QUELLMAW, cross launches it; in QUELLMAW a coin-up START, a little play, then
     # the pause menu's EXIT GAME and YES hand back to the front end, which opens the wheel on QUELLMAW.
     # Seven turns down reach Vexaris, which TALMOR runs and leaves the same way; the wheel opens on it.
-    # Eleven turns up reach Ferrond, and FERROND takes its turn.
+    # Eleven turns up reach Ferrond, and FERROND takes its turn; then, each the same way, five turns down
+    # Ulthane (ULTHANE), five more Gridmoor (GRIDMOOR), three up Brisko and nine more up Delvik (the T-11
+    # modules).
     # Each module joins the tour with a section of its own once it is built.
     cat > "$out/script" <<SCRIPT
 [VOSH_FE#1]
@@ -71,6 +73,75 @@ ${QVL_TOUR_START:-700} tap START
 +30 tap CROSS
 [FERROND]
 30 tap START
+250 tap SELECT
++20 tap DOWN
++20 tap DOWN
++20 tap CROSS
++20 tap DOWN
++20 tap CROSS
+[VOSH_FE#4]
+40 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++30 tap CROSS
+[ULTHANE]
+100 tap START
+150 tap CROSS
+250 tap SELECT
++20 tap DOWN
++20 tap DOWN
++20 tap CROSS
++20 tap DOWN
++20 tap CROSS
+[VOSH_FE#5]
+40 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++30 tap CROSS
+[GRIDMOOR]
+250 tap START
+300 press RIGHT
+340 release RIGHT
+400 tap SELECT
++20 tap DOWN
++20 tap DOWN
++20 tap CROSS
++20 tap DOWN
++20 tap CROSS
+[VOSH_FE#6]
+40 tap UP
++20 tap UP
++20 tap UP
++30 tap CROSS
+[Brisko]
+30 tap START
+100 press LEFT
+150 release LEFT
+250 tap SELECT
++20 tap DOWN
++20 tap DOWN
++20 tap CROSS
++20 tap DOWN
++20 tap CROSS
+[VOSH_FE#7]
+40 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++30 tap CROSS
+[DELVIK]
+30 tap START
+100 press LEFT
+150 release LEFT
 250 tap SELECT
 +20 tap DOWN
 +20 tap DOWN
