@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/flow/PSPFramework.h"
 #include "games/ulthane/GameUlthane.h"
 #include "games/ulthane/UlthaneBoard.h"
 #include "games/ulthane/UlthaneSound.h"
@@ -98,6 +99,41 @@ TEST(UlthaneGame, FramePacingWaitsFromTheFramesStart) {
     gUlthaneTick = tick;
     gUlthaneWaitUntil = wait;
     EXPECT_EQ(waits, (std::vector<uint64_t>{4000 + 16000, 20000 + 3000 + 16000}));
+}
+
+// Leaving merges the players' best scores into the stored table, except in wireless play: the table was
+// not read then, and a write would replace it with this run's scores.
+TEST(UlthaneGame, ExitMergesBestScoresOutsideWirelessPlay) {
+    constexpr int kUlthaneGame = 7;
+    constexpr size_t kRoleOffset = 25988;
+    struct Case {
+        uint8_t role;
+        uint32_t expected[3];
+    } cases[] = {{0, {6000, 5000, 4000}}, {1, {5000, 3000, 1000}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.role));
+        PSPFramework fw;
+        gFramework = &fw;
+        fw.AttachToCrossLaunchBlock();
+        const uint32_t stored[3] = {5000, 3000, 1000};
+        uint32_t read = 0; // a module writes only a table it has read
+        fw.GetHighScore(kUlthaneGame, 0, nullptr, 0, &read, -1);
+        for (int i = 0; i < 3; ++i)
+            fw.SetHighScore(kUlthaneGame, 0, nullptr, i, stored[i], -1);
+        fw.GetData()[kRoleOffset] = c.role;
+        gUlthanePlayers = UlthanePlayersState{};
+        gUlthanePlayers.player[0].best = 4000;
+        gUlthanePlayers.player[2].best = 6000;
+        GameUlthane game(kUlthaneTitle);
+        game.OnExit();
+        fw.GetData()[kRoleOffset] = 0;
+        for (int i = 0; i < 3; ++i) {
+            uint32_t score = 0;
+            fw.GetHighScore(kUlthaneGame, 0, nullptr, i, &score, -1);
+            EXPECT_EQ(score, c.expected[i]) << "entry " << i;
+        }
+        gFramework = nullptr;
+    }
 }
 
 } // namespace
