@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-class TilePlanePal {
+#include "machines/m68k/BasePal.h"
+
+class TilePlanePal : public basePal {
 public:
     enum class Rule {
         ColourWord, // the first driver: bytes 0 and 2
@@ -20,8 +22,9 @@ public:
             s = kNever;
     }
     // Converts changed entries; the OR of the bank bits (1 << bank) of the banks that changed.
-    uint32_t Update();
-    const uint16_t *GetBank(int bank) const { return converted[bank & (kBanks - 1)]; }
+    uint32_t Update() override;
+    const uint16_t *GetBank(int bank) const override { return converted[bank & (kBanks - 1)]; }
+    int ColoursPerBank() const override { return kColours; }
 
 private:
     static constexpr uint64_t kNever = ~uint64_t{0};

@@ -1,0 +1,52 @@
+// The alphanumerics overlay: W x H visible 8x8 characters out of cell rows of Stride words, drawn over
+// everything else every frame. A cell picks its character, palette bank and whether its colour 0 is
+// painted (opaque) or left see-through; the Layout names those bits.
+#pragma once
+
+#include <cstdint>
+
+#include "machines/m68k/BlockBlit.h"
+#include "machines/m68k/CellLayouts.h"
+#include "machines/m68k/MetaVideoPlane.h"
+
+template <int W, int H, int Stride, typename Pixel, typename Cell, typename Tile>
+class metaAlphaPlane : public metaVideoPlaneDepth<Cell, Tile, Pixel>, public Pixel {
+    static_assert(W <= Stride, "the visible columns lie inside a cell row");
+
+public:
+    static constexpr int kColumns = W;
+    static constexpr int kRows = H;
+    static constexpr int kStride = Stride;
+};
+
+// The horizontal-monitor form: character (c, r) at target pixel (8c, 8r).
+template <int W, int H, int Stride, typename Pixel, typename Cell, typename Tile, typename Layout>
+class metaAlphaPlaneH : public metaAlphaPlane<W, H, Stride, Pixel, Cell, Tile> {
+public:
+    int Draw() override {
+        // Every cell is drawn every frame, so which banks changed does not matter.
+        if (this->palette)
+            this->palette->Update();
+        PlaneTarget t = this->SelectTarget();
+        if (!t.pixels || !this->cellRam || !this->palette || this->originX < 0 || this->originY < 0)
+            return t.pixels ? 1 : 0;
+        t.pixels += this->originX + size_t(this->originY) * size_t(t.pitch);
+        t.width -= this->originX;
+        t.height -= this->originY;
+        const unsigned colourMask = unsigned(this->palette->ColoursPerBank() - 1);
+        for (int r = 0; r < H; ++r) {
+            for (int c = 0; c < W; ++c) {
+                const Cell v = this->CellAt(uint32_t(r * Stride + c));
+                const uint32_t code = Layout::Code(v);
+                const bool opaque = Layout::Opaque(v);
+                if (!opaque && code == 0)
+                    continue;
+                static const uint8_t kBlank[Tile::kBytes] = {};
+                const uint8_t *character = this->TileAt(code);
+                PaintTile(t, c * Tile::kSide, r * Tile::kSide, Tile::kSide, character ? character : kBlank,
+                          false, !opaque, this->palette->GetBank(int(Layout::Bank(v))), colourMask);
+            }
+        }
+        return 1;
+    }
+};
