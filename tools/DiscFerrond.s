@@ -3,7 +3,9 @@
 | adds to its first high score at each press of the first button, writes the game's name into the bitmap
 | playfield, keeps a byte of its EEPROM window up to date and calls the sound routine at 0x1A1FC every
 | 120 frames. It waits for each frame in the loop at 0x444 and clears the wait's flag at 0x512, the two
-| program addresses the board replaces by native routines. Everything it knows goes to a mailbox in RAM that the tests read.
+| program addresses the board replaces by native routines. It shows the sprite as a 2 x 2-tile motion object
+| recorded in the chains of all four bands (so it crosses them whole), and a still 4 x 1 block, flipped,
+| at X 500 whose right end shows at the left edge. Everything it knows goes to a mailbox in RAM that the tests read.
 |
 | Mailbox (0x3F0000): +0 frames (long, VBLANK interrupts), +4 line interrupts (long), +8 sprite X (word),
 | +10 sprite Y (word), +12 presses (word), +14 voice-chip phrases (word), +16 frames worked (long),
@@ -21,6 +23,8 @@
         .equ    TRACKY0, 0x6C0005
         .equ    EEPROMBYTE, 0x500FF1
         .equ    IDLEFLAG, 0x3E0802
+        .equ    OBJECTS, 0x3E0000
+        .equ    HEADS, 0x3E3F40
 
         .text
         .long   0x00400000          | initial SSP: the top of RAM
@@ -66,6 +70,31 @@ clear:  clr.w   (%a5)+
         clr.l   (%a0)+
         move.l  #0x7F00FF00,(%a0)+
         move.l  #0x7C000000,(%a0)+
+| Motion-object palette bank 0 (entries 256-271): colour 0 is transparent, 1-15 from the table.
+        lea     PALETTE+0x400,%a0
+        lea     objcolours(%pc),%a1
+        moveq   #15,%d0
+objpal: move.w  (%a1)+,%d1
+        move.b  %d1,2(%a0)
+        lsr.w   #8,%d1
+        move.b  %d1,(%a0)
+        addq.l  #4,%a0
+        dbra    %d0,objpal
+| Chains 0-3 start at entry 1 (the sprite), which links to entry 2 (the still block), which links to
+| itself and so ends the chain; chains 4-7 start at the empty entry 0.
+        lea     OBJECTS,%a0
+        move.w  #2,8(%a0)
+        move.w  #1,10(%a0)
+        move.w  #2,16(%a0)
+        move.w  #17,18(%a0)
+        move.w  #500<<7,20(%a0)     | X 500, bank 0
+        move.w  #0xF238,22(%a0)     | top row 20 (Y value -28), 4 x 1 tiles, flipped
+        lea     HEADS+1,%a0
+        moveq   #3,%d0
+heads:  move.b  #1,(%a0)
+        lea     16(%a0),%a0
+        dbra    %d0,heads
+        bsr     placesprite
 | The factory high-score tables: 30 entries of a 3-byte little-endian score and a 5-bit name word.
         lea     NVRAM,%a0
         lea     tables(%pc),%a1
@@ -97,6 +126,7 @@ frame:  addq.l  #1,16(%a5)
         move.w  #224,%d1
         lea     10(%a5),%a0
         bsr     clamp
+        bsr     placesprite
 | First button (active low): a press plays phrase 10 on channel 0 and scores 100.
         move.b  BUTTONS0,%d0
         not.b   %d0
@@ -143,6 +173,20 @@ notneg: cmp.w   (%a0),%d1
         bge.s   inside
         move.w  %d1,(%a0)
 inside: rts
+
+| Entry 1 follows the sprite: X in W2, and in W3 the Y value -(Y + 16) over a 2 x 2-tile size.
+placesprite:
+        lea     OBJECTS,%a0
+        move.w  8(%a5),%d0
+        lsl.w   #7,%d0
+        move.w  %d0,12(%a0)
+        move.w  10(%a5),%d0
+        addi.w  #16,%d0
+        neg.w   %d0
+        lsl.w   #7,%d0
+        ori.w   #0x11,%d0
+        move.w  %d0,14(%a0)
+        rts
 
 | Adds 100 to table 0, entry 0 (bytes 0-2 little-endian).
 addscore:
@@ -203,6 +247,10 @@ font:   .byte   0xFE,0x80,0x80,0xFC,0x80,0x80,0x80,0x00    | F
         .byte   0x7C,0x82,0x82,0x82,0x82,0x82,0x7C,0x00    | O
         .byte   0x82,0xC2,0xA2,0x92,0x8A,0x86,0x82,0x00    | N
         .byte   0xF8,0x84,0x82,0x82,0x82,0x84,0xF8,0x00    | D
+
+objcolours:
+        .word   0, 0x7FFF, 0x7C00, 0x03E0, 0x001F, 0x7FE0, 0x03FF, 0x7C1F
+        .word   0x4210, 0x6318, 0x3DEF, 0x5294, 0x7E00, 0x01FF, 0x7C10, 0x43E0
 
 | Ten entries a table; scores 5,000 x (10 - rank) x (table + 1); names in three 5-bit fields.
         .macro  entry score, name

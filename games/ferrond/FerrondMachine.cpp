@@ -6,6 +6,7 @@
 #include "games/ferrond/FerrondBoard.h"
 #include "games/ferrond/FerrondInputs.h"
 #include "games/ferrond/FerrondSound.h"
+#include "games/ferrond/FerrondSprites.h"
 #include "games/ferrond/FerrondVideo.h"
 #include "host/Log.h"
 #include "machines/m68k/GameProps.h"
@@ -180,6 +181,7 @@ void FerrondCart::LoadCart() {
     else
         host::hostLog("FERROND: %s is missing or short; motion objects have no images\n",
                       kFerrondObjectRomFile);
+    sprites = std::make_unique<O_SpritePlane>(Image(), decoded.get(), kFerrondDecodedBytes);
 }
 
 void FerrondCart::ClearRam() {

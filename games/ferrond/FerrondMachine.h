@@ -52,6 +52,7 @@ public:
     void LoadCart() override;
     // The planes read the address space, which goes with the cartridge.
     void UnloadCart() override {
+        sprites.reset();
         decoded.reset();
         playfield.reset();
     }

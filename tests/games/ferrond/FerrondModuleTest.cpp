@@ -66,9 +66,10 @@ protected:
     std::string dir;
 };
 
-// Left on the d-pad turns the trackball; each CROSS press plays phrase 10 and scores 100.
+// Left on the d-pad turns the trackball; each CROSS press plays phrase 10 and scores 100. The moves after
+// frame 300 carry the sprite across the bands on the screen.
 const char kPlay[] = "100 press LEFT\n130 release LEFT\n150 tap CROSS\n200 press UP RIGHT\n240 release ALL\n"
-                     "300 tap CROSS\n400 tap CROSS\n";
+                     "300 tap CROSS\n320 press DOWN LEFT\n332 release ALL\n400 tap CROSS\n";
 
 TEST_F(FerrondModule, SixHundredFramesMatchTheGolden) {
     auto env = Environment(kPlay, "600");
