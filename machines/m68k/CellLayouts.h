@@ -40,3 +40,20 @@ struct SollumbraAlphaCells {
     static constexpr unsigned Bank(uint32_t v) { return (v >> 10) & 7; }
     static constexpr bool Opaque(uint32_t v) { return (v & 0x2000) != 0; }
 };
+
+// RIVULO's playfield: two words a cell (read as one 32-bit cell, word 0 high); bank word 0 bits 0-3,
+// code word 1 bits 0-13, flip word 1 bit 15; row-major, 128 cells a row.
+struct RivuloPlayfieldCells : RowMajorCells {
+    static constexpr unsigned kBanks = 16;
+    static constexpr uint32_t Code(uint32_t v) { return v & 0x3FFF; }
+    static constexpr unsigned Bank(uint32_t v) { return (v >> 16) & 15; }
+    static constexpr bool Flip(uint32_t v) { return (v & 0x8000) != 0; }
+};
+
+// RIVULO's alphanumerics: character bits 0-10 (0 draws nothing), bank bits 12-15; never opaque.
+struct RivuloAlphaCells {
+    static constexpr unsigned kBanks = 16;
+    static constexpr uint32_t Code(uint32_t v) { return v & 0x7FF; }
+    static constexpr unsigned Bank(uint32_t v) { return (v >> 12) & 15; }
+    static constexpr bool Opaque(uint32_t /*v*/) { return false; }
+};

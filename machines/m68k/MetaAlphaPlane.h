@@ -50,3 +50,33 @@ public:
         return 1;
     }
 };
+
+// The vertical-monitor form: character (c, r) at layer column 8r, rows 8(W - 1 - c) .. + 7 (characters
+// are turned when they are decoded); code 0 draws nothing, pixel value 0 is see-through.
+template <int W, int H, int Stride, typename Pixel, typename Cell, typename Tile, typename Layout>
+class metaAlphaPlaneV : public metaAlphaPlane<W, H, Stride, Pixel, Cell, Tile> {
+public:
+    int Draw() override {
+        if (this->palette)
+            this->palette->Update();
+        PlaneTarget t = this->SelectTarget();
+        if (!t.pixels || !this->cellRam || !this->palette || this->originX < 0 || this->originY < 0)
+            return t.pixels ? 1 : 0;
+        t.pixels += this->originX + size_t(this->originY) * size_t(t.pitch);
+        t.width -= this->originX;
+        t.height -= this->originY;
+        const unsigned colourMask = unsigned(this->palette->ColoursPerBank() - 1);
+        for (int r = 0; r < H; ++r) {
+            for (int c = 0; c < W; ++c) {
+                const Cell v = this->CellAt(uint32_t(r * Stride + c));
+                const uint32_t code = Layout::Code(v);
+                const uint8_t *character = code ? this->TileAt(code) : nullptr;
+                if (!character)
+                    continue;
+                PaintTile(t, r * Tile::kSide, (W - 1 - c) * Tile::kSide, Tile::kSide, character, false, true,
+                          this->palette->GetBank(int(Layout::Bank(v))), colourMask);
+            }
+        }
+        return 1;
+    }
+};

@@ -115,3 +115,52 @@ public:
     static constexpr int kVisibleColumns = 43; // 336 pixels at any fine scroll
     static_assert((W & (W - 1)) == 0 && (H & (H - 1)) == 0, "the map wraps at powers of two");
 };
+
+// The vertical-monitor tile plane: the game's screen is turned a quarter turn into a 384 x 512 layer
+// (game pixel (x, y) at layer column y, row 511 - x). Its own buffer holds the whole map turned the same
+// way (8H columns, 8W rows; tiles are turned when they are decoded), so the window is one wrapped copy.
+template <int W, int H, typename Cell, typename Tile, typename Dirty, typename Layout = RivuloPlayfieldCells>
+class metaTilePlane16V : public metaTilePlane16<W, H, Cell, Tile, Dirty> {
+    static_assert(Layout::kBanks <= 8 * sizeof(Dirty), "every bank needs its bit in the dirty bytes");
+    static_assert((W & (W - 1)) == 0 && (H & (H - 1)) == 0, "the map wraps at powers of two");
+
+public:
+    static constexpr int kLayerWidth = 384;  // game y
+    static constexpr int kLayerHeight = 512; // game x
+    static constexpr int kVisibleColumns = 65;
+    static constexpr int kVisibleRows = 49;
+
+    void AllocateOwnBuffer() {
+        this->width = H * Tile::kSide;
+        this->height = W * Tile::kSide;
+        this->pixels.reset(new uint8_t[size_t(this->width) * size_t(this->height) * 2]());
+    }
+    int Draw() override {
+        const int sx = this->GetPlayfieldScrollX(), sy = this->GetPlayfieldScrollY();
+        this->RefreshPalette();
+        const PlaneTarget t = this->SelectTarget();
+        if (!t.pixels)
+            return 0;
+        fwMark("tile");
+        for (int rr = 0; rr < kVisibleRows; ++rr) {
+            const int r = ((sy >> 3) + rr) & (H - 1);
+            for (int cc = 0; cc < kVisibleColumns; ++cc) {
+                const int c = ((sx >> 3) + cc) & (W - 1);
+                const uint32_t index = Layout::Index(r, c, W, H);
+                const Cell v = this->CellAt(index);
+                // Map column c is buffer row block W - 1 - c, map row r buffer column block r.
+                this->PaintCell(t, index, W - 1 - c, r, v, Layout::Code(v), Layout::Bank(v), Layout::Flip(v));
+            }
+        }
+        return this->FinishDraw();
+    }
+    // Layer pixel (column, row) shows game pixel x = scrollX + 511 - row, y = scrollY + column: buffer
+    // column y, buffer row 8W - 1 - x.
+    void Transfer(const uint8_t *planeBuffer, uint16_t *layerPixels, int layerStride,
+                  int layerRows) override {
+        TransferWindow(reinterpret_cast<const uint16_t *>(planeBuffer), this->width, this->height,
+                       this->GetPlayfieldScrollY(),
+                       W * Tile::kSide - kLayerHeight - this->GetPlayfieldScrollX(), layerPixels, layerStride,
+                       layerRows, this->originX, this->originY, kLayerWidth, kLayerHeight);
+    }
+};

@@ -19,12 +19,13 @@ int SplitWrappedWindow(int x0, int y0, int w, int h, int bw, int bh, TransferRec
 }
 
 void TransferWindow(const uint16_t *buffer, int bufferWidth, int bufferHeight, int scrollX, int scrollY,
-                    uint16_t *layer, int layerStride, int layerRows, int originX, int originY) {
+                    uint16_t *layer, int layerStride, int layerRows, int originX, int originY,
+                    int windowWidth, int windowHeight) {
     if (!buffer || !layer || originX < 0 || originY < 0)
         return;
     // The window never runs past the layer.
-    const int w = std::min({kPlaneWindowWidth, bufferWidth, layerStride - originX});
-    const int h = std::min({kPlaneWindowHeight, bufferHeight, layerRows - originY});
+    const int w = std::min({windowWidth, bufferWidth, layerStride - originX});
+    const int h = std::min({windowHeight, bufferHeight, layerRows - originY});
     if (w < 1 || h < 1)
         return;
     TransferRect rects[4];

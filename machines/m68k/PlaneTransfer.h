@@ -19,7 +19,8 @@ struct TransferRect {
 int SplitWrappedWindow(int x0, int y0, int windowWidth, int windowHeight, int bufferWidth, int bufferHeight,
                        TransferRect out[4]);
 
-// Copies the window at scroll (scrollX, scrollY) (wrapped into the buffer; both sides powers of two)
-// to the layer at (originX, originY), cut to the layer's layerStride x layerRows pixels.
+// Copies the window (336 x 240 unless given) at scroll (scrollX, scrollY) (wrapped into the buffer; both
+// sides powers of two) to the layer at (originX, originY), cut to the layer's layerStride x layerRows pixels.
 void TransferWindow(const uint16_t *buffer, int bufferWidth, int bufferHeight, int scrollX, int scrollY,
-                    uint16_t *layer, int layerStride, int layerRows, int originX, int originY);
+                    uint16_t *layer, int layerStride, int layerRows, int originX, int originY,
+                    int windowWidth = kPlaneWindowWidth, int windowHeight = kPlaneWindowHeight);

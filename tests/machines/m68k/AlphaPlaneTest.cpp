@@ -96,4 +96,44 @@ TEST(AlphaPlane, SollumbraCells) {
                                      [&](int b, int p) { return Host(ram.Get(size_t(b * 4 + p))); });
 }
 
+TEST(AlphaPlane, RivuloTurnedCells) {
+    BuildColorTable(ColorFormat::Ferrond);
+    std::vector<uint8_t> characters(2048 * 64);
+    for (size_t i = 0; i < characters.size(); ++i)
+        characters[i] = uint8_t((i % 64) == 0 ? 0 : ((i / 64) + i) & 3);
+    WordRam cells(48 * 64), palette(16 * 4);
+    for (int i = 0; i < 64; ++i)
+        palette.Set(size_t(i), uint16_t(0x8000 | i * 0x0211));
+    metaAlphaPlaneV<64, 48, 64, Pixel16, unsigned short, wintile8, RivuloAlphaCells> plane;
+    plane.SetGraphics(characters.data(), characters.size());
+    plane.cellRam = cells.data();
+    plane.palette = std::make_unique<metaPal16<16, 4>>(palette.data());
+    TestLayer layer(384, 512);
+    layer.Fill(kBelow);
+    struct Cell {
+        int row, column;
+        uint16_t code;
+        int bank;
+    } table[] = {{0, 0, 0x7FF, 15}, {47, 63, 0x001, 3}, {10, 20, 0, 2}};
+    for (const Cell &c : table)
+        cells.Set(size_t(c.row * 64 + c.column), uint16_t(c.code | c.bank << 12));
+    ASSERT_EQ(plane.Draw(), 1);
+    for (const Cell &c : table) {
+        int wrong = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const uint8_t p = characters[size_t(c.code) * 64 + size_t(y * 8 + x)];
+                const uint16_t want = c.code && p ? Host(palette.Get(size_t(c.bank * 4 + p))) : kBelow;
+                wrong += layer.At(8 * c.row + x, 8 * (63 - c.column) + y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << "cell " << c.row << "," << c.column;
+    }
+    EXPECT_EQ(std::count(layer.pixels.begin(), layer.pixels.end(), kBelow),
+              long(layer.pixels.size()) -
+                  std::count_if(characters.begin() + 0x7FF * 64, characters.begin() + 0x800 * 64,
+                                [](uint8_t p) { return p != 0; }) -
+                  std::count_if(characters.begin() + 64, characters.begin() + 128,
+                                [](uint8_t p) { return p != 0; }));
+}
+
 } // namespace

@@ -173,4 +173,53 @@ TEST(TilePlane, CodesPastTheGraphicsPaintColourZero) {
     EXPECT_EQ(board.layer.At(3, 3), Host(board.palette.Get(0)));
 }
 
+// RIVULO's turned playfield: 128 x 64 cells of two words, a 512 x 1,024 buffer, a 384 x 512 layer.
+class TurnedPlane : public metaTilePlane16V<128, 64, unsigned int, wintile8, unsigned short> {
+public:
+    int GetPlayfieldScrollX() const override { return sx; }
+    int GetPlayfieldScrollY() const override { return sy; }
+    int sx = 0, sy = 0;
+};
+
+TEST(TilePlane, TurnedPlaneMatchesTheModel) {
+    BuildColorTable(ColorFormat::Ferrond);
+    const std::vector<uint8_t> graphics = MakeTestGraphics(16384);
+    WordRam cells(2 * 128 * 64), palette(16 * 16);
+    for (int i = 0; i < 256; ++i)
+        palette.Set(size_t(i), uint16_t(i * 0x0123));
+    for (int i = 0; i < 128 * 64; ++i) {
+        cells.Set(2 * size_t(i), uint16_t(i % 16 | 0x00E0)); // bank, priority bits
+        cells.Set(2 * size_t(i) + 1, uint16_t((i * 41) & 0x3FFF) | (i % 3 == 0 ? 0x8000 : 0));
+    }
+    TestLayer layer(384, 512);
+    TurnedPlane plane;
+    plane.SetGraphics(graphics.data(), graphics.size());
+    plane.cellRam = cells.data();
+    plane.palette = std::make_unique<metaPal16<16, 16>>(palette.data());
+    plane.AllocateOwnBuffer();
+    struct Scroll {
+        int sx, sy;
+    } scrolls[] = {{0, 0}, {1, 2}, {700, 300}, {1023, 511}};
+    for (const Scroll &s : scrolls) {
+        plane.sx = s.sx;
+        plane.sy = s.sy;
+        layer.Fill(0);
+        ASSERT_EQ(plane.Draw(), 1);
+        int wrong = 0;
+        for (int r = 0; r < 512; ++r)
+            for (int c = 0; c < 384; ++c) {
+                // Layer (c, r) shows game pixel x = scrollX + 511 - r, y = scrollY + c; the buffer holds
+                // it at column y, row 1,023 - x, inside a tile stored turned.
+                const int x = (s.sx + 511 - r) & 1023, y = (s.sy + c) & 511;
+                const int cell = (y / 8) * 128 + x / 8;
+                const uint32_t v =
+                    uint32_t(cells.Get(2 * size_t(cell))) << 16 | cells.Get(2 * size_t(cell) + 1);
+                const int by = 1023 - x, bx = (v & 0x8000) ? 7 - y % 8 : y % 8;
+                const uint8_t p = TestTilePixel(v & 0x3FFF, (by % 8) * 8 + bx);
+                wrong += layer.At(c, r) != Host(palette.Get(size_t(((v >> 16) & 15) * 16 + p)));
+            }
+        EXPECT_EQ(wrong, 0) << "scroll " << s.sx << "," << s.sy;
+    }
+}
+
 } // namespace

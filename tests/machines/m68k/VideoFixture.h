@@ -3,6 +3,7 @@
 // draw into through TrobRenderTarget.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -34,13 +35,17 @@ struct WordRam {
     const uint8_t *data() const { return bytes.data(); }
 };
 
-// A 512 x 256 layer (the host's rounded-up 336 x 240) bound as the render target for a test's life.
+// A layer (by default 512 x 256, the host's rounded-up 336 x 240) bound as the render target for a
+// test's life.
 struct TestLayer {
-    static constexpr int kPitch = 512, kRows = 256;
-    std::vector<uint16_t> pixels = std::vector<uint16_t>(size_t(kPitch) * kRows, 0);
-    TestLayer() { TrobRenderTarget = TrobRenderSurface{pixels.data(), kPitch, kRows, 2}; }
+    int pitch, rows;
+    std::vector<uint16_t> pixels;
+    explicit TestLayer(int pitch = 512, int rows = 256)
+        : pitch(pitch), rows(rows), pixels(size_t(pitch) * size_t(rows), 0) {
+        TrobRenderTarget = TrobRenderSurface{pixels.data(), pitch, rows, 2};
+    }
     ~TestLayer() { TrobRenderTarget = TrobRenderSurface{}; }
-    uint16_t At(int x, int y) const { return pixels[size_t(y) * kPitch + size_t(x)]; }
+    uint16_t At(int x, int y) const { return pixels[size_t(y) * size_t(pitch) + size_t(x)]; }
     void Fill(uint16_t v) { std::fill(pixels.begin(), pixels.end(), v); }
 };
 
