@@ -57,6 +57,14 @@ TEST(SpriteCache, ArenaFullToTheByteThenOneMoreResets) {
     EXPECT_EQ(cache.ArenaUsed(), 128u);
     ExpectBlock(cache.Lookup(0x20, 2, 2), 0x20, 2, 2, 8, false); // dropped, assembled again
     EXPECT_NE(cache.Lookup(0x20, 2, 2), second);
+
+    // An arena one byte short of two images: the second resets it first.
+    SpriteCache shortArena(0x100, 2 * 64 * 4 - 1);
+    shortArena.SetSource(graphics.data(), graphics.size());
+    shortArena.Lookup(0x10, 2, 2);
+    ExpectBlock(shortArena.Lookup(0x20, 2, 2), 0x20, 2, 2, 8, false);
+    EXPECT_EQ(shortArena.Overflows(), 1u);
+    EXPECT_EQ(shortArena.ArenaUsed(), 256u);
 }
 
 TEST(SpriteCache, BlocksPastTheLastCodeOrOutOfRangeGiveNothing) {
