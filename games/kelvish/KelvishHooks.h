@@ -42,6 +42,7 @@ struct KelvishHooks {
     int32_t subListPosition = 0; // third game's streaming of banks around a match start
     uint8_t loaderToggle = 0;
     uint8_t cycleCounterValid = 0; // the word under the cycle counter names a register
+    uint32_t capsLogged = 0;       // native loops that reached their cap (each logs once)
 };
 
 inline KelvishHooks gKelvishHooks;

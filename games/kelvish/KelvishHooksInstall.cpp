@@ -140,4 +140,5 @@ void installProgramHooks() {
     }
     gKelvishHooks.subListPosition = 0;
     gKelvishHooks.loaderToggle = 0;
+    gKelvishHooks.capsLogged = 0;
 }

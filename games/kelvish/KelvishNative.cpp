@@ -20,10 +20,12 @@ ChainBinding binding() {
     return romSet() == 4 ? ChainBinding{0x01A00010, 0x0105D7C0} : ChainBinding{0x01A80010, 0x0105D050};
 }
 
-void logCapOnce(uint8_t &logged, const char *what) {
-    if (!logged)
+// Each routine logs its cap once a machine run.
+enum CapBit : uint32_t { kCapChain = 1, kCapSort = 2, kCapReader = 4, kCapPusher = 8, kCapScan = 16 };
+void logCapOnce(uint32_t bit, const char *what) {
+    if (!(gKelvishHooks.capsLogged & bit))
         hookLog("%s: stopped after its cap\n", what);
-    logged = 1;
+    gKelvishHooks.capsLogged |= bit;
 }
 
 int16_t lo(uint32_t v) {
@@ -154,7 +156,6 @@ Stage stepNext() {
 }
 
 void runChain(Stage stage) {
-    static uint8_t capped = 0;
     for (int n = 0; n < kChainStageCap; ++n) {
         switch (stage) {
         case Stage::Step:
@@ -177,7 +178,7 @@ void runChain(Stage stage) {
             return;
         }
     }
-    logCapOnce(capped, "object list");
+    logCapOnce(kCapChain, "object list");
     rets();
 }
 
@@ -204,12 +205,11 @@ void dmaDone(uint32_t, uint32_t) {
 }
 
 void listSort(uint32_t, uint32_t) {
-    static uint8_t capped = 0;
     A(1) = A(5) = 0x80000000;
     A(2) = read32(A(0));
     for (int n = 0; A(2) != 0; ++n) {
         if (n >= kListNodeCap) {
-            logCapOnce(capped, "list sort");
+            logCapOnce(kCapSort, "list sort");
             break;
         }
         A(8) = read32(A(2) + 0xC0);
@@ -321,7 +321,6 @@ void firstNextObject(uint32_t, uint32_t) {
 }
 
 void animationListReader(uint32_t, uint32_t) {
-    static uint8_t capped = 0;
     for (int n = 0; n < kReaderStepCap; ++n) {
         A(0) = read32(A(3));
         A(3) += 32;
@@ -343,7 +342,7 @@ void animationListReader(uint32_t, uint32_t) {
         A(0) += 1;
         B(8) = A(1);
     }
-    logCapOnce(capped, "animation list");
+    logCapOnce(kCapReader, "animation list");
     to(0xFF805050);
 }
 
@@ -369,11 +368,10 @@ void animationListStep(uint32_t, uint32_t) {
 }
 
 void animationFramePusher(uint32_t, uint32_t) {
-    static uint8_t capped = 0;
     const uint32_t control = binding().dmaControl;
     for (int n = 0;; ++n) {
         if (n >= kReaderStepCap) {
-            logCapOnce(capped, "animation frames");
+            logCapOnce(kCapPusher, "animation frames");
             break;
         }
         A(8) = read32(A(0));
@@ -395,7 +393,6 @@ void animationFramePusher(uint32_t, uint32_t) {
 }
 
 void tableScan(uint32_t, uint32_t) {
-    static uint8_t capped = 0;
     for (int n = 0; n < kReaderStepCap; ++n) {
         A(0) += A(6);
         A(8) += 1;
@@ -409,7 +406,7 @@ void tableScan(uint32_t, uint32_t) {
             return;
         }
     }
-    logCapOnce(capped, "table scan");
+    logCapOnce(kCapScan, "table scan");
     to(0xFF80BD70);
 }
 
