@@ -4,9 +4,11 @@
 
 #include "framework/flow/Framework.h"
 #include "framework/flow/PSPFramework.h"
+#include "games/kelvish/KelvishHooks.h"
 #include "games/kelvish/KelvishSound.h"
 #include "games/kelvish/SgLoader.h"
 #include "games/kelvish/TmsBoard.h"
+#include "host/GraphicsEngine.h"
 #include "host/Log.h"
 #include "machines/base/CGame.h"
 
@@ -26,6 +28,21 @@ void kelvishBindBoard() {
     };
     l.framePausePoint = [] { framePausePoint(gCurrentMachine); };
     l.log = [](const char *text) { host::hostLog("%s", text); };
+    l.installProgramHooks = installProgramHooks;
+
+    KelvishHookLinks &h = gKelvishHooks.links;
+    h.wirelessPlay = [] { return gFramework && gFramework->GetLaunchRole() != 0; };
+    h.setGraphicsClearColour = [](uint32_t abgr) { host::geClearColor(abgr); };
+    h.setClearEachFrame = l.setClearEachFrame;
+    h.setAttractMode = [](bool on) {
+        if (gFramework)
+            gFramework->SetAttractMode(on);
+    };
+    h.setAlwaysDraw = [](bool on) {
+        if (gFramework)
+            gFramework->alwaysDraw = on ? 1 : 0;
+    };
+    h.log = l.log;
 
     SgLoaderLinks &s = sgLoader().links;
     s.showBusyIndicator = [] {

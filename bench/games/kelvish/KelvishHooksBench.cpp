@@ -1,0 +1,71 @@
+// 300 objects through the native object-list walk and the DMA hand-over of the second game, each object one
+// blit record.
+#include <benchmark/benchmark.h>
+
+#include "cpu/tms34010/Tms34010.h"
+#include "games/kelvish/KelvishHooks.h"
+#include "games/kelvish/TmsBoard.h"
+
+namespace {
+
+constexpr uint32_t kObjects = 0x01080000, kStride = 0x200 * 2, kQueue = 0x010F0000, kStack = 0x010E0000;
+constexpr int kCount = 300;
+int gBlits = 0;
+
+uint32_t XY(int x, int y) {
+    return (uint32_t(x) & 0xFFFF) | (uint32_t(y) << 16);
+}
+
+void Poke(uint32_t addr, uint32_t value) {
+    tmsWriteBits(gTmsBoard.pageTable.data(), addr, 32, value);
+}
+
+void Boot() {
+    tmsMachineShutdown();
+    tmsResetBoardState();
+    tmsConfigureBoard(2);
+    tmsSelectRomSet(3);
+    gTmsBoard.links.blitRecord = [](const sTmsBlit &) { ++gBlits; };
+    gTmsBoard.links.installProgramHooks = installProgramHooks;
+    tmsMachineInit();
+    Poke(gTmsBoard.hooks.addresses->entry[kAddrBlitEnable], 1);
+    for (int i = 0; i < kCount; ++i) {
+        const uint32_t o = kObjects + uint32_t(i) * kStride;
+        Poke(o, i + 1 < kCount ? o + kStride : 0);
+        Poke(o + 0x80, uint32_t(i % 300) << 16);
+        Poke(o + 0xA0, uint32_t(i % 200) << 16);
+        Poke(o + 0xE0, 0x80000000 | (i % 2 ? 0x00100000 : 0));
+        Poke(o + 0x100, 0x02000000 + uint32_t(i) * 0x1000);
+        Poke(o + 0x120, XY(64, 64));
+        Poke(o + 0x140, XY(i % 8, 0));
+        Poke(o + 0x160, 1);
+        Poke(o + 0x180, XY(0x100, 0x100));
+    }
+}
+
+void BM_NativeObjectChain300(benchmark::State &state) {
+    Boot();
+    gBlits = 0;
+    EmSlot *step = em_slot_of(0xFF804000);
+    for (auto _ : state) {
+        em_regs[kRegA0 + 0] = kObjects;
+        em_regs[kRegA0 + 1] = kQueue;
+        em_regs[kRegA0 + 13] = XY(400, 254);
+        em_regs[kRegA0 + 14] = 0;
+        em_regs[kRegB0 + 0] = 1;
+        em_regs[kRegB0 + 11] = 0x01A800C0;
+        em_regs[kRegB0 + 13] = 0;
+        em_regs[kRegB0 + 14] = kQueue;
+        em_regs[kRegSP] = kStack - 32;
+        tmsDirectWrite32(kStack - 32, 0xFF900000);
+        em_slot = step + 1;
+        step->exec(step->op1, step->op2);
+    }
+    state.counters["blits"] = benchmark::Counter(double(gBlits) / double(state.iterations()));
+    tmsMachineShutdown();
+}
+BENCHMARK(BM_NativeObjectChain300)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
