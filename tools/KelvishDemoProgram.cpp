@@ -24,7 +24,13 @@ constexpr uint32_t kSoundLatch = 0x01E00000;
 constexpr uint32_t kDma = 0x01A80000; // one register every 16 bits: control first on this board
 constexpr uint32_t kDmaX = kDma + 0x40, kDmaY = kDma + 0x50, kDmaWidth = kDma + 0x60,
                    kDmaHeight = kDma + 0x70, kDmaColour = kDma + 0x90;
-constexpr uint32_t kFillBlit = 0x8000 | 12; // start, constant-colour fill
+constexpr uint32_t kFillBlit = 0x8000 | 12;  // start, constant-colour fill
+constexpr uint32_t kPaletteRam = 0x01800000; // 16-bit colours, x 5-5-5 (red high)
+// Palette entries the blits name by COLOUR (entry 0 is transparent) and the backdrop colour 63, which
+// the renderer clears the screen with.
+constexpr int kTitleColour = 1, kSquareColour = 2, kBackdropColour = 63;
+constexpr uint16_t kColours[][2] = {
+    {kTitleColour, 0x7FE0}, {kSquareColour, 0x001F}, {kBackdropColour, 0x0C63}};
 
 // Player 1's bits in input word A (pressed reads as 0).
 constexpr uint32_t kUp = 0x1, kDown = 0x2, kLeft = 0x4, kRight = 0x8, kStart = 0x40000, kCross = 0x10000000,
@@ -115,6 +121,10 @@ TmsAssembler assemble(const std::vector<std::pair<int, int>> &cells, uint32_t ta
     a.Setf(0, 0, 1);
     a.Movk(1, A0);
     a.MoveRsAbs(A0, kBlitEnable, 0);
+    for (const auto &[entry, colour] : kColours) {
+        a.Movi(colour, A0);
+        a.MoveRsAbs(A0, kPaletteRam + 16 * uint32_t(entry), 0);
+    }
     setIo(a, kVTOTAL, 290);
     setIo(a, kDPYINT, 250);
     setIo(a, kINTENB, 1u << kDisplayInterrupt);
@@ -146,7 +156,7 @@ TmsAssembler assemble(const std::vector<std::pair<int, int>> &cells, uint32_t ta
     a.Movi(uint32_t(cells.size()), A8);
     a.Movk(kCell - 2, A4);
     a.Movk(kCell - 2, A5);
-    a.Movi(0x7FE0, A6); // yellow
+    a.Movk(kTitleColour, A6);
     a.Label("cell");
     a.MovePostincRd(A13, A2, 0);
     a.MovePostincRd(A13, A3, 0);
@@ -158,7 +168,7 @@ TmsAssembler assemble(const std::vector<std::pair<int, int>> &cells, uint32_t ta
     a.Move(A10, A3);
     a.Movk(16, A4);
     a.Movk(16, A5);
-    a.Movi(0x001F, A6); // blue
+    a.Movk(kSquareColour, A6);
     emitFill(a);
     a.Jr(UC, "frame");
 

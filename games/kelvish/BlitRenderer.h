@@ -51,7 +51,19 @@ struct BlitRendererLinks {
     // In game state 7, a missing bank of a fighter who is not on screen: requests the fighter's whole group;
     // false when the bank is no fighter's (the bank alone is requested then).
     bool (*requestFighterGroup)(int bank) = nullptr;
+    // The shadow of fighter 0 or 1 this frame: its object list in game RAM and where it stands; false when
+    // the fighter casts none.
+    bool (*shadowSource)(int fighter, struct sShadowSource *source) = nullptr;
 };
+
+struct sShadowSource {
+    uint32_t objectList =
+        0; // bit address of 14-byte entries {source, width, height, flags, x offset, y offset}
+    int32_t x = 0, yBase = 0;
+    int32_t floorLine = 0;
+    bool mirrored = false;
+};
+constexpr int kBlitMaxShadowObjects = 32; // objects of one fighter's list drawn as shadows
 
 // A whole-screen image for this frame: the first game's 16-bit direct-colour picture, or up to two 8-bit
 // images of 512 x 256 drawn through the screen-image palette.
@@ -85,6 +97,7 @@ public:
     int screenImageCount = 0;
     std::array<uint32_t, 256> screenImagePalette{}; // 8-8-8-8 colours of the 8-bit screen images
     uint32_t clearColour = 0xFF000000;              // engine form of the last frame's clear colour
+    int32_t floorScale = 0;                         // the floor scroll the hooks hand over
 
     BlitDrawSpace drawSpace;
     BlitFramePalettes palettes;
