@@ -111,10 +111,7 @@ void DrawShadows(BlitRenderer &r, const sBlitRecord &floor) {
             continue;
         for (int n = 0; n < kBlitMaxShadowObjects; ++n) {
             const uint32_t entry = s.objectList + uint32_t(n) * 14 * 8;
-            auto word = [&](int at) {
-                const uint8_t *b = tmsHostByte(entry + uint32_t(at) * 8);
-                return b ? uint32_t(b[0] | b[1] << 8) : 0u;
-            };
+            auto word = [&](int at) { return uint32_t(blitReadWord(entry + uint32_t(at) * 8)); };
             const uint32_t source = word(0) | word(2) << 16;
             if (source == 0)
                 break;

@@ -6,3 +6,5 @@
 
 void blitDrawList(BlitRenderer &r);
 void blitDrawScreenImages(BlitRenderer &r);
+// A 16-bit word of the board's memory (0 where nothing is mapped).
+uint16_t blitReadWord(uint32_t bitAddress);

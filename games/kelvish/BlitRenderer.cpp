@@ -10,9 +10,10 @@
 
 using namespace host;
 
-namespace {
+static_assert(kBlitCallListBytes == Framework::kCallListBytes,
+              "the renderer records into the framework's lists");
 
-constexpr size_t kCallListBytes = 24576; // the framework's list buffers
+namespace {
 
 constexpr sBlitGameConstants kConstants[3] = {{44, 9, 10, 48}, {-15, 9, 12, 40}, {-15, 9, 10, 40}};
 
@@ -46,10 +47,9 @@ uint32_t EngineColour(int r, int g, int b) {
 // game (a negative factor means no fade is running).
 uint32_t GameClearColour(int game) {
     const sTmsBoardConfig &c = gTmsBoard.config;
-    const uint8_t *p = c.paletteStart != c.paletteEnd ? tmsHostByte(c.paletteStart + 126 * 8) : nullptr;
-    if (!p)
+    if (c.paletteStart == c.paletteEnd)
         return 0xFF000000u;
-    const uint16_t colour = uint16_t(p[0] | p[1] << 8);
+    const uint16_t colour = blitReadWord(c.paletteStart + 126 * 8);
     int rgb[3] = {(colour >> 10) & 31, (colour >> 5) & 31, colour & 31};
     const int32_t f = gTmsBoard.hooks.fadeFactor;
     if (f >= 0 && game != 1)
@@ -60,13 +60,18 @@ uint32_t GameClearColour(int game) {
 
 int GameState() {
     const TmsGameAddressTable *a = gTmsBoard.hooks.addresses;
-    if (!a)
-        return 0;
-    const uint8_t *p = tmsHostByte(a->entry[kAddrGameState]);
-    return p ? int(p[0] | p[1] << 8) : 0;
+    return a ? int(blitReadWord(a->entry[kAddrGameState])) : 0;
 }
 
 } // namespace
+
+uint16_t blitReadWord(uint32_t bitAddress) {
+    const uint32_t page = (bitAddress >> 19) & 0x1FFF, offset = (bitAddress >> 3) & 0xFFFF;
+    const uint8_t *p = page < kTmsPageCount ? gTmsBoard.pageTable[page] : nullptr;
+    if (!p || offset == 0xFFFF) // a word never straddles a page
+        return 0;
+    return uint16_t(p[offset] | p[offset + 1] << 8);
+}
 
 BlitRenderer::BlitRenderer() : fill(std::make_unique<uint8_t[]>(kFillBytes)) {
     std::memset(fill.get(), 1, kFillBytes);
@@ -171,7 +176,7 @@ void blitBindBoard() {
 void blitBeginFrame() {
     BlitRenderer &r = blitRenderer();
     if (gFramework)
-        geBeginCallList(gFramework->callLists[gFramework->callListIndex[0] & 1].get(), kCallListBytes);
+        geBeginCallList(gFramework->callLists[gFramework->callListIndex[0] & 1].get(), kBlitCallListBytes);
     geEnable(kGeTexture2D);
     geTexMode(kGeFormatT8, false);
     geClutMode(kGeFormat5551, 0, 0xFF);

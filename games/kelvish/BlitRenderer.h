@@ -14,6 +14,7 @@
 #include "host/GraphicsEngine.h"
 
 constexpr int kBlitMaxRecords = 544;
+constexpr size_t kBlitCallListBytes = 49152;   // each of the framework's two call-list buffers
 constexpr uint16_t kBlitShadowColour = 0xBEEF; // COLOUR of a shadow record
 constexpr uint16_t kBlitOpaqueBlack = 0x8000;
 

@@ -9,6 +9,7 @@
 #include "framework/sound/SoundMixer.h"
 #include "framework/video/Layer.h"
 #include "games/kelvish/BlitRenderer.h"
+#include "games/kelvish/KelvishBusyImage.h"
 #include "games/kelvish/KelvishLinks.h"
 #include "games/kelvish/SgLoader.h"
 #include "games/kelvish/TmsBoard.h"
@@ -217,6 +218,10 @@ int KelvishGame::IdleFrame() {
     fw->drawFlag = 0;
     if (busy) {
         fw->pcmMute = 1;
+        if (!gResumeScreenShown && fw->busyFlag) {
+            kelvishDrawBusyImage();
+            gPresentRequest = 1;
+        }
     } else {
         if (gResumeScreenShown)
             if (auto *psp = dynamic_cast<PSPFramework *>(fw))
