@@ -1,5 +1,5 @@
 // "sg1.sr", KELVISH's archive of the first fighting game on the demo disc: the demo program, its CMOS
-// image and a short tone for each effect the program calls.
+// image, its image index and data, and a short tone for each effect the program calls.
 #include <cmath>
 #include <string>
 
@@ -27,6 +27,8 @@ testkit::SrEntrySpec tone(int call, double pitch) {
 void writeKelvishArchive(const fs::path &classic) {
     writeCheckedArchive(classic / "SG1.SR", {{"sg1.rom", makeKelvishDemoProgram()},
                                              {"sg1eerom.rom", makeKelvishCmosImage()},
+                                             {"SG1IMAGEDATA.IDX", makeKelvishImageIndex()},
+                                             {"SG1IMAGEDATA.GFX", makeKelvishImageData()},
                                              tone(kKelvishDemoCrossCall, 440),
                                              tone(kKelvishDemoCircleCall, 660),
                                              tone(kKelvishDemoStartCall, 880)});

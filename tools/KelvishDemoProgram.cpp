@@ -1,6 +1,7 @@
 #include "tools/KelvishDemoProgram.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,20 @@ constexpr uint32_t kSoundLatch = 0x01E00000;
 constexpr uint32_t kDma = 0x01A80000; // one register every 16 bits: control first on this board
 constexpr uint32_t kDmaX = kDma + 0x40, kDmaY = kDma + 0x50, kDmaWidth = kDma + 0x60,
                    kDmaHeight = kDma + 0x70, kDmaColour = kDma + 0x90;
-constexpr uint32_t kFillBlit = 0x8000 | 12; // start, constant-colour fill
+constexpr uint32_t kFillBlit = 0x8000 | 12;  // start, constant-colour fill
+constexpr uint32_t kPaletteRam = 0x01800000; // 16-bit colours, x 5-5-5 (red high)
+// Palette entries the blits name by COLOUR (entry 0 is transparent) and the backdrop colour 63, which
+// the renderer clears the screen with.
+constexpr int kTitleColour = 1, kSquareColour = 2, kBackdropColour = 63;
+constexpr uint16_t kColours[][2] = {{kTitleColour, 0x7FE0},
+                                    {kSquareColour, 0x001F},
+                                    {kBackdropColour, 0x0C63},
+                                    {3, 0x7C00},
+                                    {4, 0x7FFF},
+                                    {5, 0x03E0}};
+constexpr uint32_t kDmaOffset = kDma + 0x10, kDmaSrcLow = kDma + 0x20, kDmaSrcHigh = kDma + 0x30;
+constexpr uint32_t kImageRom = 0x02000000; // the arrow is the first image of the image data
+constexpr int kArrowX = 120, kArrowY = 150;
 
 // Player 1's bits in input word A (pressed reads as 0).
 constexpr uint32_t kUp = 0x1, kDown = 0x2, kLeft = 0x4, kRight = 0x8, kStart = 0x40000, kCross = 0x10000000,
@@ -73,6 +87,24 @@ void emitFill(TmsAssembler &a) {
     a.MoveRsAbs(A0, kDma, 0);
 }
 
+// The arrow image at (x, y) drawn with `mode` (8 bits a pixel through the palette).
+void emitArrow(TmsAssembler &a, int x, int y, int mode) {
+    a.Movi(uint32_t(x), A0);
+    a.MoveRsAbs(A0, kDmaX, 0);
+    a.Movi(uint32_t(y), A0);
+    a.MoveRsAbs(A0, kDmaY, 0);
+    a.Movi(uint32_t(kKelvishDemoArrowSize), A0);
+    a.MoveRsAbs(A0, kDmaWidth, 0);
+    a.MoveRsAbs(A0, kDmaHeight, 0);
+    a.Xor(A0, A0);
+    a.MoveRsAbs(A0, kDmaOffset, 0);
+    a.MoveRsAbs(A0, kDmaSrcLow, 0);
+    a.Movi(kImageRom >> 16, A0);
+    a.MoveRsAbs(A0, kDmaSrcHigh, 0);
+    a.Movi(0x8000u | uint32_t(mode), A0);
+    a.MoveRsAbs(A0, kDma, 0);
+}
+
 // On a button newly pressed (bit set in A1, clear in A11) a sound-latch command with the call.
 void emitSoundOnPress(TmsAssembler &a, uint32_t bit, int call, const std::string &skip) {
     a.Move(A1, A0);
@@ -115,6 +147,10 @@ TmsAssembler assemble(const std::vector<std::pair<int, int>> &cells, uint32_t ta
     a.Setf(0, 0, 1);
     a.Movk(1, A0);
     a.MoveRsAbs(A0, kBlitEnable, 0);
+    for (const auto &[entry, colour] : kColours) {
+        a.Movi(colour, A0);
+        a.MoveRsAbs(A0, kPaletteRam + 16 * uint32_t(entry), 0);
+    }
     setIo(a, kVTOTAL, 290);
     setIo(a, kDPYINT, 250);
     setIo(a, kINTENB, 1u << kDisplayInterrupt);
@@ -146,7 +182,7 @@ TmsAssembler assemble(const std::vector<std::pair<int, int>> &cells, uint32_t ta
     a.Movi(uint32_t(cells.size()), A8);
     a.Movk(kCell - 2, A4);
     a.Movk(kCell - 2, A5);
-    a.Movi(0x7FE0, A6); // yellow
+    a.Movk(kTitleColour, A6);
     a.Label("cell");
     a.MovePostincRd(A13, A2, 0);
     a.MovePostincRd(A13, A3, 0);
@@ -158,8 +194,12 @@ TmsAssembler assemble(const std::vector<std::pair<int, int>> &cells, uint32_t ta
     a.Move(A10, A3);
     a.Movk(16, A4);
     a.Movk(16, A5);
-    a.Movi(0x001F, A6); // blue
+    a.Movk(kSquareColour, A6);
     emitFill(a);
+
+    // The arrow, then its mirror image beside it.
+    emitArrow(a, kArrowX, kArrowY, 1);
+    emitArrow(a, kArrowX + 2 * kKelvishDemoArrowSize + 40, kArrowY, 18);
     a.Jr(UC, "frame");
 
     a.Label("display");
@@ -189,6 +229,28 @@ std::vector<uint8_t> makeKelvishDemoProgram() {
     rom.SetVector(0, TmsRomImage::kStart);
     rom.SetVector(kDisplayInterrupt, a.AddressOf("display"));
     return rom.Bytes();
+}
+
+// An arrow pointing right in colours 3-5 (0 transparent around it), so a mirrored blit shows.
+std::vector<uint8_t> makeKelvishImageData() {
+    const int n = kKelvishDemoArrowSize;
+    std::vector<uint8_t> pixels(size_t(n * n), 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int dy = std::abs(2 * y - n + 1) / 2;
+            uint8_t c = 0;
+            if (x < n / 2 && dy < n / 8)
+                c = 4; // the shaft
+            else if (x >= n / 2 && dy <= n - 1 - x)
+                c = (x + dy) % 6 < 3 ? 3 : 5; // the head, striped
+            pixels[size_t(y * n + x)] = c;
+        }
+    return pixels;
+}
+
+std::vector<uint8_t> makeKelvishImageIndex() {
+    // One entry {start bit address 0, bank 0 at byte offset 0, unpacked}; the loader adds the end entry.
+    return std::vector<uint8_t>(8, 0);
 }
 
 // The CMOS image ("sg1eerom.rom" holds CMOS page offsets 0x4000-0x7FFF, one byte every two): settings with

@@ -263,8 +263,11 @@ public:
     uint8_t utilityDialog = 0; // the save-data utility's dialog owns the screen: layers are not drawn
     NamedTimerTable namedTimers;
     std::unique_ptr<uint8_t[]> displayList{new uint8_t[131072]};
-    std::unique_ptr<uint8_t[]> callLists[2]{std::unique_ptr<uint8_t[]>(new uint8_t[24576]),
-                                            std::unique_ptr<uint8_t[]>(new uint8_t[24576])};
+    // A fighting game's fullest frame (544 blits, each with a palette of its own, floor, shadows, borders)
+    // records about 30 KB.
+    static constexpr uint32_t kCallListBytes = 49152;
+    std::unique_ptr<uint8_t[]> callLists[2]{std::unique_ptr<uint8_t[]>(new uint8_t[kCallListBytes]),
+                                            std::unique_ptr<uint8_t[]>(new uint8_t[kCallListBytes])};
     int32_t gameIndex = 0;
     int32_t callListIndex[2] = {0, 1};
     int32_t callListSize = 0;

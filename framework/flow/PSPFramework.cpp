@@ -90,7 +90,7 @@ void PSPFramework::UpdateVolatileMemory() {
     if (HasVolatileMemory() && !WantsVolatileMemory()) {
         SetHasVolatileMemory(false);
         OpenDisplayList();
-        host::geBeginCallList(callLists[callListIndex[0]].get(), 24576);
+        host::geBeginCallList(callLists[callListIndex[0]].get(), kCallListBytes);
         callListSize = int32_t(host::geEndCallList());
         host::geFinishList();
         ConsolePrintf("RELEASING VOLATILE mem!");

@@ -8,6 +8,8 @@
 #include "framework/flow/PSPFramework.h"
 #include "framework/sound/SoundMixer.h"
 #include "framework/video/Layer.h"
+#include "games/kelvish/BlitRenderer.h"
+#include "games/kelvish/KelvishBusyImage.h"
 #include "games/kelvish/KelvishLinks.h"
 #include "games/kelvish/SgLoader.h"
 #include "games/kelvish/TmsBoard.h"
@@ -163,7 +165,12 @@ void KelvishGame::RunBoardFrame() {
     if (!loader.banks) // the first game streams no banks: nothing to resume
         if (auto *psp = dynamic_cast<PSPFramework *>(gFramework))
             psp->HideResumeScreen();
+    const bool drawn = gFramework && (gFramework->alwaysDraw || gFramework->drawFlag);
+    if (drawn)
+        blitBeginFrame();
     tmsRunFrame();
+    if (drawn)
+        blitEndFrame();
 }
 
 void KelvishGame::Update() {
@@ -211,6 +218,10 @@ int KelvishGame::IdleFrame() {
     fw->drawFlag = 0;
     if (busy) {
         fw->pcmMute = 1;
+        if (!gResumeScreenShown && fw->busyFlag) {
+            kelvishDrawBusyImage();
+            gPresentRequest = 1;
+        }
     } else {
         if (gResumeScreenShown)
             if (auto *psp = dynamic_cast<PSPFramework *>(fw))

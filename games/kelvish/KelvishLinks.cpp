@@ -4,6 +4,7 @@
 
 #include "framework/flow/Framework.h"
 #include "framework/flow/PSPFramework.h"
+#include "games/kelvish/BlitRenderer.h"
 #include "games/kelvish/KelvishHooks.h"
 #include "games/kelvish/KelvishSound.h"
 #include "games/kelvish/SgLoader.h"
@@ -20,6 +21,7 @@ void kelvishBindBoard() {
         kelvishSound().PlayCall(call);
     };
     l.loadSoundTable = [] { kelvishSound().LoadSoundTable(); };
+    blitBindBoard();
     l.loadImageIndex = blitLoadImageIndex;
     l.loadImageHoles = blitLoadImageHoles;
     l.setClearEachFrame = [](bool on) {

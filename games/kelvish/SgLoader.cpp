@@ -114,23 +114,48 @@ bool cSG_Loader::LoadPermanent(int bank, int firstSlot, int slots) {
 }
 
 uint8_t *cSG_Loader::FindBank(int bank) {
-    if (bank < 0)
-        return nullptr;
-    for (size_t i = 0; i < general.size(); ++i)
-        if (general[i].bank == bank && general[i].state != 1)
-            return SlotMemory(int(i));
-    for (size_t i = 0; i < character.size(); ++i)
-        if (character[i].bank == bank && character[i].state != 1)
-            return SlotMemory(generalSlots - characterSlots + int(i));
-    for (size_t i = 0; i < holes.size(); ++i)
-        if (holes[i].bank == bank && holes[i].state != 1)
-            return SlotMemory(totalSlots - holeSlots + int(i));
-    uint8_t *base = links.volatileBase ? links.volatileBase() : nullptr;
-    if (cacheActive && base)
-        for (size_t i = 0; i < cache.size(); ++i)
-            if (cache[i].bank == bank)
-                return base + i * kSlotBytes;
-    return nullptr;
+    return FindBank(bank, nullptr);
+}
+
+uint8_t *cSG_Loader::FindBank(int bank, size_t *bytes) {
+    size_t extent = 0;
+    uint8_t *found = nullptr;
+    if (bank < 0) {
+    } else if (game == 18 && !general.empty() && general[0].bank == bank) {
+        found = imageSpace.get(); // the first game's whole image data
+        extent = imageSpaceBytes;
+    } else {
+        for (size_t i = 0; !found && i < general.size(); ++i)
+            if (general[i].bank == bank && general[i].state != 1) {
+                found = SlotMemory(int(i));
+                size_t slots = 1; // a permanent bank runs over the slots that follow it
+                while (general[i].state == 3 && i + slots < general.size() && general[i + slots].state == 3 &&
+                       general[i + slots].bank < 0)
+                    ++slots;
+                extent = slots * kSlotBytes;
+            }
+        for (size_t i = 0; !found && i < character.size(); ++i)
+            if (character[i].bank == bank && character[i].state != 1) {
+                found = SlotMemory(generalSlots - characterSlots + int(i));
+                extent = kSlotBytes;
+            }
+        for (size_t i = 0; !found && i < holes.size(); ++i)
+            if (holes[i].bank == bank && holes[i].state != 1) {
+                found = SlotMemory(totalSlots - holeSlots + int(i));
+                extent = kSlotBytes;
+            }
+        uint8_t *base = links.volatileBase ? links.volatileBase() : nullptr;
+        const size_t volatileBytes = links.volatileSize ? links.volatileSize() : 0;
+        if (cacheActive && base)
+            for (size_t i = 0; !found && i < cache.size(); ++i)
+                if (cache[i].bank == bank && (i + 1) * kSlotBytes <= volatileBytes) {
+                    found = base + i * kSlotBytes;
+                    extent = kSlotBytes;
+                }
+    }
+    if (bytes)
+        *bytes = found ? extent : 0;
+    return found;
 }
 
 bool cSG_Loader::LoadImageIndex(const char *file, uint32_t imageRomStart, uint32_t imageRomEnd) {

@@ -62,6 +62,8 @@ public:
     bool Poll();
     // Where bank lives now, or null: general, character and hole slots; a loading slot is not resident.
     uint8_t *FindBank(int bank);
+    // The same, with the bytes the bank may be read over (its slots, the image space, a cache entry).
+    uint8_t *FindBank(int bank, size_t *bytes);
     void ClearImageHoles();
 
     // Reads the index whole (bounded by its entry) and checks it; false, with a log line, for a bad one.

@@ -30,15 +30,24 @@ TEST_F(KelvishDemoProgram, DrawsTheTitleAndTheSquareEveryFrame) {
     Frame(0);
     for (int f = 0; f < 3; ++f) {
         const auto blits = Frame(0);
-        ASSERT_EQ(blits.size(), size_t(kKelvishDemoTitleCells + 1)) << "frame " << f;
+        ASSERT_EQ(blits.size(), size_t(kKelvishDemoTitleCells + 3)) << "frame " << f;
         EXPECT_EQ(blits.front().x, 88);
         EXPECT_EQ(blits.front().y, 40);
         EXPECT_EQ(blits.front().width, 6);
-        EXPECT_EQ(blits.back().width, 16);
-        EXPECT_EQ(blits.back().height, 16);
-        EXPECT_EQ(blits.back().x, 192);
-        EXPECT_EQ(blits.back().y, 160);
-        EXPECT_EQ(blits.back().control & 0x3F, 12) << "a constant-colour fill";
+        const sTmsBlit &square = blits[kKelvishDemoTitleCells];
+        EXPECT_EQ(square.width, 16);
+        EXPECT_EQ(square.height, 16);
+        EXPECT_EQ(square.x, 192);
+        EXPECT_EQ(square.y, 160);
+        EXPECT_EQ(square.control & 0x3F, 12) << "a constant-colour fill";
+        // The arrow image from the start of the image ROM, then mirrored.
+        for (int i = 1; i <= 2; ++i) {
+            const sTmsBlit &arrow = blits[size_t(kKelvishDemoTitleCells + i)];
+            EXPECT_EQ(arrow.source, 0x02000000u);
+            EXPECT_EQ(arrow.width, kKelvishDemoArrowSize);
+            EXPECT_EQ(arrow.firstColumn, kKelvishDemoArrowSize) << "the row stride";
+            EXPECT_EQ(arrow.control & 0x3F, i == 1 ? 1 : 18);
+        }
     }
 }
 
@@ -55,7 +64,8 @@ TEST_F(KelvishDemoProgram, PadMovesTheSquareInsideTheScreen) {
         for (int f = 0; f < c.frames; ++f)
             blits = Frame(c.held);
         ASSERT_FALSE(blits.empty());
-        EXPECT_EQ(blits.back().x, c.x) << "held " << c.held << " for " << c.frames;
+        ASSERT_GT(blits.size(), size_t(kKelvishDemoTitleCells));
+        EXPECT_EQ(blits[kKelvishDemoTitleCells].x, c.x) << "held " << c.held << " for " << c.frames;
     }
 }
 

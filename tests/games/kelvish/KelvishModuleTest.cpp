@@ -1,5 +1,8 @@
-// KELVISH end to end on the demo disc, headless with scripted pads: the sound calls the demo cartridge
-// sends are those the script's presses provoke, and the pause menu's exit hands over to the front end.
+// KELVISH end to end on the demo disc, headless with scripted pads: the frame hashes of a scripted game
+// (START, moves, buttons, a pause) and its sound calls against the goldens (sg1-600.png shows frame 600),
+// the sound calls the demo cartridge sends are those the script's presses provoke, and the pause menu's
+// exit hands over to the front end with the cartridge's score table in the block.
+// Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/kelvish_module_test
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "framework/state/PersistentDataManager.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -16,6 +20,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
+const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/kelvish/golden";
+constexpr size_t kBlockSize = 26176;
+constexpr int kFirstGameIndex = 18;
+constexpr size_t kCurrentGame = 23252; // offset of the current game's index in the block
 
 class KelvishModule : public ::testing::Test {
 protected:
@@ -37,6 +45,19 @@ protected:
                 {"QVL_DEBUG", "1"},
                 {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
     }
+    // The captured hand-over area without its first line (the module name).
+    std::vector<uint8_t> CapturedArea() {
+        std::vector<uint8_t> bytes = readBytes(dir + "/launch");
+        const auto nl = std::find(bytes.begin(), bytes.end(), uint8_t('\n'));
+        return nl == bytes.end() ? std::vector<uint8_t>{} : std::vector<uint8_t>(nl + 1, bytes.end());
+    }
+    // Where the block's data starts: after the strings, the empty one and the block's 8-byte header.
+    static size_t BlockData(const std::vector<uint8_t> &area) {
+        size_t at = 0;
+        while (at < area.size() && !(area[at] == 0 && (at == 0 || area[at - 1] == 0)))
+            ++at;
+        return at + 1 + 8;
+    }
     std::string dir;
 };
 
@@ -45,7 +66,61 @@ const char kPlay[] =
     "100 press RIGHT\n160 release RIGHT\n200 press CROSS\n240 release CROSS\n250 tap CIRCLE\n"
     "300 tap START\n";
 
+// START, the square moved right, up-left and down, cross and circle, and a pause resumed from its menu.
+const char kGame[] = "120 tap START\n150 press RIGHT\n190 release RIGHT\n200 tap CROSS\n230 press UP LEFT\n"
+                     "260 release ALL\n280 tap CIRCLE\n320 tap SELECT\n+40 tap CROSS\n420 press DOWN\n"
+                     "450 release DOWN\n480 tap CROSS\n";
+
+// The sound calls in the log in order, wherever their line starts (a pause message may run into one).
+std::string SoundCalls(const std::string &log) {
+    const std::string key = "SG sound call ";
+    std::string calls;
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        const size_t end = log.find('\n', at);
+        calls += log.substr(at + key.size(), end - at - key.size()) + " ";
+    }
+    return calls;
+}
+
+std::vector<std::string> Hashes(const std::string &frames) {
+    std::vector<std::string> hashes;
+    std::istringstream in(frames);
+    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
+        hashes.push_back(hash);
+    return hashes;
+}
+
 } // namespace
+
+TEST_F(KelvishModule, ScriptedGameMatchesTheGoldens) {
+    auto env = Environment(kGame, "700");
+    env["QVL_FRAME_LOG"] = dir + "/frames.log";
+    env["QVL_CAPTURE_DIR"] = dir + "/capture";
+    env["QVL_CAPTURE_FRAMES"] = "600";
+    fs::create_directories(dir + "/capture");
+    ModuleRun run = runModule(binDirectory() + "/KELVISH", env, {}, {"-game", "sg1"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::string frames = readFile(dir + "/frames.log");
+    const std::vector<std::string> hashes = Hashes(frames);
+    ASSERT_EQ(hashes.size(), 700u);
+    EXPECT_NE(hashes[140], hashes[200]) << "the square moved";
+    EXPECT_NE(hashes[300], hashes[340]) << "the pause menu shows";
+    EXPECT_EQ(hashes[600], hashes[690]) << "nothing moves after the last press";
+    const std::string sounds = SoundCalls(run.log);
+    EXPECT_EQ(sounds, "50 48 49 48 ") << "START, cross, circle, and cross after the pause";
+    if (updatingGoldens()) {
+        fs::create_directories(kGoldenDir);
+        std::ofstream(kGoldenDir + "/sg1.log") << sounds;
+        std::ofstream(kGoldenDir + "/sg1.framelog") << frames;
+        for (const auto &entry : fs::directory_iterator(dir + "/capture"))
+            if (entry.path().extension() == ".png")
+                fs::copy_file(entry.path(), kGoldenDir + "/sg1-600.png",
+                              fs::copy_options::overwrite_existing);
+        return;
+    }
+    EXPECT_EQ(sounds, readFile(kGoldenDir + "/sg1.log"));
+    EXPECT_EQ(frames, readFile(kGoldenDir + "/sg1.framelog")) << "frame log in " << dir;
+}
 
 TEST_F(KelvishModule, PressesSendTheirSoundCalls) {
     auto env = Environment(kPlay, "400");
@@ -59,14 +134,50 @@ TEST_F(KelvishModule, PressesSendTheirSoundCalls) {
     EXPECT_EQ(std::count(frames.begin(), frames.end(), '\n'), 400);
 }
 
-TEST_F(KelvishModule, ExitHandsOverToTheFrontEnd) {
+TEST_F(KelvishModule, ExitHandsOverToTheFrontEndWithTheScoreTable) {
     const std::string script =
         std::string(kPlay) +
         "350 tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
-    ModuleRun run = runModule(binDirectory() + "/KELVISH", Environment(script, "900"), {}, {"-game", "sg1"});
-    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ModuleRun first =
+        runModule(binDirectory() + "/KELVISH", Environment(script, "900"), {}, {"-game", "sg1"});
+    ASSERT_EQ(first.exitCode, 0) << first.log;
     const std::string launch = readFile(dir + "/launch");
     EXPECT_EQ(launch.rfind("VOSH_FE", 0), 0u) << launch.substr(0, 80);
+
+    // Launched again as the front end launches it, with the first game current: its CMOS score table
+    // comes back in the block.
+    std::vector<uint8_t> area = CapturedArea();
+    const std::string clb("-clb", 5), game = std::string("-game", 6) + std::string("sg1", 4);
+    const auto clbAt = std::search(area.begin(), area.end(), clb.begin(), clb.end());
+    ASSERT_NE(clbAt, area.end()) << first.log;
+    area.insert(clbAt, game.begin(), game.end());
+    const size_t data = BlockData(area);
+    ASSERT_GT(area.size(), data + kBlockSize);
+    area[data + kCurrentGame] = uint8_t(kFirstGameIndex);
+    area[data + kCurrentGame + 1] = area[data + kCurrentGame + 2] = area[data + kCurrentGame + 3] = 0;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < kBlockSize; ++i)
+        sum += area[data + i];
+    for (int i = 0; i < 4; ++i)
+        area[data - 4 + size_t(i)] = uint8_t(~sum >> (8 * i));
+    fs::remove(dir + "/launch");
+    ModuleRun second = runModule(binDirectory() + "/KELVISH", Environment(script, "900"), area);
+    ASSERT_EQ(second.exitCode, 0) << second.log;
+
+    area = CapturedArea();
+    const size_t back = BlockData(area);
+    ASSERT_GE(area.size(), back + kBlockSize) << second.log;
+    cPersistentDataManager store;
+    std::copy(area.begin() + long(back), area.begin() + long(back + kBlockSize), store.GetData());
+    store.DefineAllHighScoreTables();
+    char *name = nullptr;
+    uint32_t best = 0, next = 0;
+    ASSERT_TRUE(store.GetHighScore(kFirstGameIndex, 0, &name, 0, &best, -1));
+    store.GetHighScore(kFirstGameIndex, 0, nullptr, 1, &next, -1);
+    EXPECT_EQ(best & 0xFFFF, 1500u) << second.log;
+    EXPECT_EQ(next & 0xFFFF, 1400u);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::string(name, 3), "KLV");
 }
 
 TEST_F(KelvishModule, UnknownKeyStartsNoGame) {
