@@ -127,7 +127,9 @@ void DrawShadows(BlitRenderer &r, const sBlitRecord &floor) {
             shadow.height = uint16_t(height);
             shadow.firstColumn = 0;
             shadow.x = s.mirrored ? s.x + width - xOffset - 1 : s.x - xOffset;
-            shadow.y = y + (gTmsBoard.hooks.drawAll ? 0 : 256);
+            // Given on screen: put back the 256 that the record's y rule takes off.
+            const bool kept = gTmsBoard.hooks.drawAll || (gTmsBoard.displayStartRow & 0x100);
+            shadow.y = y + (kept ? 0 : 256);
             shadow.control = uint16_t((word(8) & 0xF080) | (s.mirrored ? 0x10 : 0));
             shadow.colour = kBlitShadowColour;
             shadow.xScale = shadow.yScale = 256;

@@ -392,3 +392,70 @@ TEST_F(BlitRendererTest, FirstGamePathFillsImagesAndBadBlits) {
     EXPECT_EQ(record.logs.back().rfind("BAD BLIT: src = 0x2013c00, w = 8, h = 2, stride = 8", 0), 0u)
         << record.logs.back();
 }
+
+namespace {
+
+// Where the test's fighter stands and its object list lies; the list has no end when `endless`.
+struct ShadowScene {
+    static inline uint32_t list = 0x01010000;
+    static bool Source(int fighter, sShadowSource *s) {
+        if (fighter != 0)
+            return false;
+        s->objectList = list;
+        s->x = 200;
+        s->yBase = 50;
+        s->floorLine = 100;
+        s->mirrored = false;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(BlitRendererTest, ShadowsFollowTheFloorAndTheirListIsCapped) {
+    Start(2);
+    Index({{0, Info(0, false, 0)}});
+    Image(0, 8, 8, [](int, int) { return uint8_t(1); });
+    cSG_Loader &loader = sgLoader();
+    loader.level[0].bank = 0;
+    loader.level[0].state = 2;
+    blitRenderer().links.shadowSource = ShadowScene::Source;
+    sPlayerRecord &p = gTmsBoard.hooks.players[0];
+    auto object = [&](int n, uint32_t source, int xOffset, int d) {
+        const uint32_t at = ShadowScene::list + uint32_t(n) * 14 * 8;
+        Poke(at, 32, source);
+        Poke(at + 32, 16, 8);
+        Poke(at + 48, 16, 8);
+        Poke(at + 64, 16, 0);
+        Poke(at + 80, 16, uint16_t(xOffset));
+        Poke(at + 96, 16, uint16_t(d));
+    };
+    auto frame = [&] {
+        Frame([&] {
+            Record(kRom, 2, 2, 300, 256 + 20, 0);
+            Record(kRom + 0x5000000, 0, 0, 0, 300, 0, 0, 0, 0, 0, true); // floor far below the screen
+        });
+    };
+    object(0, kRom, 20, 40); // y = 100 - (100 - 40) / 4 + 50 = 135
+    object(1, 0, 0, 0);
+    p.taken = 1;
+    p.objectAttribute = 0x10;
+    frame();
+    // x = 200 - 20 = 180, picture offset -15: 165; 8 rows at a quarter: 2 rows from 135 + 9.
+    EXPECT_EQ(Pixel(165, 144), kBlack);
+    EXPECT_EQ(Pixel(172, 145), kBlack);
+    EXPECT_EQ(Pixel(165, 146), kBackground);
+    EXPECT_EQ(Pixel(164, 144), kBackground);
+
+    p.objectAttribute = 0x30; // bit 5: no shadow
+    frame();
+    EXPECT_EQ(Pixel(165, 144), kBackground);
+
+    // A list that never ends draws a bounded number of shadows.
+    p.objectAttribute = 0x10;
+    for (int n = 0; n < kBlitMaxShadowObjects + 8; ++n)
+        object(n, kRom, 20 - n, 40);
+    frame();
+    EXPECT_EQ(Pixel(165 + kBlitMaxShadowObjects - 1, 144), kBlack);
+    EXPECT_EQ(Pixel(165 + 7 + kBlitMaxShadowObjects, 144), kBackground);
+}
