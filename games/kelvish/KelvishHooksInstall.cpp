@@ -22,7 +22,7 @@ bool namesRegister(uint16_t word) {
     for (uint16_t f : kForms)
         if ((word & 0xFFE0) == f)
             return true;
-    return false;
+    return (word & 0xFDE0) == 0x05A0; // MOVE @address,Rd of either field
 }
 
 // A graphics-engine table of 256 colours: the game's 16, then transparent entries, so a blit whose pixels
