@@ -17,7 +17,8 @@ constexpr int kKelvishShapeImageSize = 32;
 std::vector<uint8_t> makeKelvishShapeProgram(int game);
 
 // The frame (display-interrupt count) on which the program reports: the number of DMA frames the object
-// walk queued, times 3 (192 bits a frame over 64), as one sound call, then kKelvishShapeCounterCall when the cycle counter answered.
+// walk queued, times 3 (192 bits a frame over 64), as one sound call, then kKelvishShapeCounterCall when the
+// cycle counter answered.
 constexpr int kKelvishShapeReportFrame = 300;
 constexpr int kKelvishShapeObjects = 3;
 constexpr int kKelvishShapeCounterCall = 77;

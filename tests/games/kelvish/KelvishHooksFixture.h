@@ -90,7 +90,8 @@ protected:
         l.setFloorScale = [](int32_t s) { gHookRecord->floorScales.push_back(s); };
         l.pushScreenImage = [](const void *pixels, int w, int h, int x, int y) {
             const auto *p = static_cast<const uint8_t *>(pixels);
-            gHookRecord->images.push_back({std::vector<uint8_t>(p, p + KelvishHackState::kCaptureBytes), w, h, x, y});
+            gHookRecord->images.push_back(
+                {std::vector<uint8_t>(p, p + KelvishHackState::kCaptureBytes), w, h, x, y});
         };
         l.pendingScreenImages = [] { return gHookRecord->pending; };
         l.resetPendingScreenImages = [] { gHookRecord->pending = 0; };

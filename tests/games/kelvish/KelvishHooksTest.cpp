@@ -88,7 +88,8 @@ TEST_F(KelvishHookInstall, EveryListedWordHoldsItsHookAndNopRangesHaveTheirLengt
 }
 
 TEST_F(KelvishHookInstall, ForcedPalettesAndResetValues) {
-    const uint16_t second[16] = {0x0000, 0xFE08, 0, 0, 0, 0, 0, 0x83E0, 0x83E0, 0, 0, 0, 0, 0x801F, 0, 0x8000};
+    const uint16_t second[16] = {0x0000, 0xFE08, 0, 0, 0, 0,      0, 0x83E0,
+                                 0x83E0, 0,      0, 0, 0, 0x801F, 0, 0x8000};
     const uint16_t third[16] = {0x0000, 0x8000, 0x8842, 0x9084, 0x98C6, 0xA108, 0xA94A, 0xB18C,
                                 0xB9CE, 0xC210, 0xCA52, 0xD294, 0xDAD6, 0xE318, 0xEB5A, 0xFFFF};
     for (int g = 1; g <= 2; ++g) {
@@ -148,7 +149,7 @@ TEST_F(KelvishHook, CycleCounterGrowsThroughASliceAndRestartsAfterEach) {
     const Step steps[] = {
         {budget, uint32_t(-(budget - 2))}, // slice start
         {budget - 40, uint32_t(-(budget - 42))},
-        {2, 0}, // the slice's last cycles: zero, Z set
+        {2, 0},                            // the slice's last cycles: zero, Z set
         {budget, uint32_t(-(budget - 2))}, // the next slice starts again
     };
     for (const Step &s : steps) {
@@ -250,10 +251,11 @@ TEST_F(KelvishHookUnits, WaitingLoopsWirelessTrackingAndFades) {
              EXPECT_EQ(gTmsBoard.hooks.fighterTracking, 1);
              EXPECT_EQ(tmsReadBits(Var(kAddrCallaCleared), 16), 0u);
          }},
-        {"CALLA site A stops it", 2, 0xFF955710, [](KelvishHooksFixture &) { gTmsBoard.hooks.fighterTracking = 1; },
-         0, [] { EXPECT_EQ(gTmsBoard.hooks.fighterTracking, 0); }},
-        {"bank-set start", 1, 0xFFA26150, [](KelvishHooksFixture &) { gTmsBoard.hooks.forcedPaletteFlag = 1; },
-         0xFFA26150 + 48,
+        {"CALLA site A stops it", 2, 0xFF955710,
+         [](KelvishHooksFixture &) { gTmsBoard.hooks.fighterTracking = 1; }, 0,
+         [] { EXPECT_EQ(gTmsBoard.hooks.fighterTracking, 0); }},
+        {"bank-set start", 1, 0xFFA26150,
+         [](KelvishHooksFixture &) { gTmsBoard.hooks.forcedPaletteFlag = 1; }, 0xFFA26150 + 48,
          [] {
              EXPECT_EQ(tmsReadBits(Var(kAddrBlitEnable), 16), 1u);
              EXPECT_EQ(gTmsBoard.hooks.drawAll, 1);
@@ -276,7 +278,8 @@ TEST_F(KelvishHookUnits, WaitingLoopsWirelessTrackingAndFades) {
              EXPECT_EQ(gTmsBoard.hooks.fixedBorder, 1);
              EXPECT_EQ(gTmsBoard.hooks.drawAll, 1);
          }},
-        {"first game: capture skip and black clear", 0, 0xFFDEAF40, [](KelvishHooksFixture &) {}, 0xFFDEAF40 + 32,
+        {"first game: capture skip and black clear", 0, 0xFFDEAF40, [](KelvishHooksFixture &) {},
+         0xFFDEAF40 + 32,
          [] {
              EXPECT_EQ(A(3), 0x1Fu);
              EXPECT_EQ(gTmsBoard.hooks.blackClear, 1);

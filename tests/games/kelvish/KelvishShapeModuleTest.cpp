@@ -48,7 +48,8 @@ TEST_F(KelvishShapeModule, HooksRunInBothGames) {
         const std::string expected = "SG sound call " + std::to_string(2 * 3) + "\nSG sound call " +
                                      std::to_string(kKelvishShapeCounterCall) + "\n";
         EXPECT_EQ(linesStartingWith(run.log, "SG sound call "), expected) << run.log;
-        EXPECT_EQ(run.log.find(" holds "), std::string::npos) << "the cartridge has every word the hooks expect";
+        EXPECT_EQ(run.log.find(" holds "), std::string::npos)
+            << "the cartridge has every word the hooks expect";
         EXPECT_EQ(run.log.find("names no register"), std::string::npos);
     }
 }
