@@ -53,6 +53,10 @@ struct HookRecord {
     int pending = 0;
     uint16_t screenPalette[512] = {};
     bool wireless = false;
+    uint32_t clearColour = 0;
+    int blitListsEmptied = 0;
+    bool clearEachFrame = false;
+    int xOffset = 0, sideBorder = 0;
 };
 inline HookRecord *gHookRecord = nullptr;
 
@@ -96,6 +100,13 @@ protected:
         l.pendingScreenImages = [] { return gHookRecord->pending; };
         l.resetPendingScreenImages = [] { gHookRecord->pending = 0; };
         l.screenImagePalette = [] { return gHookRecord->screenPalette; };
+        l.setGraphicsClearColour = [](uint32_t c) { gHookRecord->clearColour = c; };
+        l.emptyBlitList = [] { ++gHookRecord->blitListsEmptied; };
+        l.setClearEachFrame = [](bool on) { gHookRecord->clearEachFrame = on; };
+        l.setPictureOffset = [](int x, int border) {
+            gHookRecord->xOffset = x;
+            gHookRecord->sideBorder = border;
+        };
     }
 
     // Binds the bank sets to a recording loader with the given tables (the game's own by default).
