@@ -18,7 +18,8 @@ std::vector<FighterGroup> groupsFromBankNames(const std::vector<sBankName> &name
         if (!names[i].fighter || names[i].shortName.empty())
             continue;
         const std::string stem = names[i].shortName.substr(0, names[i].shortName.size() - 1);
-        if (!groups.empty() && groups.back().name == stem && groups.back().first + groups.back().count == int(i))
+        if (!groups.empty() && groups.back().name == stem &&
+            groups.back().first + groups.back().count == int(i))
             ++groups.back().count;
         else
             groups.push_back({stem, 1, int(i)});
@@ -225,7 +226,8 @@ void BankSets::LoadLevelSet() {
     int last = e - 1;
     if (tables.floorsAtEnd == 2 && e > s) {
         if (Entry(size_t(e - 1)) != -1)
-            loader->LoadLevelBank("floor_" + std::to_string(Entry(size_t(e - 1))), Entry(size_t(e - 1)), true);
+            loader->LoadLevelBank("floor_" + std::to_string(Entry(size_t(e - 1))), Entry(size_t(e - 1)),
+                                  true);
         last = e - 2;
     }
     if (last >= s) {
@@ -237,8 +239,8 @@ void BankSets::LoadLevelSet() {
     }
 
     const int hole = loader->FirstHoleBank();
-    const bool excepted =
-        std::find(tables.skipExceptions.begin(), tables.skipExceptions.end(), hole) != tables.skipExceptions.end();
+    const bool excepted = std::find(tables.skipExceptions.begin(), tables.skipExceptions.end(), hole) !=
+                          tables.skipExceptions.end();
     const int skip = hole >= 0 && !excepted ? 1 : 0;
     for (const FighterGroup &g : tables.groups)
         if (g.first == f1 || g.first == f2)

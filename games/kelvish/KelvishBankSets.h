@@ -30,15 +30,15 @@ struct FighterGroup {
 };
 
 struct BankSetTables {
-    std::vector<int> attract;                             // ended by -1
-    std::vector<int> characterSelect;                     // ended by -1
-    std::vector<std::pair<int, bool>> selectHoles;        // bank, urgent
-    std::vector<int> levelTable;                          // level n: [levelTable[n], levelTable[n + 1])
-    std::vector<int> levelBanks;                          // -1 for none; floors at each range's end
-    std::vector<int> fighterNumbers;                      // program's fighter number -> first bank
-    std::vector<FighterGroup> groups;                     // in bank order
-    std::vector<std::vector<int>> hookLists;              // the hooks' bank lists by number, ended by -1
-    std::vector<int> skipExceptions;                      // first-hole banks that do not skip a group's first
+    std::vector<int> attract;                      // ended by -1
+    std::vector<int> characterSelect;              // ended by -1
+    std::vector<std::pair<int, bool>> selectHoles; // bank, urgent
+    std::vector<int> levelTable;                   // level n: [levelTable[n], levelTable[n + 1])
+    std::vector<int> levelBanks;                   // -1 for none; floors at each range's end
+    std::vector<int> fighterNumbers;               // program's fighter number -> first bank
+    std::vector<FighterGroup> groups;              // in bank order
+    std::vector<std::vector<int>> hookLists;       // the hooks' bank lists by number, ended by -1
+    std::vector<int> skipExceptions;               // first-hole banks that do not skip a group's first
     int levelCount = 0;
     int specialGroup = -1; // first bank of the group also asked for on its own
     int floorsAtEnd = 1;   // entries at a range's end that are floors (third game: 2)

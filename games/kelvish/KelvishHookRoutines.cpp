@@ -14,10 +14,9 @@ constexpr int kFadeColourCap = 65536; // the fade loop's colour count comes from
 constexpr int kEnd = -1;
 
 // Third game: seven sub-lists of banks, each ended by -1, then six empty ones.
-constexpr int kSubLists[] = {1,    37,   2,    38,   39,   0,    kEnd, 4,    7,    5,    8,    6,
-                             kEnd, 33,   19,   34,   20,   kEnd, 15,   47,   16,   48,   kEnd, 23,
-                             51,   24,   52,   kEnd, 11,   28,   12,   29,   10,   kEnd, 58,   kEnd,
-                             kEnd, kEnd, kEnd, kEnd, kEnd, kEnd};
+constexpr int kSubLists[] = {1,  37, 2,  38,   39, 0,    kEnd, 4,    7,    5,    8,    6,    kEnd, 33,
+                             19, 34, 20, kEnd, 15, 47,   16,   48,   kEnd, 23,   51,   24,   52,   kEnd,
+                             11, 28, 12, 29,   10, kEnd, 58,   kEnd, kEnd, kEnd, kEnd, kEnd, kEnd, kEnd};
 
 // Game colour (red in bits 10-14) to the graphics engine's order (red in bits 0-4), opaque.
 uint16_t convertColour(uint32_t c) {

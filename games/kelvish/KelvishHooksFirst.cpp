@@ -29,4 +29,5 @@ const KelvishNopRange kNops[] = {
 
 } // namespace
 
-const KelvishHookTable kFirstGameHooks = {kSites, int(std::size(kSites)), kNops, int(std::size(kNops)), nullptr, 0};
+const KelvishHookTable kFirstGameHooks = {
+    kSites, int(std::size(kSites)), kNops, int(std::size(kNops)), nullptr, 0};

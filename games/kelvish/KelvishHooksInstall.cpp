@@ -22,14 +22,15 @@ bool namesRegister(uint16_t word) {
     for (uint16_t f : kForms)
         if ((word & 0xFFE0) == f)
             return true;
-    return false;
+    return (word & 0xFDE0) == 0x05A0; // MOVE @address,Rd of either field
 }
 
 // A graphics-engine table of 256 colours: the game's 16, then transparent entries, so a blit whose pixels
 // reach past 15 reads inside the table.
 using ForcedPalette = std::array<uint16_t, 256>;
 
-constexpr ForcedPalette kSecondForced = {0x0000, 0xFE08, 0, 0, 0, 0, 0, 0x83E0, 0x83E0, 0, 0, 0, 0, 0x801F, 0, 0x8000};
+constexpr ForcedPalette kSecondForced = {0x0000, 0xFE08, 0, 0, 0, 0,      0, 0x83E0,
+                                         0x83E0, 0,      0, 0, 0, 0x801F, 0, 0x8000};
 
 constexpr ForcedPalette ThirdForced() {
     ForcedPalette p{};
@@ -113,7 +114,8 @@ void installProgramHooks() {
         installCallaSites(a->callaSitesA, hookCallaSiteA);
         installCallaSites(a->callaSitesB, hookCallaSiteB);
         state().forcedPalette = (set == 3 ? kSecondForced : kThirdForced).data();
-        if (set == 4 && (programWord(kCallrSite) != kCallrWord || programWord(kCallrSite + 16) != kCallrDisplacement))
+        if (set == 4 &&
+            (programWord(kCallrSite) != kCallrWord || programWord(kCallrSite + 16) != kCallrDisplacement))
             hookLog("CALLR site %08X holds %04X %04X\n", unsigned(kCallrSite), programWord(kCallrSite),
                     programWord(kCallrSite + 16));
         const int game = set - 1;

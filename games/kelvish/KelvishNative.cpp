@@ -8,9 +8,9 @@ namespace khook {
 
 namespace {
 
-constexpr int kChainStageCap = 1 << 18;   // stages of one object-list walk (a few per object or part)
-constexpr int kListNodeCap = 65536;       // nodes of one sort pass
-constexpr int kReaderStepCap = 65536;     // values one list reader takes
+constexpr int kChainStageCap = 1 << 18;        // stages of one object-list walk (a few per object or part)
+constexpr int kListNodeCap = 65536;            // nodes of one sort pass
+constexpr int kReaderStepCap = 65536;          // values one list reader takes
 constexpr uint32_t kIntenbDmaBit = 0xC0000111; // INTENB bit 1: DMA-complete interrupt enable
 
 struct ChainBinding {

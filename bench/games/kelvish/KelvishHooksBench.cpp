@@ -1,10 +1,17 @@
 // 300 objects through the native object-list walk and the DMA hand-over of the second game, each object one
-// blit record.
+// blit record; and one board frame of the second game's demo cartridge with its hooks (361 cycles a line,
+// the program sets VTOTAL 290), without drawing.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "cpu/tms34010/Tms34010.h"
+#include "framework/files/ResourceArchive.h"
 #include "games/kelvish/KelvishHooks.h"
 #include "games/kelvish/TmsBoard.h"
+#include "host/Options.h"
+#include "testkit/common/ArchiveWriter.h"
+#include "tools/KelvishShapeProgram.h"
 
 namespace {
 
@@ -65,6 +72,34 @@ void BM_NativeObjectChain300(benchmark::State &state) {
     tmsMachineShutdown();
 }
 BENCHMARK(BM_NativeObjectChain300)->Unit(benchmark::kMicrosecond);
+
+void BM_DemoCartridgeFrame(benchmark::State &state) {
+    const auto root = std::filesystem::temp_directory_path() / "qvl-kelvish-hooks-bench";
+    std::filesystem::create_directories(root / "classic");
+    host::hostOptionsForTest().discRoot = root.string();
+    host::hostOptionsForTest().hostRoot = root.string();
+    testkit::writeSrArchive((root / "classic" / "SG2.SR").string(),
+                            {{"sg2.rom", makeKelvishShapeProgram(2)}});
+    srOpenArchive("sg2.sr");
+    tmsMachineShutdown();
+    tmsResetBoardState();
+    tmsConfigureBoard(2);
+    tmsSelectRomSet(3);
+    gTmsBoard.links.blitRecord = [](const sTmsBlit &) { ++gBlits; };
+    gTmsBoard.links.installProgramHooks = installProgramHooks;
+    tmsMachineInit();
+    for (int i = 0; i < 10; ++i)
+        tmsRunFrame(); // past the set-up
+    gBlits = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tmsRunFrame());
+    state.counters["blits"] = benchmark::Counter(double(gBlits) / double(state.iterations()));
+    state.counters["lines"] = double(tmsIoRead(kVTOTAL));
+    tmsMachineShutdown();
+    srCloseArchive();
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_DemoCartridgeFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -185,17 +185,17 @@ TEST_F(KelvishRoutines, MatchStartAndAlternatingBankLoads) {
     RecordLoads(bankSetTablesFor(3));
     Run(0xFF944920);
     const std::vector<std::string> start = {
-        "clear banks",  "character 63 0 1", "character 97 1 1", "character 61 2 1", "character 86 3 1",
-        "level floor_1 1 1", "request 62 1", "request 1 0",     "request 37 0",     "request 2 0",
-        "request 38 0", "request 39 0",     "request 0 0"};
+        "clear banks",       "character 63 0 1", "character 97 1 1", "character 61 2 1", "character 86 3 1",
+        "level floor_1 1 1", "request 62 1",     "request 1 0",      "request 37 0",     "request 2 0",
+        "request 38 0",      "request 39 0",     "request 0 0"};
     EXPECT_EQ(loader.calls, start);
     EXPECT_EQ(A(11), 3u);
 
     loader.calls.clear();
     const uint32_t sp = em_regs[kRegSP];
     Run(0xFF944C30);
-    EXPECT_EQ(loader.calls, (std::vector<std::string>{"request 4 0", "request 7 0", "request 5 0", "request 8 0",
-                                                      "request 6 0"}));
+    EXPECT_EQ(loader.calls, (std::vector<std::string>{"request 4 0", "request 7 0", "request 5 0",
+                                                      "request 8 0", "request 6 0"}));
     EXPECT_EQ(Pc(), 0xFF926960u);
     EXPECT_EQ(A(0), 0x40u);
     EXPECT_EQ(em_regs[kRegSP], sp - 32);

@@ -53,6 +53,10 @@ struct HookRecord {
     int pending = 0;
     uint16_t screenPalette[512] = {};
     bool wireless = false;
+    uint32_t clearColour = 0;
+    int blitListsEmptied = 0;
+    bool clearEachFrame = false;
+    int xOffset = 0, sideBorder = 0;
 };
 inline HookRecord *gHookRecord = nullptr;
 
@@ -90,11 +94,19 @@ protected:
         l.setFloorScale = [](int32_t s) { gHookRecord->floorScales.push_back(s); };
         l.pushScreenImage = [](const void *pixels, int w, int h, int x, int y) {
             const auto *p = static_cast<const uint8_t *>(pixels);
-            gHookRecord->images.push_back({std::vector<uint8_t>(p, p + KelvishHackState::kCaptureBytes), w, h, x, y});
+            gHookRecord->images.push_back(
+                {std::vector<uint8_t>(p, p + KelvishHackState::kCaptureBytes), w, h, x, y});
         };
         l.pendingScreenImages = [] { return gHookRecord->pending; };
         l.resetPendingScreenImages = [] { gHookRecord->pending = 0; };
         l.screenImagePalette = [] { return gHookRecord->screenPalette; };
+        l.setGraphicsClearColour = [](uint32_t c) { gHookRecord->clearColour = c; };
+        l.emptyBlitList = [] { ++gHookRecord->blitListsEmptied; };
+        l.setClearEachFrame = [](bool on) { gHookRecord->clearEachFrame = on; };
+        l.setPictureOffset = [](int x, int border) {
+            gHookRecord->xOffset = x;
+            gHookRecord->sideBorder = border;
+        };
     }
 
     // Binds the bank sets to a recording loader with the given tables (the game's own by default).

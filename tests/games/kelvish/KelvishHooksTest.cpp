@@ -88,7 +88,8 @@ TEST_F(KelvishHookInstall, EveryListedWordHoldsItsHookAndNopRangesHaveTheirLengt
 }
 
 TEST_F(KelvishHookInstall, ForcedPalettesAndResetValues) {
-    const uint16_t second[16] = {0x0000, 0xFE08, 0, 0, 0, 0, 0, 0x83E0, 0x83E0, 0, 0, 0, 0, 0x801F, 0, 0x8000};
+    const uint16_t second[16] = {0x0000, 0xFE08, 0, 0, 0, 0,      0, 0x83E0,
+                                 0x83E0, 0,      0, 0, 0, 0x801F, 0, 0x8000};
     const uint16_t third[16] = {0x0000, 0x8000, 0x8842, 0x9084, 0x98C6, 0xA108, 0xA94A, 0xB18C,
                                 0xB9CE, 0xC210, 0xCA52, 0xD294, 0xDAD6, 0xE318, 0xEB5A, 0xFFFF};
     for (int g = 1; g <= 2; ++g) {
@@ -148,7 +149,7 @@ TEST_F(KelvishHook, CycleCounterGrowsThroughASliceAndRestartsAfterEach) {
     const Step steps[] = {
         {budget, uint32_t(-(budget - 2))}, // slice start
         {budget - 40, uint32_t(-(budget - 42))},
-        {2, 0}, // the slice's last cycles: zero, Z set
+        {2, 0},                            // the slice's last cycles: zero, Z set
         {budget, uint32_t(-(budget - 2))}, // the next slice starts again
     };
     for (const Step &s : steps) {
@@ -250,10 +251,11 @@ TEST_F(KelvishHookUnits, WaitingLoopsWirelessTrackingAndFades) {
              EXPECT_EQ(gTmsBoard.hooks.fighterTracking, 1);
              EXPECT_EQ(tmsReadBits(Var(kAddrCallaCleared), 16), 0u);
          }},
-        {"CALLA site A stops it", 2, 0xFF955710, [](KelvishHooksFixture &) { gTmsBoard.hooks.fighterTracking = 1; },
-         0, [] { EXPECT_EQ(gTmsBoard.hooks.fighterTracking, 0); }},
-        {"bank-set start", 1, 0xFFA26150, [](KelvishHooksFixture &) { gTmsBoard.hooks.forcedPaletteFlag = 1; },
-         0xFFA26150 + 48,
+        {"CALLA site A stops it", 2, 0xFF955710,
+         [](KelvishHooksFixture &) { gTmsBoard.hooks.fighterTracking = 1; }, 0,
+         [] { EXPECT_EQ(gTmsBoard.hooks.fighterTracking, 0); }},
+        {"bank-set start", 1, 0xFFA26150,
+         [](KelvishHooksFixture &) { gTmsBoard.hooks.forcedPaletteFlag = 1; }, 0xFFA26150 + 48,
          [] {
              EXPECT_EQ(tmsReadBits(Var(kAddrBlitEnable), 16), 1u);
              EXPECT_EQ(gTmsBoard.hooks.drawAll, 1);
@@ -276,7 +278,8 @@ TEST_F(KelvishHookUnits, WaitingLoopsWirelessTrackingAndFades) {
              EXPECT_EQ(gTmsBoard.hooks.fixedBorder, 1);
              EXPECT_EQ(gTmsBoard.hooks.drawAll, 1);
          }},
-        {"first game: capture skip and black clear", 0, 0xFFDEAF40, [](KelvishHooksFixture &) {}, 0xFFDEAF40 + 32,
+        {"first game: capture skip and black clear", 0, 0xFFDEAF40, [](KelvishHooksFixture &) {},
+         0xFFDEAF40 + 32,
          [] {
              EXPECT_EQ(A(3), 0x1Fu);
              EXPECT_EQ(gTmsBoard.hooks.blackClear, 1);
@@ -364,4 +367,192 @@ TEST_F(KelvishHookUnits, CharacterLevelAndExitHooksLoadTheLevelSet) {
     EXPECT_EQ(A(0), 0u);
     EXPECT_TRUE(Logged("ophack_drezzo_exit_hook_sg2"));
     EXPECT_EQ(loader.calls.at(0), "clear banks");
+}
+
+// Hooks that tell the loader and the renderer what the game does, against a recording loader.
+TEST_F(KelvishHookUnits, LoaderAndRendererEvents) {
+    struct Case {
+        const char *name;
+        int game;
+        uint32_t address;
+        int firstHole; // the bank in the loader's first hole slot, -1 for none
+        std::function<void(KelvishHooksFixture &)> setup;
+        uint32_t nextPc; // 0: the word after the hook
+        std::vector<std::string> calls;
+        std::function<void()> check;
+    };
+    const auto none = [](KelvishHooksFixture &) {};
+    const Case cases[] = {
+        {"sequence start",
+         1,
+         0xFF893C80,
+         -1,
+         [](KelvishHooksFixture &f) {
+             gHookRecord->pending = 2;
+             gKelvishHooks.hack->capture[100] = 7;
+             gTmsBoard.hooks.floorRecord = 0;
+             gTmsBoard.hooks.screenImageRequest = 1;
+             f.A(0) = 5;
+         },
+         0,
+         {},
+         [] {
+             EXPECT_EQ(A(0), 0u);
+             EXPECT_EQ(gHookRecord->pending, 0);
+             EXPECT_EQ(gKelvishHooks.hack->capture[100], 0);
+             EXPECT_EQ(gTmsBoard.hooks.floorRecord, 1);
+             EXPECT_EQ(gTmsBoard.hooks.screenImageRequest, 0);
+             EXPECT_EQ(gTmsBoard.hooks.sequence, 1);
+         }},
+        {"sequence end",
+         1,
+         0xFF8A28B0,
+         -1,
+         [](KelvishHooksFixture &f) {
+             gTmsBoard.hooks.sequence = 1;
+             gTmsBoard.hooks.drawAll = gTmsBoard.hooks.keepList = 1;
+             f.A(7) = 0xFF900000;
+         },
+         0xFF900000,
+         {},
+         [] {
+             EXPECT_EQ(A(7), 0xFF8A28C0u);
+             EXPECT_EQ(gHookRecord->images.size(), 1u);
+             EXPECT_EQ(gTmsBoard.hooks.sequence, 0);
+             EXPECT_EQ(gTmsBoard.hooks.drawAll + gTmsBoard.hooks.keepList, 0);
+         }},
+        {"fighter banks after a capture",
+         1,
+         0xFF8A2490,
+         -1,
+         [](KelvishHooksFixture &) { gTmsBoard.hooks.holdPicture = 1; },
+         0,
+         {"hole 5 0", "hole 30 0"},
+         [] {
+             EXPECT_EQ(A(7), 0xFF8A24A0u);
+             EXPECT_EQ(gHookRecord->images.size(), 1u);
+             EXPECT_EQ(gTmsBoard.hooks.screenImageRequest, 1);
+             EXPECT_EQ(gTmsBoard.hooks.holdPicture, 0);
+         }},
+        {"second game hole reload",
+         1,
+         0xFF81A8A0,
+         30,
+         none,
+         0,
+         {"clear holes", "load holes 0"},
+         [] { EXPECT_EQ(A(0), 11u); }},
+        {"third game hole reload", 2, 0xFF80D310, 30, none, 0, {"clear holes", "load holes 1"}, [] {}},
+        {"no reload without a resident hole bank", 2, 0xFF80D310, -1, none, 0, {}, [] {}},
+        {"picture hold with hole reload",
+         1,
+         0xFF8A1D20,
+         30,
+         [](KelvishHooksFixture &f) { f.Poke(0x010619F0, 16, 3); },
+         0,
+         {"clear holes", "load holes 1"},
+         [] {
+             EXPECT_EQ(tmsReadBits(0x010619F0, 16), 0u);
+             EXPECT_EQ(gTmsBoard.hooks.holdPicture + gTmsBoard.hooks.drawAll + gTmsBoard.hooks.keepList, 3);
+         }},
+        {"bank list 6 after a skip",
+         1,
+         0xFF876B40,
+         -1,
+         none,
+         0xFF876B40 + 48,
+         {"request 58 0", "request 59 0", "request 60 0"},
+         [] { EXPECT_EQ(A(0), 0xFF8BA210u); }},
+        {"third game bank list 9",
+         2,
+         0xFF9BE6A0,
+         -1,
+         none,
+         0,
+         {"request 69 0", "request 70 0", "request 71 0"},
+         [] { EXPECT_EQ(A(7), 0xFF9BE6B0u); }},
+        {"fighter slots for A9",
+         1,
+         0xFF86E480,
+         -1,
+         [](KelvishHooksFixture &f) { f.A(9) = 0; },
+         0,
+         {"character 3 0 0", "character 4 1 0"},
+         [] { EXPECT_EQ(A(1), 1028u); }},
+        {"fighter slots for a number outside the table",
+         2,
+         0xFF983030,
+         -1,
+         [](KelvishHooksFixture &f) { f.A(9) = 0x7FFF; },
+         0,
+         {},
+         [] { EXPECT_EQ(A(1), 1025u); }},
+        {"image banks cleared", 1, 0xFFA4E310, -1, none, 0, {"clear banks"}, [] { EXPECT_EQ(A(0), 0u); }},
+        {"game-state bank set 6",
+         1,
+         0xFF819A80,
+         -1,
+         none,
+         0xFF819A80 + 32,
+         {"clear banks", "request 2 1", "request 3 1", "request 4 1"},
+         [] { EXPECT_EQ(A(0), 7u); }},
+        {"screen clear",
+         2,
+         0xFF80F5B0,
+         -1,
+         [](KelvishHooksFixture &f) {
+             f.Poke(0x01062250, 16, 1);
+             f.PushReturn(0xFF900000);
+         },
+         0xFF900000,
+         {},
+         [] {
+             EXPECT_EQ(tmsReadBits(0x01062140, 16), 1u);
+             EXPECT_EQ(gHookRecord->clearColour, 0xFF000000u);
+             EXPECT_TRUE(gHookRecord->clearEachFrame);
+             EXPECT_EQ(gHookRecord->blitListsEmptied, 1);
+         }},
+        {"screen clear in wireless play",
+         2,
+         0xFF80F5B0,
+         -1,
+         [](KelvishHooksFixture &f) {
+             f.Poke(0x01062250, 16, 1);
+             f.PushReturn(0xFF900000);
+             gHookRecord->wireless = true;
+         },
+         0xFF900000,
+         {},
+         [] {
+             EXPECT_EQ(tmsReadBits(0x01062140, 16), 0u);
+             EXPECT_EQ(gHookRecord->blitListsEmptied, 0);
+         }},
+        {"border set-up hands the picture offset",
+         2,
+         0xFF92F520,
+         -1,
+         none,
+         0xFF92F540,
+         {},
+         [] {
+             EXPECT_EQ(gHookRecord->xOffset, -13);
+             EXPECT_EQ(gHookRecord->sideBorder, 48);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Install(c.game);
+        BankSetTables tables = bankSetTablesFor(c.game + 1);
+        tables.selectHoles = {{30, true}};
+        tables.fighterNumbers = {2};
+        loader = RecordingBankLoader{};
+        loader.names = {"misc_0a", "misc_0b", "DASH_VORa", "DASH_VORb", "DASH_VORc"};
+        RecordLoads(tables);
+        loader.firstHole = c.firstHole;
+        c.setup(*this);
+        Run(c.address);
+        EXPECT_EQ(Pc(), c.nextPc ? c.nextPc : c.address + 16) << std::hex << Pc();
+        EXPECT_EQ(loader.calls, c.calls);
+        c.check();
+    }
 }

@@ -15,10 +15,10 @@ uint32_t XY(int x, int y) {
 }
 
 struct Object {
-    int x, y;        // whole pixels
-    int vx = 0;      // whole pixels a frame
-    uint32_t flags;  // bit 0: no screen offset; bit 1: not one blit; bit 5: skipped
-    uint32_t word0;  // OFFSET in X, CONTROL in Y
+    int x, y;       // whole pixels
+    int vx = 0;     // whole pixels a frame
+    uint32_t flags; // bit 0: no screen offset; bit 1: not one blit; bit 5: skipped
+    uint32_t word0; // OFFSET in X, CONTROL in Y
     uint32_t source;
     int w, h;
     uint32_t paletteColour = 0;
@@ -268,7 +268,8 @@ TEST_F(KelvishNative, FirstGameClipping) {
     const Case cases[] = {
         {"inside", 20, 30, 0, 0, true, 20, 30, 16, 8, 0, 0},
         {"left edge cut", -4, 30, 0, 0, true, 0, 30, 12, 8, 4 * 8, 4u << 16},
-        {"left edge cut mirrored", -4, 30, 0, 0x10, true, 0, 30, 12, 8, uint32_t(-4 * 8), uint32_t(-(4 << 16))},
+        {"left edge cut mirrored", -4, 30, 0, 0x10, true, 0, 30, 12, 8, uint32_t(-4 * 8),
+         uint32_t(-(4 << 16))},
         {"top cut with a row pitch", 20, -2, 3, 0, true, 20, 0, 16, 6, 2 * (3 + 16) * 8, 0},
         {"right edge cut", 390, 30, 0, 0, true, 390, 30, 10, 8, 0, 6u << 16},
         {"wholly left", -40, 30, 0, 0, false, 0, 0, 0, 0, 0, 0},
