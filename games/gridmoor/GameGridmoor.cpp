@@ -8,6 +8,7 @@
 #include "framework/flow/Framework.h"
 #include "framework/sound/SoundMixer.h"
 #include "games/gridmoor/GridmoorBoard.h"
+#include "machines/m68k/PaletteWriter.h"
 
 namespace {
 
@@ -41,10 +42,15 @@ void soundCommand(uint8_t c) {
 }
 
 void setPalette(Layer *layer, MemoryPageTable &m, uint32_t address) {
-    for (int i = 0; i < 256; ++i) {
-        const uint32_t c = gridmoorColour(uint16_t(m.ReadWord(address + 2 * uint32_t(i))));
-        layer->palette[i] = PaletteEntry{uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), 0xFF};
-    }
+    uint32_t rgba[256];
+    writePalette8(rgba, m, address, 256, PaletteWordFormat::Rgb555);
+    for (int i = 0; i < 256; ++i)
+        layer->palette[i] =
+            PaletteEntry{uint8_t(rgba[i]), uint8_t(rgba[i] >> 8), uint8_t(rgba[i] >> 16), 0xFF};
+}
+
+void logLine(const char *line) {
+    gFramework->DebugPrintf("%s", line);
 }
 
 GridmoorTarget target(Layer *layer, int width) {
@@ -84,6 +90,7 @@ void GameGridmoor::Init() {
         return;
     }
     gGridmoor.sound = &soundCommand;
+    gGridmoor.log = &logLine;
     decoder.reply = &gridmoorReply;
     decoder.play = &playCall;
     gridmoorPowerOn(program.data(), program.size());

@@ -27,8 +27,6 @@ constexpr uint32_t kGridmoorStatePointer = 0xFFB25C;
 constexpr uint8_t kGridmoorVblankBit = 0x40;
 // The predecoded program window; the ROM block is never smaller.
 constexpr uint32_t kGridmoorPredecodeEnd = 0x28000;
-constexpr uint32_t kGridmoorCallFramePatch = 0xEC76;
-constexpr uint32_t kGridmoorIdlePatch = 0x70FC;
 
 // ---- Timing (7,159,090 Hz, 119,317 cycles a frame) ----
 constexpr int kGridmoorActiveCycles = 87439;
@@ -46,6 +44,7 @@ struct GridmoorBoardState {
     bool replyRequested = false;
     GridmoorSoundHook sound = nullptr;
     std::vector<OpcodeHandler> predecode;
+    MemoryPageTable::LogSink log = nullptr; // the page table's geometry line
     int interrupts[8] = {};
 };
 extern GridmoorBoardState gGridmoor;
@@ -77,7 +76,6 @@ struct GridmoorBoard : generic68<GridmoorBoard>, Cpu68BoardBase<0xFFFFFFFF> {
     }
     static bool HasVolatileMemory() { return true; }
     static OpcodeHandler *VolatileBlock();
-    static void RegisterExtraOpcodes();
     static void InstallNativeRoutines(OpcodeHandler *) {}
     static void Print(const char *) {}
 };
@@ -97,7 +95,6 @@ int gridmoorRegisterWrite(uint32_t address, uint32_t value);
 // Writes a sound reply byte and raises level 2.
 void gridmoorReply(uint8_t value);
 
-// The native routines (also reached by tests).
-void gridmoorHackMoveByte();
-void gridmoorHackCallFrame();
-void gridmoorHackIdleCheck();
+template <class Board> struct PagedSpeedHacks;
+// The native routines of type 2 (also reached by tests).
+using GridmoorHacks = PagedSpeedHacks<GridmoorBoard>;

@@ -23,11 +23,6 @@ void grow(std::vector<uint8_t> &v, size_t bytes) {
 
 } // namespace
 
-uint32_t gridmoorColour(uint16_t w) {
-    const uint32_t r = (w >> 10) & 31, g = (w >> 5) & 31, b = w & 31;
-    return (r << 3) | (g << 3) << 8 | (b << 3) << 16 | 0xFF000000u;
-}
-
 void GridmoorVideo::SetGraphics(std::vector<uint8_t> alpha, std::vector<uint8_t> playfield,
                                 std::vector<uint8_t> objects) {
     alpha_ = std::move(alpha);

@@ -25,9 +25,6 @@ constexpr uint8_t kGridmoorPlayfieldFill[4] = {7, 255, 255, 255};
 // No line of the playfield in this layer: bands naming layers 4-7 draw nothing.
 constexpr int kGridmoorNoLayer = 7;
 
-// RGBA of a 0RRRRRGGGGGBBBBB palette word, alpha 0xFF.
-uint32_t gridmoorColour(uint16_t word);
-
 class GridmoorVideo {
 public:
     // Graphics images as read from the archive; each buffer is made large enough for every tile code
