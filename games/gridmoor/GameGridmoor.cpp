@@ -8,27 +8,12 @@
 #include "framework/flow/Framework.h"
 #include "framework/sound/SoundMixer.h"
 #include "games/gridmoor/GridmoorBoard.h"
+#include "machines/base/ResourceFile.h"
 #include "machines/m68k/PaletteWriter.h"
 
 namespace {
 
 GameGridmoor *gSelf = nullptr;
-
-// A missing entry reads as empty: the board then runs from a blank ROM and the graphics stay blank.
-std::vector<uint8_t> readEntry(const char *name) {
-    std::vector<uint8_t> bytes;
-    const int h = srOpen(name);
-    if (h < 0)
-        return bytes;
-    const int size = srSize(h);
-    if (size > 0 && size <= (64 << 20)) {
-        bytes.resize(size_t(size));
-        if (srRead(h, bytes.data(), size) != size)
-            bytes.clear();
-    }
-    srClose(h);
-    return bytes;
-}
 
 void playCall(int call) {
     if (gFramework)
@@ -82,7 +67,7 @@ GameGridmoor::GameGridmoor() {
 void GameGridmoor::Init() {
     srOpenArchive("gridm.sr");
     HXSound::StopAllVoices();
-    const std::vector<uint8_t> program = readEntry("gridmoor2p.rom");
+    const std::vector<uint8_t> program = ReadResourceEntry("gridmoor2p.rom");
     if (program.size() < 8) {
         // Without its program (not even the reset vectors) the board would run blank ROM: say which file
         // is at fault and stop.
@@ -94,8 +79,8 @@ void GameGridmoor::Init() {
     decoder.reply = &gridmoorReply;
     decoder.play = &playCall;
     gridmoorPowerOn(program.data(), program.size());
-    video.SetGraphics(readEntry("Gridmoor2pAlpha.rom"), readEntry("Gridmoor2pPlayfield.rom"),
-                      readEntry("Gridmoor2pSprite.rom"));
+    video.SetGraphics(ReadResourceEntry("Gridmoor2pAlpha.rom"), ReadResourceEntry("Gridmoor2pPlayfield.rom"),
+                      ReadResourceEntry("Gridmoor2pSprite.rom"));
 
     uint8_t *window = gGridmoor.memory.Host(kGridmoorEeprom);
     const uint8_t *settings = gFramework->GetGameSettings(kGridmoorGameIndex);
