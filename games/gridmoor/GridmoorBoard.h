@@ -51,7 +51,9 @@ extern GridmoorBoardState gGridmoor;
 
 struct GridmoorBoard : generic68<GridmoorBoard>, Cpu68BoardBase<0xFFFFFFFF> {
     static constexpr uint32_t kPredecodeEnd = kGridmoorPredecodeEnd;
+    // Groups of four instructions between budget tests, in and out of the predecoded window.
     static constexpr int kTableUnroll = 4;
+    static constexpr int kPredecodeGroup = 4;
 
     M68K_HOT static uint32_t ReadByte(uint32_t a) { return gGridmoor.memory.ReadByte(a); }
     M68K_HOT static uint32_t ReadWord(uint32_t a) { return gGridmoor.memory.ReadWord(a); }

@@ -134,6 +134,31 @@ TEST_F(GridmoorBoardTest, RunCyclesSpendsTheBudget) {
     }
 }
 
+TEST_F(GridmoorBoardTest, BudgetIsTestedAfterGroupsOfFourInstructions) {
+    // Twenty NOPs (4 cycles each) in the predecoded window: a run stops only at the end of a group of
+    // four, so it overshoots its budget by up to three instructions.
+    M68kCode c;
+    c.ResetVectors(0xFFF000, 0x400);
+    c.Org(0x400);
+    for (int i = 0; i < 20; ++i)
+        c.Words({0x4E71});
+    const std::vector<uint8_t> program = image(c);
+    gridmoorPowerOn(program.data(), program.size());
+    struct Case {
+        int budget;
+        int clocksAfter;
+        uint32_t pc;
+    } cases[] = {
+        {1, 1 - 16, 0x408}, {16, 0, 0x408}, {17, 17 - 32, 0x410}, {33, 33 - 48, 0x418}, {48, 0, 0x418},
+    };
+    for (const Case &t : cases) {
+        GridmoorBoard::SetPC(0x400);
+        gridmoorRunCycles(t.budget);
+        EXPECT_EQ(cpu68.clocks, t.clocksAfter) << t.budget;
+        EXPECT_EQ(cpu68.pc, t.pc) << t.budget;
+    }
+}
+
 TEST_F(GridmoorBoardTest, NativeMoveByteSetsFlags) {
     struct Case {
         uint8_t value;
