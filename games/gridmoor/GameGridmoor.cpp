@@ -1,7 +1,6 @@
 #include "GameGridmoor.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "framework/files/ResourceArchive.h"
@@ -98,13 +97,12 @@ void GameGridmoor::Init() {
         spriteLayers[i]->display.AlignTo(space, i == 0 ? 0 : 2, 1);
     }
     spriteLayers[1]->display.Move(1, 0);
+    GridmoorTarget pf[4];
     for (int l = 0; l < 4; ++l) {
         playfieldLayers[l] = makeLayer("PFLayer[]", kGridmoorWidth, 10 + l);
-        uint8_t *p = playfieldLayers[l]->GetPixelsForWrite();
-        for (int y = 0; y < kGridmoorHeight; ++y)
-            std::memset(p + y * playfieldLayers[l]->format.bytesPerRow, kGridmoorPlayfieldFill[l],
-                        kGridmoorWidth);
+        pf[l] = target(playfieldLayers[l], kGridmoorWidth);
     }
+    GridmoorVideo::FillPlayfieldLayers(pf);
 
     HXSound::Initialize();
     GridmoorSoundPlayer().LoadSoundTable();
