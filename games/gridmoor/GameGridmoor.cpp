@@ -90,10 +90,13 @@ void GameGridmoor::Init() {
     alphaLayer = makeLayer("AlphaNumeric Layer", kGridmoorWidth, 100);
     spriteLayers[0] = makeLayer("Sprite Layer 0", kGridmoorSprite0Width, 80);
     spriteLayers[1] = makeLayer("Sprite Layer 1", kGridmoorWidth, 81);
-    // The two sprite layers share a 672-wide space: layer 0 on its left edge, layer 1 on its right.
+    // The two sprite layers lie side by side in the objects' 672-wide space: layer 0 on its left edge,
+    // layer 1 on its right. They are laid out in the screen's own coordinates, so they show at the
+    // playfield's scale: layer 0 over the screen, layer 1 (objects right of it) beyond its right edge.
     const LayerRect space(0, 0, 2 * kGridmoorWidth, kGridmoorHeight);
+    const LayerRect screen(0, 0, kGridmoorWidth, kGridmoorHeight);
     for (int i = 0; i < 2; ++i) {
-        spriteLayers[i]->virtualRect = space;
+        spriteLayers[i]->virtualRect = screen;
         spriteLayers[i]->display.AlignTo(space, i == 0 ? 0 : 2, 1);
     }
     spriteLayers[1]->display.Move(1, 0);

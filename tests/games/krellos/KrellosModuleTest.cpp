@@ -1,5 +1,5 @@
-// KRELLOS end to end on the demo disc, headless with scripted pads: the frame hashes over 600 frames and
-// the sound calls against the goldens (krellos-400.png shows frame 400), the scores the program earns
+// KRELLOS end to end on the demo disc, headless with scripted pads: the frame hashes over 600 frames, the
+// sound calls and the picture of frame 400 against the goldens, the scores the program earns
 // saved into table 8 on exit, and a disc without the game's archive.
 // Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/krellos_module_test
 #include <gtest/gtest.h>
@@ -83,6 +83,8 @@ TEST_F(KrellosModule, SixHundredFramesMatchTheGolden) {
     }
     EXPECT_EQ(frames, readFile(kGoldenDir + "/krellos.framelog")) << "frame log in " << dir;
     EXPECT_EQ(calls, readFile(kGoldenDir + "/krellos.sounds"));
+    EXPECT_EQ(readFile(dir + "/KRELLOS-000400.png"), readFile(kGoldenDir + "/krellos-400.png"))
+        << "the picture of frame 400 differs: " << dir;
 }
 
 TEST_F(KrellosModule, ExitSavesTheTableWithTheProgramsScore) {
