@@ -1,46 +1,19 @@
 // "GRIDM.SR", GRIDMOOR's archive on the demo disc: "gridmoor2p.rom" (the demo program assembled from
 // DiscGridmoor.s), the three graphics images (alphanumeric letters at their character codes, a checkered
 // playfield tile, a round two-tile sprite) and a short tone for every ".wav" sample of the sound table.
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "testkit/cpu/m68k/M68kCode.h"
 #include "tools/DiscArchives.h"
+#include "tools/DiscGlyphs.h"
+#include "tools/DiscTone.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kRate = 11025;
-
-// 8 x 8 letters of the name, one row a byte, most significant bit leftmost.
-struct Letter {
-    char c;
-    uint8_t rows[8];
-};
-constexpr Letter kLetters[] = {
-    {'G', {0x7C, 0x82, 0x80, 0x8E, 0x82, 0x82, 0x7C, 0x00}},
-    {'R', {0xFC, 0x82, 0x82, 0xFC, 0x88, 0x84, 0x82, 0x00}},
-    {'I', {0x7C, 0x10, 0x10, 0x10, 0x10, 0x10, 0x7C, 0x00}},
-    {'D', {0xF8, 0x84, 0x82, 0x82, 0x82, 0x84, 0xF8, 0x00}},
-    {'M', {0x82, 0xC6, 0xAA, 0x92, 0x82, 0x82, 0x82, 0x00}},
-    {'O', {0x7C, 0x82, 0x82, 0x82, 0x82, 0x82, 0x7C, 0x00}},
-    {'2', {0x7C, 0x82, 0x02, 0x1C, 0x60, 0x80, 0xFE, 0x00}},
-    {'0', {0x7C, 0x86, 0x8A, 0x92, 0xA2, 0xC2, 0x7C, 0x00}},
-    {'7', {0xFE, 0x02, 0x04, 0x08, 0x10, 0x20, 0x20, 0x00}},
-};
-
-std::vector<uint8_t> alphaTiles() {
-    std::vector<uint8_t> tiles(128 * 64, 0);
-    for (const Letter &l : kLetters)
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                tiles[size_t(l.c) * 64 + size_t(y * 8 + x)] = (l.rows[y] >> (7 - x)) & 1;
-    return tiles;
-}
 
 // Tile 0 blank, tile 1 a checker of pens 1 and 2 in 4-pixel squares.
 std::vector<uint8_t> playfieldTiles() {
@@ -64,17 +37,7 @@ std::vector<uint8_t> spriteTiles() {
 }
 
 testkit::SrEntrySpec tone(int call) {
-    const int n = kRate * 60 / 1000;
-    std::vector<uint8_t> bytes;
-    for (int i = 0; i < n; ++i) {
-        const double envelope = 1.0 - double(i) / n;
-        const auto v = int16_t(8000 * envelope * std::sin(2 * M_PI * (220.0 + 7.0 * call) * i / kRate));
-        bytes.push_back(uint8_t(v));
-        bytes.push_back(uint8_t(uint16_t(v) >> 8));
-    }
-    char name[32];
-    std::snprintf(name, sizeof name, "gridmoor-%d.wav", call);
-    return {name, bytes, 1, kRate, 16};
+    return discTone("gridmoor-" + std::to_string(call) + ".wav", 220.0 + 7.0 * call);
 }
 
 } // namespace
@@ -85,7 +48,7 @@ std::vector<testkit::SrEntrySpec> makeGridmoorArchiveEntries() {
         throw std::runtime_error("gridmoor2p.rom: the demo program " GRIDMOOR_PROGRAM_BIN " is missing");
     std::vector<testkit::SrEntrySpec> entries;
     entries.push_back({"gridmoor2p.rom", *program});
-    entries.push_back({"Gridmoor2pAlpha.rom", alphaTiles()});
+    entries.push_back({"Gridmoor2pAlpha.rom", discGlyphTiles(1)});
     entries.push_back({"Gridmoor2pPlayfield.rom", playfieldTiles()});
     entries.push_back({"Gridmoor2pSprite.rom", spriteTiles()});
     for (int call : {11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 23, 24, 25, 26, 52, 54, 55,  56,

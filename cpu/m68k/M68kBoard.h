@@ -41,6 +41,10 @@ struct Cpu68BoardBase {
     static constexpr uint32_t kPredecodeEnd = 0x100000;
     // Instructions per budget test in the table loop.
     static constexpr int kTableUnroll = 3;
+    // Instructions per budget test in the predecoded loop. 1: every instruction, with chained handlers;
+    // above 1 the window holds the plain handlers and a run may overshoot by up to kPredecodeGroup - 1
+    // instructions, as the builds that count in groups do.
+    static constexpr int kPredecodeGroup = 1;
     // Registers the eight MOVE single-form handlers and MOVEQ #0,D0 of the first module family.
     static constexpr bool kFastMoves = true;
     static constexpr Cpu68CatchUp kCatchUp = Cpu68CatchUp::Slices;

@@ -37,7 +37,7 @@ void generic68<Board>::Predecode() {
         Board::Print("pre_decode == NULL! crash!\n");
         return;
     }
-    const OpcodeHandler* chained = ChainedTable();
+    const OpcodeHandler* chained = Board::kPredecodeGroup > 1 ? cpu68.opcodeTable : ChainedTable();
     for (uint32_t a = 0; a < Board::kPredecodeEnd; a += 2) cpu68.pre_decode[a >> 1] = chained[Board::ReadWord(a)];
     Board::Print("done!");
     Board::InstallNativeRoutines(cpu68.pre_decode);
@@ -85,11 +85,20 @@ static void RunSlice68() {
             if (s.pc >= Board::kPredecodeEnd) {
                 s.parkedClocks = s.clocks;
             } else {
-                // The budget is tested after every instruction (the chained handlers test it too).
                 const OpcodeHandler* table = s.pre_decode;
-                do {
-                    if (!PredecodedStep68<Board>(table)) [[unlikely]] break;
-                } while (s.clocks > 0);
+                if constexpr (Board::kPredecodeGroup > 1) {
+                    // The budget is tested after each group; a group ends early only when the PC leaves
+                    // the window (the budget is parked then).
+                    do {
+                        for (int i = 0; i < Board::kPredecodeGroup && s.parkedClocks == -1; ++i)
+                            PredecodedStep68<Board>(table);
+                    } while (s.parkedClocks == -1 && s.clocks > 0);
+                } else {
+                    // The budget is tested after every instruction (the chained handlers test it too).
+                    do {
+                        if (!PredecodedStep68<Board>(table)) [[unlikely]] break;
+                    } while (s.clocks > 0);
+                }
             }
         } else {
             s.parkedClocks = s.clocks;

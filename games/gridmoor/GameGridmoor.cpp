@@ -1,33 +1,18 @@
 #include "GameGridmoor.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "framework/files/ResourceArchive.h"
 #include "framework/flow/Framework.h"
 #include "framework/sound/SoundMixer.h"
 #include "games/gridmoor/GridmoorBoard.h"
+#include "machines/base/ResourceFile.h"
+#include "machines/m68k/PaletteWriter.h"
 
 namespace {
 
 GameGridmoor *gSelf = nullptr;
-
-// A missing entry reads as empty: the board then runs from a blank ROM and the graphics stay blank.
-std::vector<uint8_t> readEntry(const char *name) {
-    std::vector<uint8_t> bytes;
-    const int h = srOpen(name);
-    if (h < 0)
-        return bytes;
-    const int size = srSize(h);
-    if (size > 0 && size <= (64 << 20)) {
-        bytes.resize(size_t(size));
-        if (srRead(h, bytes.data(), size) != size)
-            bytes.clear();
-    }
-    srClose(h);
-    return bytes;
-}
 
 void playCall(int call) {
     if (gFramework)
@@ -41,10 +26,15 @@ void soundCommand(uint8_t c) {
 }
 
 void setPalette(Layer *layer, MemoryPageTable &m, uint32_t address) {
-    for (int i = 0; i < 256; ++i) {
-        const uint32_t c = gridmoorColour(uint16_t(m.ReadWord(address + 2 * uint32_t(i))));
-        layer->palette[i] = PaletteEntry{uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), 0xFF};
-    }
+    uint32_t rgba[256];
+    writePalette8(rgba, m, address, 256, PaletteWordFormat::Rgb555);
+    for (int i = 0; i < 256; ++i)
+        layer->palette[i] =
+            PaletteEntry{uint8_t(rgba[i]), uint8_t(rgba[i] >> 8), uint8_t(rgba[i] >> 16), 0xFF};
+}
+
+void logLine(const char *line) {
+    gFramework->DebugPrintf("%s", line);
 }
 
 GridmoorTarget target(Layer *layer, int width) {
@@ -76,7 +66,7 @@ GameGridmoor::GameGridmoor() {
 void GameGridmoor::Init() {
     srOpenArchive("gridm.sr");
     HXSound::StopAllVoices();
-    const std::vector<uint8_t> program = readEntry("gridmoor2p.rom");
+    const std::vector<uint8_t> program = ReadResourceEntry("gridmoor2p.rom");
     if (program.size() < 8) {
         // Without its program (not even the reset vectors) the board would run blank ROM: say which file
         // is at fault and stop.
@@ -84,11 +74,12 @@ void GameGridmoor::Init() {
         return;
     }
     gGridmoor.sound = &soundCommand;
+    gGridmoor.log = &logLine;
     decoder.reply = &gridmoorReply;
     decoder.play = &playCall;
     gridmoorPowerOn(program.data(), program.size());
-    video.SetGraphics(readEntry("Gridmoor2pAlpha.rom"), readEntry("Gridmoor2pPlayfield.rom"),
-                      readEntry("Gridmoor2pSprite.rom"));
+    video.SetGraphics(ReadResourceEntry("Gridmoor2pAlpha.rom"), ReadResourceEntry("Gridmoor2pPlayfield.rom"),
+                      ReadResourceEntry("Gridmoor2pSprite.rom"));
 
     uint8_t *window = gGridmoor.memory.Host(kGridmoorEeprom);
     const uint8_t *settings = gFramework->GetGameSettings(kGridmoorGameIndex);
@@ -99,20 +90,22 @@ void GameGridmoor::Init() {
     alphaLayer = makeLayer("AlphaNumeric Layer", kGridmoorWidth, 100);
     spriteLayers[0] = makeLayer("Sprite Layer 0", kGridmoorSprite0Width, 80);
     spriteLayers[1] = makeLayer("Sprite Layer 1", kGridmoorWidth, 81);
-    // The two sprite layers share a 672-wide space: layer 0 on its left edge, layer 1 on its right.
+    // The two sprite layers lie side by side in the objects' 672-wide space: layer 0 on its left edge,
+    // layer 1 on its right. They are laid out in the screen's own coordinates, so they show at the
+    // playfield's scale: layer 0 over the screen, layer 1 (objects right of it) beyond its right edge.
     const LayerRect space(0, 0, 2 * kGridmoorWidth, kGridmoorHeight);
+    const LayerRect screen(0, 0, kGridmoorWidth, kGridmoorHeight);
     for (int i = 0; i < 2; ++i) {
-        spriteLayers[i]->virtualRect = space;
+        spriteLayers[i]->virtualRect = screen;
         spriteLayers[i]->display.AlignTo(space, i == 0 ? 0 : 2, 1);
     }
     spriteLayers[1]->display.Move(1, 0);
+    GridmoorTarget pf[4];
     for (int l = 0; l < 4; ++l) {
         playfieldLayers[l] = makeLayer("PFLayer[]", kGridmoorWidth, 10 + l);
-        uint8_t *p = playfieldLayers[l]->GetPixelsForWrite();
-        for (int y = 0; y < kGridmoorHeight; ++y)
-            std::memset(p + y * playfieldLayers[l]->format.bytesPerRow, kGridmoorPlayfieldFill[l],
-                        kGridmoorWidth);
+        pf[l] = target(playfieldLayers[l], kGridmoorWidth);
     }
+    GridmoorVideo::FillPlayfieldLayers(pf);
 
     HXSound::Initialize();
     GridmoorSoundPlayer().LoadSoundTable();

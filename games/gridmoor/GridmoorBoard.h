@@ -27,8 +27,6 @@ constexpr uint32_t kGridmoorStatePointer = 0xFFB25C;
 constexpr uint8_t kGridmoorVblankBit = 0x40;
 // The predecoded program window; the ROM block is never smaller.
 constexpr uint32_t kGridmoorPredecodeEnd = 0x28000;
-constexpr uint32_t kGridmoorCallFramePatch = 0xEC76;
-constexpr uint32_t kGridmoorIdlePatch = 0x70FC;
 
 // ---- Timing (7,159,090 Hz, 119,317 cycles a frame) ----
 constexpr int kGridmoorActiveCycles = 87439;
@@ -46,13 +44,16 @@ struct GridmoorBoardState {
     bool replyRequested = false;
     GridmoorSoundHook sound = nullptr;
     std::vector<OpcodeHandler> predecode;
+    MemoryPageTable::LogSink log = nullptr; // the page table's geometry line
     int interrupts[8] = {};
 };
 extern GridmoorBoardState gGridmoor;
 
 struct GridmoorBoard : generic68<GridmoorBoard>, Cpu68BoardBase<0xFFFFFFFF> {
     static constexpr uint32_t kPredecodeEnd = kGridmoorPredecodeEnd;
+    // Groups of four instructions between budget tests, in and out of the predecoded window.
     static constexpr int kTableUnroll = 4;
+    static constexpr int kPredecodeGroup = 4;
 
     M68K_HOT static uint32_t ReadByte(uint32_t a) { return gGridmoor.memory.ReadByte(a); }
     M68K_HOT static uint32_t ReadWord(uint32_t a) { return gGridmoor.memory.ReadWord(a); }
@@ -77,7 +78,6 @@ struct GridmoorBoard : generic68<GridmoorBoard>, Cpu68BoardBase<0xFFFFFFFF> {
     }
     static bool HasVolatileMemory() { return true; }
     static OpcodeHandler *VolatileBlock();
-    static void RegisterExtraOpcodes();
     static void InstallNativeRoutines(OpcodeHandler *) {}
     static void Print(const char *) {}
 };
@@ -97,7 +97,6 @@ int gridmoorRegisterWrite(uint32_t address, uint32_t value);
 // Writes a sound reply byte and raises level 2.
 void gridmoorReply(uint8_t value);
 
-// The native routines (also reached by tests).
-void gridmoorHackMoveByte();
-void gridmoorHackCallFrame();
-void gridmoorHackIdleCheck();
+template <class Board> struct PagedSpeedHacks;
+// The native routines of type 2 (also reached by tests).
+using GridmoorHacks = PagedSpeedHacks<GridmoorBoard>;

@@ -23,30 +23,6 @@ constexpr Option kOptions[7] = {{28, 3, 2}, {28, 1, 2}, {28, 0, 1}, {29, 6, 2},
 constexpr int kChecks28[7] = {16, 19, 23, 46, 49, 53, 58};
 constexpr int kChecks29[7] = {17, 19, 23, 47, 49, 53, 59};
 
-char decodeChar(int c) {
-    if (c == 0)
-        return ' ';
-    if (c <= 26)
-        return char('A' + c - 1);
-    if (c <= 36)
-        return char('0' + c - 27);
-    return c == 37 ? '.' : c == 38 ? ',' : '!';
-}
-
-int encodeChar(char ch) {
-    if (ch == ' ' || ch == 0)
-        return 0;
-    if (ch == '!')
-        return 39;
-    if (ch == ',')
-        return 38;
-    if (ch == '.')
-        return 37;
-    const int code = ch > '<' ? ch - 64 : ch - 21;
-    // Anything outside the alphabet is stored as a space rather than as a wrapped code.
-    return code >= 1 && code <= 36 ? code : 0;
-}
-
 uint32_t read24(MemoryPageTable &m, uint32_t a) {
     return m.ReadByte(a) << 16 | m.ReadByte(a + 1) << 8 | m.ReadByte(a + 2);
 }
@@ -61,25 +37,6 @@ void write16(MemoryPageTable &m, uint32_t a, uint32_t v) {
 }
 
 } // namespace
-
-std::string gridmoorDecodeName(uint16_t code) {
-    std::string s(3, ' ');
-    s[0] = decodeChar(code / 1600 % 40);
-    s[1] = decodeChar(code / 40 % 40);
-    s[2] = decodeChar(code % 40);
-    return s;
-}
-
-uint16_t gridmoorEncodeName(const char *name) {
-    int code = 0;
-    bool ended = false;
-    for (int i = 0; i < 3; ++i) {
-        const char ch = ended ? 0 : name[i];
-        ended = ended || ch == 0;
-        code = code * 40 + encodeChar(ch);
-    }
-    return uint16_t(code);
-}
 
 bool GridmoorScores::Fill(uint8_t *window, const uint8_t *extra, int slot) {
     std::memset(window, 0, 2 * kGridmoorEepromBytes);

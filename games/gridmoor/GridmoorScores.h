@@ -7,15 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "machines/m68k/Base40Name.h"
+
 class cPersistentDataManager;
 class MemoryPageTable;
 
 constexpr int kGridmoorEepromBytes = 2048;
 constexpr int kGridmoorExtraSlots = 3;
 
-// Base-40 names: three characters, the first most significant.
-std::string gridmoorDecodeName(uint16_t code);
-uint16_t gridmoorEncodeName(const char *name);
+// Base-40 names over the alphabet " A-Z0-9.,!".
+inline std::string gridmoorDecodeName(uint16_t code) {
+    return base40Decode(code, kBase40Punctuation);
+}
+inline uint16_t gridmoorEncodeName(const char *name) {
+    return base40Encode(name, kBase40Punctuation);
+}
 
 struct GridmoorHallEntry {
     char name[9] = {};

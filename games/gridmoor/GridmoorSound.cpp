@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,46 +18,31 @@ bool isPairedSample(int c) {
     return false;
 }
 
-} // namespace
-
-void GridmoorSoundDecoder::Command(uint8_t c) {
-    auto answer = [&](uint8_t v) {
-        if (reply)
-            reply(v);
-    };
-    auto call = [&](int n) {
-        if (play)
-            play(n);
-    };
-    if (echo) {
-        echo = false;
-        answer(c);
-        return;
-    }
-    if ((c >= 3 && c <= 5) || c == 7) {
-        answer(0);
-    } else if (c == 6) {
-        answer(0xC6);
-    } else if (c == 8) {
-        echo = true;
-        answer(0xAA);
-    } else if (c == 17 || c == 18) {
+void gridmoorCalls(SoundCommandDecoder &d, uint8_t c) {
+    if (c == 17 || c == 18) {
         for (int n = 267; n <= 272; ++n)
-            call(n);
-        call(c);
+            d.Play(n);
+        d.Play(c);
     } else if (c == 27) {
         for (int n = 267; n <= 282; ++n)
-            call(n);
+            d.Play(n);
     } else if (c >= 54 && c <= 65) {
-        call(256 + (c & ~1));
-        call(c);
+        d.Play(256 + (c & ~1));
+        d.Play(c);
     } else if (isPairedSample(c)) {
-        call(c);
-        call(c + 256);
+        d.Play(c);
+        d.Play(c + 256);
     } else {
-        call(c);
+        d.Play(c);
     }
 }
+
+constexpr SoundCommandDecoder::Reply kReplies[] = {{3, 0}, {4, 0}, {5, 0}, {7, 0}, {6, 0xC6}};
+constexpr SoundCommandDecoder::Rules kRules = {8, 0xAA, kReplies, std::size(kReplies), &gridmoorCalls};
+
+} // namespace
+
+GridmoorSoundDecoder::GridmoorSoundDecoder() : SoundCommandDecoder(kRules) {}
 
 namespace {
 

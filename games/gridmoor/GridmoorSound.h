@@ -6,12 +6,11 @@
 #include <cstdint>
 
 #include "framework/sound/SoundCall.h"
+#include "machines/m68k/SoundCommandDecoder.h"
 
-struct GridmoorSoundDecoder {
-    void (*reply)(uint8_t value) = nullptr;
-    void (*play)(int call) = nullptr;
-    bool echo = false;
-    void Command(uint8_t c);
+// Command 8 starts the echo handshake (0xAA); 3, 4, 5, 7 answer 0 and 6 answers 0xC6.
+struct GridmoorSoundDecoder : SoundCommandDecoder {
+    GridmoorSoundDecoder();
 };
 
 class GridmoorSound : public VX::Sound65 {

@@ -23,11 +23,6 @@ void grow(std::vector<uint8_t> &v, size_t bytes) {
 
 } // namespace
 
-uint32_t gridmoorColour(uint16_t w) {
-    const uint32_t r = (w >> 10) & 31, g = (w >> 5) & 31, b = w & 31;
-    return (r << 3) | (g << 3) << 8 | (b << 3) << 16 | 0xFF000000u;
-}
-
 void GridmoorVideo::SetGraphics(std::vector<uint8_t> alpha, std::vector<uint8_t> playfield,
                                 std::vector<uint8_t> objects) {
     alpha_ = std::move(alpha);
@@ -47,6 +42,8 @@ void GridmoorVideo::SetGraphics(std::vector<uint8_t> alpha, std::vector<uint8_t>
 void GridmoorVideo::Reset() {
     alphaCache.fill(-1);
     lineLayer.fill(0xFF);
+    lineX_.fill(-1);
+    lineY_.fill(-1);
     std::fill(std::begin(cellValid_), std::end(cellValid_), false);
     std::fill(bitmap.begin(), bitmap.end(), 0);
 }
@@ -75,12 +72,14 @@ void GridmoorVideo::RenderAlpha(MemoryPageTable &m, const GridmoorTarget &t) {
 }
 
 void GridmoorVideo::UpdatePlayfield(MemoryPageTable &m) {
+    std::fill(std::begin(rowChanged_), std::end(rowChanged_), false);
     for (int cell = 0; cell < 64 * 64; ++cell) {
         const uint16_t w = uint16_t(m.ReadWord(kGridmoorPlayfield + uint32_t(cell) * 2));
         if (cellValid_[cell] && cellCache_[size_t(cell)] == w)
             continue;
         cellCache_[size_t(cell)] = w;
         cellValid_[cell] = true;
+        rowChanged_[cell / 64] = true;
         const int code = w & 0x1FFF;
         const uint8_t offset = uint8_t(((w >> 11) & 15) * 16);
         const bool flip = w & 0x8000;
@@ -115,26 +114,59 @@ void GridmoorVideo::RenderPlayfield(MemoryPageTable &m, const GridmoorTarget (&l
             y = (y + 1) & 511;
         }
         x &= 511;
-        lineLayer[size_t(line)] = uint8_t(layer < 4 ? layer : kGridmoorNoLayer);
-        for (int l = 0; l < 4; ++l) {
-            const GridmoorTarget &t = layers[l];
-            if (!t.pixels || line >= t.height)
-                continue;
-            uint8_t *to = t.pixels + line * t.pitch;
-            const int width = std::min(t.width, kGridmoorWidth);
-            if (l != layer) {
-                std::memset(to, kGridmoorPlayfieldFill[l], size_t(width));
-                continue;
+        const int now = layer < 4 ? layer : kGridmoorNoLayer;
+        const int before = lineLayer[size_t(line)];
+        const bool dirty = x != lineX_[size_t(line)] || y != lineY_[size_t(line)] || rowChanged_[y / 8];
+        if (now < 4)
+            usedLayers |= 1u << now;
+        if (now != before) {
+            if (now < 4) {
+                // A line that only changed layers is taken from where it was drawn.
+                if (dirty || before >= 4)
+                    writeLine(layers[now], line, x, y);
+                else
+                    copyLine(layers[before], layers[now], line);
             }
-            usedLayers |= 1u << l;
-            // Rows and columns wrap at 512, as the playfield's RAM does.
-            const uint8_t *row = &bitmap[size_t(y & 511) * 512];
-            const int first = std::min(width, 512 - x);
-            std::memcpy(to, row + x, size_t(first));
-            if (first < width)
-                std::memcpy(to + first, row, size_t(width - first));
+            if (before < 4)
+                fillLine(layers[before], line, kGridmoorPlayfieldFill[before]);
+        } else if (dirty && now < 4) {
+            writeLine(layers[now], line, x, y);
         }
+        lineLayer[size_t(line)] = uint8_t(now);
+        lineX_[size_t(line)] = int16_t(x);
+        lineY_[size_t(line)] = int16_t(y);
     }
+}
+
+void GridmoorVideo::FillPlayfieldLayers(const GridmoorTarget (&layers)[4]) {
+    for (int l = 0; l < 4; ++l)
+        for (int line = 0; line < kGridmoorHeight; ++line)
+            fillLine(layers[l], line, kGridmoorPlayfieldFill[l]);
+}
+
+void GridmoorVideo::writeLine(const GridmoorTarget &t, int line, int x, int y) const {
+    if (!t.pixels || line >= t.height)
+        return;
+    uint8_t *to = t.pixels + line * t.pitch;
+    const int width = std::min(t.width, kGridmoorWidth);
+    // Rows and columns wrap at 512, as the playfield's RAM does.
+    const uint8_t *row = &bitmap[size_t(y & 511) * 512];
+    const int first = std::min(width, 512 - x);
+    std::memcpy(to, row + x, size_t(first));
+    if (first < width)
+        std::memcpy(to + first, row, size_t(width - first));
+}
+
+void GridmoorVideo::copyLine(const GridmoorTarget &from, const GridmoorTarget &to, int line) {
+    if (!from.pixels || !to.pixels || line >= from.height || line >= to.height)
+        return;
+    std::memcpy(to.pixels + line * to.pitch, from.pixels + line * from.pitch,
+                size_t(std::min({from.width, to.width, kGridmoorWidth})));
+}
+
+void GridmoorVideo::fillLine(const GridmoorTarget &t, int line, uint8_t value) {
+    if (t.pixels && line < t.height)
+        std::memset(t.pixels + line * t.pitch, value, size_t(std::min(t.width, kGridmoorWidth)));
 }
 
 void GridmoorVideo::DrawObject(MemoryPageTable &m, int entry, const GridmoorTarget (&layers)[2], bool &stop) {

@@ -25,9 +25,6 @@ constexpr uint8_t kGridmoorPlayfieldFill[4] = {7, 255, 255, 255};
 // No line of the playfield in this layer: bands naming layers 4-7 draw nothing.
 constexpr int kGridmoorNoLayer = 7;
 
-// RGBA of a 0RRRRRGGGGGBBBBB palette word, alpha 0xFF.
-uint32_t gridmoorColour(uint16_t word);
-
 class GridmoorVideo {
 public:
     // Graphics images as read from the archive; each buffer is made large enough for every tile code
@@ -38,9 +35,13 @@ public:
 
     void RenderAlpha(MemoryPageTable &m, const GridmoorTarget &t);
     void UpdatePlayfield(MemoryPageTable &m);
-    // Writes every line into its band's layer and fills it in the other three; usedLayers gets a bit
-    // per layer that holds a line.
+    // Puts every line into its band's layer, through a line cache: a line is written again only when its
+    // window or its tile row changed, and a line that moves to another layer is moved there (and filled
+    // in the old one). The layers must keep their pixels between frames. usedLayers gets a bit per layer
+    // that holds a line.
     void RenderPlayfield(MemoryPageTable &m, const GridmoorTarget (&layers)[4]);
+    // Set-up: each playfield layer all its fill value (no line in it yet).
+    static void FillPlayfieldLayers(const GridmoorTarget (&layers)[4]);
     void RenderSprites(MemoryPageTable &m, const GridmoorTarget (&layers)[2]);
 
     std::array<int32_t, kGridmoorAlphaColumns * kGridmoorAlphaRows> alphaCache{};
@@ -49,9 +50,14 @@ public:
     std::vector<uint8_t> bitmap = std::vector<uint8_t>(512 * 512, 0);
 
 private:
+    void writeLine(const GridmoorTarget &t, int line, int x, int y) const;
+    static void copyLine(const GridmoorTarget &from, const GridmoorTarget &to, int line);
+    static void fillLine(const GridmoorTarget &t, int line, uint8_t value);
     void DrawObject(MemoryPageTable &m, int entry, const GridmoorTarget (&layers)[2], bool &stop);
 
     std::vector<uint8_t> alpha_, playfield_, objects_;
+    std::array<int16_t, kGridmoorHeight> lineX_{}, lineY_{};
+    bool rowChanged_[64] = {};
     std::array<uint16_t, 64 * 64> cellCache_{};
     bool cellValid_[64 * 64] = {};
     bool continuation_ = false;

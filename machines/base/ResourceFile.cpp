@@ -19,3 +19,21 @@ bool ReadResourceFile(const char *name, void *buffer, int32_t length, size_t cap
     srClose(handle);
     return got == wanted;
 }
+
+std::vector<uint8_t> ReadResourceEntry(const char *name, size_t maxBytes) {
+    std::vector<uint8_t> bytes;
+    const int handle = srOpen(name);
+    if (handle < 0)
+        return bytes;
+    const int32_t size = srSize(handle);
+    if (size > 0 && size_t(size) <= maxBytes) {
+        bytes.resize(size_t(size));
+        if (srRead(handle, bytes.data(), size) != size)
+            bytes.clear();
+    } else if (size > 0) {
+        host::hostLog("ReadResourceEntry: %s: %d bytes are more than the %zu allowed\n", name, int(size),
+                      maxBytes);
+    }
+    srClose(handle);
+    return bytes;
+}

@@ -1,5 +1,6 @@
 #include "MemoryPageTable.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -13,15 +14,20 @@ int storeNothing(uint32_t, uint32_t) {
 }
 } // namespace
 
-void MemoryPageTable::Configure(uint32_t top, uint32_t pageSize) {
+void MemoryPageTable::Configure(uint32_t top, uint32_t pageSize, LogSink log) {
     if (pageSize == 0 || !std::has_single_bit(pageSize))
         pageSize = 4096;
-    top_ = top;
+    top = std::max(top, pageSize - 1);
+    top_ = top == 0xFFFFFFFFu ? top : std::bit_ceil(top + 1) - 1;
     shift_ = uint32_t(std::countr_zero(pageSize));
     pageMask_ = pageSize - 1;
-    const uint32_t count = (top >> shift_) + 1;
-    std::printf("pageSize = %04X, pageMask=%04X, addrShift=%04X, addrMask=%04X\n", pageSize, pageMask_,
-                shift_, pageMask_);
+    const uint32_t count = (top_ >> shift_) + 1;
+    if (log) {
+        char line[96];
+        std::snprintf(line, sizeof line, "pageSize = %04X, pageMask=%04X, addrShift=%04X, addrMask=%04X\n",
+                      pageSize, pageMask_, shift_, count - 1);
+        log(line);
+    }
     blocks_.clear();
     blocks_.push_back(std::make_unique<uint8_t[]>(pageSize));
     std::memset(blocks_.back().get(), 0xFF, pageSize);

@@ -14,8 +14,13 @@ public:
     using WriteHandler = int (*)(uint32_t address, uint32_t value);
     enum MapType { kRam = 0, kRom = 1, kSilent = 2 };
 
-    // Space of top + 1 bytes in pages of pageSize bytes (a power of two); every page unmapped.
-    void Configure(uint32_t top, uint32_t pageSize);
+    // Where Configure reports its geometry (the module's debug print); none by default.
+    using LogSink = void (*)(const char *line);
+
+    // Space of top + 1 bytes in pages of pageSize bytes (a power of two); every page unmapped. A top that
+    // is not one below a power of two is raised to the next one, and every address is taken modulo that
+    // size: a space of top 0x4FFFF folds the whole 68000 space onto 512 KB (0xFF8000 is 0x078000).
+    void Configure(uint32_t top, uint32_t pageSize, LogSink log = nullptr);
     // Maps [start, end] (end inclusive, page aligned ranges) to a new 0xFF-filled block; returns it.
     uint8_t *MapRange(uint32_t start, uint32_t end, int type);
     uint8_t *MapHandler(uint32_t start, uint32_t end, WriteHandler handler);
@@ -47,6 +52,8 @@ public:
 
     uint32_t PageCount() const { return uint32_t(pages_.size()); }
     uint32_t PageMask() const { return pageMask_; }
+    // The mask every address is taken with (the folded space's size - 1).
+    uint32_t AddressMask() const { return top_; }
     uint32_t Shift() const { return shift_; }
 
 private:

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "framework/state/PersistentDataManager.h"
+#include "machines/m68k/Base40Name.h"
 #include "machines/m68k/TrobGlue.h"
 
 namespace {
 
-constexpr char kAlphabet40[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!";
 constexpr char kAlphabet32[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ01234";
 
 // A character's code in an alphabet; characters outside it become a space, so a bad name never spills
@@ -36,21 +36,13 @@ int entryOffset(int id, int entry, int table, int nameLength) {
 } // namespace
 
 void TrobGlueDecodeName40(const uint8_t bytes[2], char name[4]) {
-    unsigned value = unsigned(bytes[0]) << 8 | bytes[1];
-    for (int i = 2; i >= 0; --i) {
-        name[i] = kAlphabet40[value % 40];
-        value /= 40;
-    }
+    const std::string decoded = base40Decode(uint16_t(bytes[0] << 8 | bytes[1]), kBase40Punctuation);
+    std::memcpy(name, decoded.data(), 3);
     name[3] = 0;
 }
 
 void TrobGlueEncodeName40(const char *name, uint8_t bytes[2]) {
-    unsigned value = 0;
-    bool ended = false;
-    for (int i = 0; i < 3; ++i) {
-        ended = ended || name[i] == 0;
-        value = (value * 40 + unsigned(ended ? 0 : codeOf(name[i], kAlphabet40, 40))) & 0xFFFF;
-    }
+    const uint16_t value = base40Encode(name, kBase40Punctuation);
     bytes[0] = uint8_t(value >> 8);
     bytes[1] = uint8_t(value);
 }

@@ -1,6 +1,6 @@
 // One emulated GRIDMOOR frame on the demo cartridge: the paged board's frame (two active runs, the VBLANK
 // window, the tail), and the same frame with the alphanumerics, the four playfield layers and the two
-// sprite layers drawn into 8-bit buffers.
+// sprite layers drawn into 8-bit buffers; then the paged build's speed on the mixed workload.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -8,6 +8,7 @@
 #include "games/gridmoor/GridmoorBoard.h"
 #include "games/gridmoor/GridmoorVideo.h"
 #include "testkit/cpu/m68k/M68kCode.h"
+#include "testkit/cpu/m68k/MixedWorkload.h"
 
 namespace {
 
@@ -57,6 +58,35 @@ void BM_GridmoorFrameWithVideo(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_GridmoorFrameWithVideo);
+
+// The paged build (predecoded window, budget tested after groups of four) on the mixed workload, to set
+// beside m68k_bench's flat builds.
+void BM_GridmoorPagedMixedWorkload(benchmark::State &state) {
+    const auto program = ReadM68kBinary(MIXED68K_PROGRAM);
+    if (!program) {
+        state.SkipWithError("mixed workload missing");
+        return;
+    }
+    bool correct = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        gridmoorPowerOn(program->data(), program->size());
+        // The program with its data, the done marker and the whole stack as RAM.
+        MemoryPageTable &m = gGridmoor.memory;
+        gGridmoor.rom = m.MapRange(0, 0x3FFFF, MemoryPageTable::kRam);
+        gGridmoor.romSize = 0x40000;
+        std::copy(program->begin(), program->end(), gGridmoor.rom);
+        m.MapRange(MixedWorkload::kDoneAddress, MixedWorkload::kDoneAddress + 0xFFF, MemoryPageTable::kRam);
+        m.MapRange(0xFE0000, 0xFEFFFF, MemoryPageTable::kRam);
+        GridmoorBoard::Reset();
+        state.ResumeTiming();
+        correct = runMixedWorkload(gridmoorRunCycles, [&](uint32_t a) { return m.ReadLong(a); }) && correct;
+    }
+    if (!correct)
+        state.SkipWithError("wrong checksum: the run was not correct");
+    state.SetItemsProcessed(int64_t(state.iterations() * MixedWorkload::kInstructions));
+}
+BENCHMARK(BM_GridmoorPagedMixedWorkload)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

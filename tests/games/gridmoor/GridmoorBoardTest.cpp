@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "games/gridmoor/GridmoorBoard.h"
+#include "machines/m68k/PagedSpeedHacks.h"
 #include "testkit/cpu/m68k/M68kCode.h"
 
 namespace {
@@ -133,6 +134,31 @@ TEST_F(GridmoorBoardTest, RunCyclesSpendsTheBudget) {
     }
 }
 
+TEST_F(GridmoorBoardTest, BudgetIsTestedAfterGroupsOfFourInstructions) {
+    // Twenty NOPs (4 cycles each) in the predecoded window: a run stops only at the end of a group of
+    // four, so it overshoots its budget by up to three instructions.
+    M68kCode c;
+    c.ResetVectors(0xFFF000, 0x400);
+    c.Org(0x400);
+    for (int i = 0; i < 20; ++i)
+        c.Words({0x4E71});
+    const std::vector<uint8_t> program = image(c);
+    gridmoorPowerOn(program.data(), program.size());
+    struct Case {
+        int budget;
+        int clocksAfter;
+        uint32_t pc;
+    } cases[] = {
+        {1, 1 - 16, 0x408}, {16, 0, 0x408}, {17, 17 - 32, 0x410}, {33, 33 - 48, 0x418}, {48, 0, 0x418},
+    };
+    for (const Case &t : cases) {
+        GridmoorBoard::SetPC(0x400);
+        gridmoorRunCycles(t.budget);
+        EXPECT_EQ(cpu68.clocks, t.clocksAfter) << t.budget;
+        EXPECT_EQ(cpu68.pc, t.pc) << t.budget;
+    }
+}
+
 TEST_F(GridmoorBoardTest, NativeMoveByteSetsFlags) {
     struct Case {
         uint8_t value;
@@ -146,7 +172,7 @@ TEST_F(GridmoorBoardTest, NativeMoveByteSetsFlags) {
         *m.Host(0x1000) = 0x00;
         *m.Host(0x1001) = 0x10;
         cpu68.pc = 0x1000;
-        gridmoorHackMoveByte();
+        GridmoorHacks::MoveByte();
         EXPECT_EQ(D(0), 0x12345600u | c.value);
         EXPECT_EQ(cpu68.flagN, c.n);
         EXPECT_EQ(cpu68.flagZ, c.z);
@@ -168,7 +194,7 @@ TEST_F(GridmoorBoardTest, CallFrameMovesTowardsZero) {
         m.WriteWord(0xFFF006, uint16_t(c.d1));
         m.WriteLong(0xFFF008, 0xFF9100);
         *m.Host(0xFF9100 + (uint32_t(c.d1 < 0 ? -c.d1 : c.d1) & 0xF0)) = c.step;
-        gridmoorHackCallFrame();
+        GridmoorHacks::CallFrame();
         EXPECT_EQ(int32_t(D(1)), c.result) << c.d1;
         EXPECT_EQ(D(0), D(1));
         EXPECT_EQ(cpu68.pc, 0x1234u);
@@ -190,7 +216,7 @@ TEST_F(GridmoorBoardTest, IdleCheckEndsTheSliceOnlyWhenIdle) {
             *m.Host(c.address) = c.value;
         cpu68.clocks = 1000;
         cpu68.parkedClocks = -2;
-        gridmoorHackIdleCheck();
+        GridmoorHacks::IdleCheck();
         EXPECT_EQ(cpu68.pc, 0x70F6u);
         EXPECT_EQ(cpu68.clocks == -1, c.idle) << std::hex << c.address;
     }

@@ -1,5 +1,5 @@
 // GRIDMOOR end to end on the demo disc, headless with scripted pads: the frame hashes over 600 frames and
-// the sound calls against the goldens (gridmoor-400.png shows frame 400), and a disc without the game's
+// the sound calls and the picture of frame 400 against the goldens, and a disc without the game's
 // archive. Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/gridmoor_module_test
 #include <gtest/gtest.h>
 
@@ -68,6 +68,7 @@ TEST_F(GridmoorModule, SixHundredFramesMatchTheGolden) {
                      "GRIDMOOR sound call 310\nGRIDMOOR sound call 55\n");
     if (updatingGoldens()) {
         std::ofstream(kGoldenDir + "/gridmoor.framelog") << frames;
+        std::ofstream(kGoldenDir + "/gridmoor.sounds") << calls;
         for (const auto &entry : fs::directory_iterator(dir))
             if (entry.path().extension() == ".png")
                 fs::copy_file(entry.path(), kGoldenDir + "/gridmoor-400.png",
@@ -75,6 +76,9 @@ TEST_F(GridmoorModule, SixHundredFramesMatchTheGolden) {
         GTEST_SKIP() << "goldens rewritten";
     }
     EXPECT_EQ(frames, readFile(kGoldenDir + "/gridmoor.framelog")) << "frame log in " << dir;
+    EXPECT_EQ(calls, readFile(kGoldenDir + "/gridmoor.sounds"));
+    EXPECT_EQ(readFile(dir + "/GRIDMOOR-000400.png"), readFile(kGoldenDir + "/gridmoor-400.png"))
+        << "the picture of frame 400 differs: " << dir;
 }
 
 TEST_F(GridmoorModule, AMissingProgramStopsWithTheFatalErrorScreen) {

@@ -249,6 +249,7 @@ struct Screen {
             pf[l] = {pixels[1 + l].data(), 336, 336, 240};
         sprites[0] = {pixels[5].data(), 352, 352, 240};
         sprites[1] = {pixels[6].data(), 336, 336, 240};
+        GridmoorVideo::FillPlayfieldLayers(pf); // as the module's set-up does
     }
 };
 
@@ -326,6 +327,27 @@ TEST_F(GridmoorVideoTest, PlayfieldBandsMoveLinesBetweenLayers) {
     cellWord(31, 52, 510 << 7);
     video.RenderPlayfield(m, s.pf);
     EXPECT_EQ(s.pixels[1][2 * 336], 0x40 + 4);
+}
+
+TEST_F(GridmoorVideoTest, PlayfieldLinesAreWrittenAgainOnlyWhenTheyChange) {
+    video.UpdatePlayfield(m);
+    video.RenderPlayfield(m, s.pf);
+    uint8_t &line100 = s.pixels[1][100 * 336 + 20];
+    uint8_t &line108 = s.pixels[1][108 * 336 + 20];
+    line100 = line108 = 0x99;
+    video.UpdatePlayfield(m);
+    video.RenderPlayfield(m, s.pf);
+    EXPECT_EQ(line100, 0x99); // nothing changed: the line stays as it is
+    // A cell of tile row 12 (lines 96-103 here) changes: those lines are drawn again, line 108 is not.
+    m.WriteWord(kGridmoorPlayfield + (12 * 64 + 40) * 2, 0x0002);
+    video.UpdatePlayfield(m);
+    video.RenderPlayfield(m, s.pf);
+    EXPECT_EQ(line100, 0);
+    EXPECT_EQ(line108, 0x99);
+    // So is every line whose window moves.
+    cellWord(31, 51, 1 << 7);
+    video.RenderPlayfield(m, s.pf);
+    EXPECT_EQ(line108, 0);
 }
 
 TEST_F(GridmoorVideoTest, SpriteChainsSplitAndEnd) {

@@ -1,0 +1,124 @@
+// KRELLOS end to end on the demo disc, headless with scripted pads: the frame hashes over 600 frames, the
+// sound calls and the picture of frame 400 against the goldens, the scores the program earns
+// saved into table 8 on exit, and a disc without the game's archive.
+// Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/krellos_module_test
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/state/PersistentDataManager.h"
+#include "tests/framework/testmodule/CapturedBlock.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/krellos/golden";
+const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
+constexpr int kKrellosIndex = 8;
+
+class KrellosModule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = makeTempDir("krellos");
+        fs::create_directories(dir + "/bin");
+        fs::copy_file(binDirectory() + "/KRELLOS", dir + "/bin/KRELLOS");
+        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
+        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
+    }
+    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
+        std::ofstream(dir + "/script") << "[KRELLOS]\n" + script;
+        return {{"QVL_DISC_ROOT", kDemoDisc},
+                {"QVL_BIN_DIR", dir + "/bin"},
+                {"QVL_MS_ROOT", dir + "/ms"},
+                {"QVL_LOG_DIR", dir + "/log"},
+                {"QVL_SCRIPT", dir + "/script"},
+                {"QVL_FRAME_LIMIT", frames},
+                {"QVL_DEBUG", "1"},
+                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+    }
+    std::string dir;
+};
+
+// The stick moves the sprite; START plays music 191 and scores 1,000; CROSS ends the music (447) and
+// sends byte command 100.
+const char kPlay[] = "150 press RIGHT\n200 release ALL\n250 tap START\n300 press UP LEFT\n330 release ALL\n"
+                     "400 tap CROSS\n";
+
+TEST_F(KrellosModule, SixHundredFramesMatchTheGolden) {
+    auto env = Environment(kPlay, "600");
+    env["QVL_FRAME_LOG"] = dir + "/frames.log";
+    env["QVL_CAPTURE_DIR"] = dir;
+    env["QVL_CAPTURE_FRAMES"] = "400";
+    ModuleRun run = runModule(binDirectory() + "/KRELLOS", env, {}, {"-game", "krellos"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::string frames = readFile(dir + "/frames.log");
+    std::vector<std::string> hashes;
+    std::istringstream in(frames);
+    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
+        hashes.push_back(hash);
+    ASSERT_EQ(hashes.size(), 600u);
+    EXPECT_NE(hashes[199], hashes[149]); // the stick moved the sprite
+    EXPECT_EQ(hashes[598], hashes[599]); // and nothing moves at the end
+    const std::string calls = linesStartingWith(run.log, "KRELLOS sound call");
+    // The echo handshake (9, then 0x33) plays nothing.
+    EXPECT_EQ(calls, "KRELLOS sound call 191\nKRELLOS sound call 447\nKRELLOS sound call 100\n");
+    EXPECT_NE(run.log.find("pageSize = 1000, pageMask=0FFF, addrShift=000C, addrMask=007F"),
+              std::string::npos);
+    const std::string states = linesStartingWith(run.log, "p1=");
+    EXPECT_EQ(states, "p1=0 p2=0\np1=1 p2=0\np1=8 p2=0\n");
+    if (updatingGoldens()) {
+        std::ofstream(kGoldenDir + "/krellos.framelog") << frames;
+        std::ofstream(kGoldenDir + "/krellos.sounds") << calls;
+        for (const auto &entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".png")
+                fs::copy_file(entry.path(), kGoldenDir + "/krellos-400.png",
+                              fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "goldens rewritten";
+    }
+    EXPECT_EQ(frames, readFile(kGoldenDir + "/krellos.framelog")) << "frame log in " << dir;
+    EXPECT_EQ(calls, readFile(kGoldenDir + "/krellos.sounds"));
+    EXPECT_EQ(readFile(dir + "/KRELLOS-000400.png"), readFile(kGoldenDir + "/krellos-400.png"))
+        << "the picture of frame 400 differs: " << dir;
+}
+
+TEST_F(KrellosModule, ExitSavesTheTableWithTheProgramsScore) {
+    // Pause menu -> EXIT GAME -> YES, after START put a score into the game's table.
+    const std::string script =
+        std::string(kPlay) +
+        "450 tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
+    ModuleRun run =
+        runModule(binDirectory() + "/KRELLOS", Environment(script, "900"), {}, {"-game", "krellos"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    cPersistentDataManager store;
+    ASSERT_TRUE(loadCapturedBlock(dir + "/launch", store)) << run.log;
+    char *name = nullptr;
+    uint32_t score = 0;
+    ASSERT_TRUE(store.GetHighScore(kKrellosIndex, 0, &name, 0, &score, -1));
+    EXPECT_EQ(score & 0xFFFFFF, 1000u);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::string(name, 3), "KRL");
+    // Every entry is written back, the empty ones too (their names as spaces).
+    ASSERT_TRUE(store.GetHighScore(kKrellosIndex, 0, &name, 39, &score, -1));
+    EXPECT_EQ(score & 0xFFFFFF, 0u);
+    EXPECT_EQ(std::string(name, 3), "   ");
+}
+
+TEST_F(KrellosModule, AMissingProgramStopsWithTheFatalErrorScreen) {
+    const std::string disc = makeTempDir("krellos-disc");
+    fs::create_directories(disc + "/classic");
+    fs::copy_file(kDemoDisc + "/classic/UI.SR", disc + "/classic/UI.SR");
+    auto env = Environment("", "200");
+    env["QVL_DISC_ROOT"] = disc;
+    ModuleRun run = runModule(binDirectory() + "/KRELLOS", env, {}, {"-game", "krellos"});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.log.find("krellos.sr: krellos.rom is missing"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("KRELLOS sound call"), std::string::npos);
+}
+
+} // namespace
