@@ -108,6 +108,8 @@ std::vector<uint8_t> t11DemoFixedImage(const T11DemoSpec &spec) {
     a.Label("verdict");
     a.Mov(Imm(AlphaCell(4, 4)), R1);
     ShowText(a, "verdictText", 1);
+    if (spec.startCommand != 0)
+        a.Mov(Imm(spec.startCommand), Abs(0x1680));
     a.Mtps(Imm(0));
     a.Jmp(Abs("wait"));
 
@@ -156,6 +158,23 @@ std::vector<uint8_t> t11DemoFixedImage(const T11DemoSpec &spec) {
         a.Label("facingOk");
         a.Mov(R2, Abs(kT11DemoFacing));
         a.Asl(R1);
+        a.Asl(R1);
+    } else if (spec.input == T11DemoInput::Wheel) {
+        a.Mov(Imm(23), Abs(0x1680));
+        for (int i = 0; i < 5; ++i) { // the fifth reply is player 0's step
+            a.Clr(R1);
+            a.Bisb(Abs(0x1C00), R1);
+        }
+        a.Movb(R1, R1); // sign-extended
+        a.Mov(R1, Abs(kT11DemoInput));
+        a.Mov(Imm(0), Abs(0x1480));
+        a.Cmpb(Abs(0x1400), Imm(128));
+        a.Blo("pedalDown");
+        a.Mov(Imm(68), Abs(0x1680));
+        a.Br("pedalDone");
+        a.Label("pedalDown");
+        a.Mov(Imm(67), Abs(0x1680));
+        a.Label("pedalDone");
         a.Asl(R1);
     } else {
         a.Mov(Imm(0), Abs(0x1480));

@@ -5,15 +5,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "machines/base/CGame.h"
 #include "machines/t11/GamePropsT11.h"
 #include "machines/t11/T11Board.h"
+#include "machines/t11/T11GfxDecode.h"
 
 class PriorityPlaneWrap;
 class T11LayerPlane;
+class metaPal8;
+struct T11Graphics;
 
 class CGameT11 : public CGame {
 public:
@@ -45,6 +49,9 @@ private:
 enum class T11GraphicsFormat {
     Planar,  // alphanumerics two-plane, playfield two-stream, motion objects in sixteen blocks
     Decoded, // alphanumerics and motion objects one byte a pixel already, playfield interleaved
+    // Alphanumerics two-plane, playfield interleaved with the low planes first, motion objects two-stream
+    // with stream 1 in the second half and the images in file order.
+    PlanarInterleaved,
 };
 
 struct T11CartConfig {
@@ -125,6 +132,11 @@ public:
     MemberReader readMember;
     LogLine log;
     PriorityPlaneWrap *priority = nullptr;
+
+protected:
+    // The alphanumeric plane over video bank 0's cells; a build may draw it its own way.
+    virtual std::unique_ptr<T11LayerPlane> MakeAlphaPlane(const uint8_t *cells, T11Graphics tiles,
+                                                          std::unique_ptr<metaPal8> palette);
 
 private:
     T11LayerPlane *playfieldPlane_ = nullptr;
