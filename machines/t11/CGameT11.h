@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,10 @@ public:
 
     // The three layers the planes draw into: playfield, sprites, alphanumerics.
     void SetLayers(uint8_t *playfieldLayer, uint8_t *spriteLayer, uint8_t *alphaLayer, int pitch, int height);
+    // The decoded graphics, one byte a pixel (empty until the cartridge is loaded).
+    std::span<const uint8_t> AlphaTiles() const { return alphaTiles_; }
+    std::span<const uint8_t> PlayfieldTiles() const { return playfieldTiles_; }
+    std::span<const uint8_t> MotionImages() const { return motionImages_; }
     // Why the program images could not be loaded; empty when they were.
     const std::string &LoadFailure() const { return loadFailure_; }
 
