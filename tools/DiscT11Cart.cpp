@@ -175,6 +175,17 @@ std::vector<uint8_t> t11DemoFixedImage(const T11DemoSpec &spec) {
         a.Label("pedalDown");
         a.Mov(Imm(67), Abs(0x1680));
         a.Label("pedalDone");
+        // A new press of START enters 12,345 for "QVL" into the high-score table (command 15).
+        a.Bit(Imm(0x0080), Abs(0x1800));
+        a.Bne("noEntry");
+        a.Bit(Imm(0x0080), Abs(kT11DemoButtons));
+        a.Beq("noEntry");
+        a.Mov(Imm(15), Abs(0x1680));
+        a.Clr(R2);
+        a.Bisb(Abs(0x1C00), R2);
+        for (int byte : {0x00, 0x30, 0x39, int('Q'), int('V'), int('L')})
+            a.Mov(Imm(byte), Abs(0x1680));
+        a.Label("noEntry");
         a.Asl(R1);
     } else {
         a.Mov(Imm(0), Abs(0x1480));

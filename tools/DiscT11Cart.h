@@ -28,7 +28,8 @@ enum class T11DemoInput {
     Spin,  // the sound board's spin step (command 23); the facing follows it
     Steer, // the steer byte of input-multiplexer entry 0
     // The wheel step of player 0 (command 23's fifth reply) steers; the pedal byte of entry 0 (255 - pedal)
-    // sends the engine's accelerate (67) or decelerate (68) command.
+    // sends the engine's accelerate (67) or decelerate (68) command; a new press of START enters a
+    // high score of 12,345 for "QVL" (command 15).
     Wheel,
 };
 
