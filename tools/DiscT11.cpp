@@ -12,6 +12,11 @@ void writeDelvikArchive(const std::filesystem::path &classic) {
     writeCheckedArchive(classic / "DELVI.SR", makeDelvikArchiveEntries());
 }
 
+void writeAldArchive(const std::filesystem::path &classic) {
+    writeCheckedArchive(classic / "ALD.SR", makeAldArchiveEntries());
+}
+
+const DiscArchive kAld("ALD.SR", writeAldArchive);
 const DiscArchive kBrisko("BRISKO.SR", writeBriskoArchive);
 const DiscArchive kDelvik("DELVI.SR", writeDelvikArchive);
 

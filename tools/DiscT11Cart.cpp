@@ -108,6 +108,8 @@ std::vector<uint8_t> t11DemoFixedImage(const T11DemoSpec &spec) {
     a.Label("verdict");
     a.Mov(Imm(AlphaCell(4, 4)), R1);
     ShowText(a, "verdictText", 1);
+    if (spec.startCommand != 0)
+        a.Mov(Imm(spec.startCommand), Abs(0x1680));
     a.Mtps(Imm(0));
     a.Jmp(Abs("wait"));
 
@@ -156,6 +158,34 @@ std::vector<uint8_t> t11DemoFixedImage(const T11DemoSpec &spec) {
         a.Label("facingOk");
         a.Mov(R2, Abs(kT11DemoFacing));
         a.Asl(R1);
+        a.Asl(R1);
+    } else if (spec.input == T11DemoInput::Wheel) {
+        a.Mov(Imm(23), Abs(0x1680));
+        for (int i = 0; i < 5; ++i) { // the fifth reply is player 0's step
+            a.Clr(R1);
+            a.Bisb(Abs(0x1C00), R1);
+        }
+        a.Movb(R1, R1); // sign-extended
+        a.Mov(R1, Abs(kT11DemoInput));
+        a.Mov(Imm(0), Abs(0x1480));
+        a.Cmpb(Abs(0x1400), Imm(128));
+        a.Blo("pedalDown");
+        a.Mov(Imm(68), Abs(0x1680));
+        a.Br("pedalDone");
+        a.Label("pedalDown");
+        a.Mov(Imm(67), Abs(0x1680));
+        a.Label("pedalDone");
+        // A new press of START enters 12,345 for "QVL" into the high-score table (command 15).
+        a.Bit(Imm(0x0080), Abs(0x1800));
+        a.Bne("noEntry");
+        a.Bit(Imm(0x0080), Abs(kT11DemoButtons));
+        a.Beq("noEntry");
+        a.Mov(Imm(15), Abs(0x1680));
+        a.Clr(R2);
+        a.Bisb(Abs(0x1C00), R2);
+        for (int byte : {0x00, 0x30, 0x39, int('Q'), int('V'), int('L')})
+            a.Mov(Imm(byte), Abs(0x1680));
+        a.Label("noEntry");
         a.Asl(R1);
     } else {
         a.Mov(Imm(0), Abs(0x1480));

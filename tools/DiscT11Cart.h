@@ -27,6 +27,10 @@ constexpr uint16_t kT11DemoFacing = 0x01C6; // the program keeps a facing there,
 enum class T11DemoInput {
     Spin,  // the sound board's spin step (command 23); the facing follows it
     Steer, // the steer byte of input-multiplexer entry 0
+    // The wheel step of player 0 (command 23's fifth reply) steers; the pedal byte of entry 0 (255 - pedal)
+    // sends the engine's accelerate (67) or decelerate (68) command; a new press of START enters a
+    // high score of 12,345 for "QVL" (command 15).
+    Wheel,
 };
 
 struct T11DemoSpec {
@@ -36,10 +40,13 @@ struct T11DemoSpec {
     T11DemoInput input;
     uint8_t probeCommand; // a sound command and its first reply
     uint8_t probeReply;
+    uint8_t startCommand = 0; // a sound command sent once after the self-test (0: none)
 };
 
 inline constexpr T11DemoSpec kT11DemoBrisko{"BRISKO", 10, 0x8D5C, T11DemoInput::Spin, 9, 0};
 inline constexpr T11DemoSpec kT11DemoDelvik{"DELVIK", 12, 0xF3E8, T11DemoInput::Steer, 3, 123};
+// ALD has no idle shortcut: its wait loop just spins.
+inline constexpr T11DemoSpec kT11DemoAld{"ALDOVAN", 10, 0x9000, T11DemoInput::Wheel, 8, 0x6B, 66};
 
 // The signature word at the start of paged bank b.
 inline uint16_t t11DemoBankSignature(int b) {

@@ -7,3 +7,4 @@
 
 std::vector<testkit::SrEntrySpec> makeBriskoArchiveEntries();
 std::vector<testkit::SrEntrySpec> makeDelvikArchiveEntries();
+std::vector<testkit::SrEntrySpec> makeAldArchiveEntries();

@@ -35,13 +35,25 @@ std::vector<uint8_t> t11EncodeTwoStream(const std::vector<uint8_t> &tiles) {
     return rom;
 }
 
-std::vector<uint8_t> t11EncodeInterleaved(const std::vector<uint8_t> &tiles) {
+namespace {
+std::vector<uint8_t> EncodeInterleaved(const std::vector<uint8_t> &tiles, bool lowFirst) {
     const size_t count = tiles.size() / kT11TileBytes;
     std::vector<uint8_t> rom(count * 32);
     for (size_t t = 0; t < count; ++t)
-        for (int i = 0; i < 16; ++i) // pair i: (a, b) with b the low planes
-            PackFour(&tiles[t * kT11TileBytes + 4 * i], rom[t * 32 + 2 * i + 1], rom[t * 32 + 2 * i]);
+        for (int i = 0; i < 16; ++i) {
+            uint8_t *pair = &rom[t * 32 + 2 * i];
+            PackFour(&tiles[t * kT11TileBytes + 4 * i], pair[lowFirst ? 0 : 1], pair[lowFirst ? 1 : 0]);
+        }
     return rom;
+}
+} // namespace
+
+std::vector<uint8_t> t11EncodeInterleaved(const std::vector<uint8_t> &tiles) {
+    return EncodeInterleaved(tiles, false);
+}
+
+std::vector<uint8_t> t11EncodeInterleavedLowFirst(const std::vector<uint8_t> &tiles) {
+    return EncodeInterleaved(tiles, true);
 }
 
 std::vector<uint8_t> t11EncodeMotionObjects(const std::vector<uint8_t> &images) {

@@ -6,8 +6,8 @@ target_link_libraries(tools_t11gfx PUBLIC t11_board)
 add_library(tools_t11disc STATIC
     ${CMAKE_CURRENT_LIST_DIR}/DiscT11Cart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiscT11Games.cpp)
-target_link_libraries(tools_t11disc PUBLIC tools_t11gfx brisko_game delvik_game testkit_t11 qvl_testkit)
+target_link_libraries(tools_t11disc PUBLIC tools_t11gfx brisko_game delvik_game ald_game testkit_t11 qvl_testkit)
 
-# "Brisko.sr" and "delvi.sr" on the demo disc.
+# "Brisko.sr", "delvi.sr" and "ALD.sr" on the demo disc.
 target_sources(qvl_mkdisc PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DiscT11.cpp)
 target_link_libraries(qvl_mkdisc PRIVATE tools_t11disc)

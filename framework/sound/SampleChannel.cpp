@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "framework/files/ResourceArchive.h"
 #include "SoundBuild.h"
+#include "framework/files/ResourceArchive.h"
 #include "host/Log.h"
 
 bool CSound::channelsPaused = false;
@@ -191,7 +191,8 @@ bool CSound::ReadWholeFile(const char *path) {
         return false;
     }
     fileSize = srSize(entry);
-    if (fileSize <= 0 || !AllocateData(uint32_t(fileSize) + 2)) {
+    const uint32_t spare = uint32_t(std::max(soundBuild().wholeFileSpareBytes, 0));
+    if (fileSize <= 0 || !AllocateData(uint32_t(fileSize) + spare)) {
         CloseFile();
         return false;
     }
@@ -207,7 +208,10 @@ bool CSound::ReadWholeFile(const char *path) {
 bool CSound::LoadSound(const char *path) {
     if (!ReadWholeFile(path))
         return false;
-    if (!CreateBuffer(uint32_t(fileSize), true))
+    // An odd-sized sample's last 16-bit word reads one byte of padding: without spare bytes it is left out.
+    const uint32_t bytes = uint32_t(fileSize);
+    const bool padded = dataCapacity > bytes;
+    if (!CreateBuffer(padded ? bytes : bytes & ~1u, true))
         return false;
     return true; // the buffer lies over the channel's data, so nothing needs copying through its lock
 }

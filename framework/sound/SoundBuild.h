@@ -16,6 +16,9 @@ struct SoundBuild {
     bool logging = false;            // the library's own log lines (debug output)
     bool stopReleasesStreams = true; // types 13, 14 and 19 free a stopped stream's buffer and data
     bool moduleVolume = false;       // the mixer scales every voice by HXSound's module volume / 9
+    // A music stream that fails to open stays the music channel (else the player forgets it).
+    bool keepsFailedMusic = false;
+    int32_t wholeFileSpareBytes = 2; // allocated past a whole-file sample (never played)
     // An unknown call stands for a silent entry of its own rather than for the entry in slot 255 (the
     // fighting games register real calls there).
     bool silentFallback = false;
@@ -38,8 +41,10 @@ inline constexpr SoundBuild kSoundBuildKelvish{
     .name = "KELVISH", .channels = 600, .remapping = true, .wideKillLists = true, .silentFallback = true};
 // FERROND, OSTRANY, RIVULO, SOLLUMBRA, QUIB, Brisko and DELVIK.
 inline constexpr SoundBuild kSoundBuildPlain{.name = "plain"};
-// ALD: the plain build with the module's volume setting applied in the mixer.
-inline constexpr SoundBuild kSoundBuildAld{.name = "ALD", .moduleVolume = true};
+// ALD: the plain build with the module's volume setting applied in the mixer, a failed music stream kept
+// as the music channel and whole-file samples allocated to their size.
+inline constexpr SoundBuild kSoundBuildAld{
+    .name = "ALD", .moduleVolume = true, .keepsFailedMusic = true, .wholeFileSpareBytes = 0};
 
 // The build the mixer and the channels follow (set by the player's constructor; VX until then).
 const SoundBuild &soundBuild();

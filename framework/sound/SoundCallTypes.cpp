@@ -190,7 +190,10 @@ void Sound65::PlayMusic(int n, const sSoundListEntry *e, bool looped) {
         StopStreamChannel(MusicChannelNumber());
     music = c;
     const std::string path = std::string(GetSampleFolder()) + (e->name ? e->name : "");
-    c->OpenStream(path.c_str(), looped);
+    if (!c->OpenStream(path.c_str(), looped) && !build.keepsFailedMusic) {
+        music = nullptr;
+        return;
+    }
     musicVolumeApplies = e->param != 0;
     c->SetVolume(musicVolumeApplies ? (15 - musicVolume) * 2 : 0);
 }

@@ -27,6 +27,9 @@ constexpr std::array<GlueGameRow, kGlueIdCount> t11Table() {
         rows[i] = kGlueGameTable68[i];
     rows[kGlueBrisko - kGlueFirstId].layers = 3;
     rows[kGlueDelvik - kGlueFirstId].layers = 3;
+    // ALD passes 24 to the glue but has the shape of row 23 (one table of 30, no NVRAM delay).
+    rows[kGlueAld - kGlueFirstId] = kGlueGameTable68[kGlueZephrin - kGlueFirstId];
+    rows[kGlueAld - kGlueFirstId].layers = 3;
     return rows;
 }
 constexpr std::array<GlueGameRow, kGlueIdCount> kT11Rows = t11Table();

@@ -24,6 +24,8 @@ enum GlueGameId : int {
     kGlueRivulo = 24,
     kGlueKragmore = 25,
 };
+// The T-11 module ALD calls the glue with 24; its row of the T-11 table has ALD's shape.
+constexpr int kGlueAld = 24;
 constexpr int kGlueFirstId = 15;
 constexpr int kGlueIdCount = 11;
 
@@ -65,7 +67,7 @@ struct GlueConfig {
 
 // The table as built into the 68000 modules.
 extern const GlueGameRow kGlueGameTable68[kGlueIdCount];
-// The T-11 modules' table: Brisko and DELVIK draw three 8-bit layers.
+// The T-11 modules' table: Brisko, DELVIK and ALD (at 24) draw three 8-bit layers.
 extern const GlueGameRow kGlueGameTableT11[kGlueIdCount];
 
 // The row of an id, or null outside 15..25.

@@ -40,9 +40,11 @@ void inputStep(int id, const uint32_t buttons[4], const int16_t x[16], const int
         TrobGlueInputStep(id, buttons, x, y);
 }
 
+} // namespace
+
 // The T-11 layers: the machine's colours, colour 0 opaque on the playfield layer only so the playfield
 // shows through wherever the sprite and text layers hold 0.
-void copyPalette(uint8_t (*palette)[4], int layer) {
+void TrobGlueCopyPalette(uint8_t (*palette)[4], int layer) {
     if (!palette || !gCurrentMachine)
         return;
     for (int c = 0; c < 256; ++c) {
@@ -52,8 +54,6 @@ void copyPalette(uint8_t (*palette)[4], int layer) {
         palette[c][3] = (c == 0 && layer != 0) ? 0 : 255;
     }
 }
-
-} // namespace
 
 // Fake-free defaults: an unbound glue answers 0 everywhere.
 void TrobGlueBind(const GlueConfig *config, TrobMachine *machine) {
@@ -157,7 +157,7 @@ void TrobGlueRunFrame(int id, uint16_t *const *layers, int pitch, int height, ui
         if (gCurrentMachine)
             gCurrentMachine->Render(eightBit ? int32_t(1) << i : -1);
         if (eightBit && palettes)
-            copyPalette(palettes[i], i);
+            TrobGlueCopyPalette(palettes[i], i);
     }
     // At 50 Hz the sixth emulated frame of every five displayed ones is spread over them; the T-11 runs
     // six emulated frames per five displayed at any rate. Without the predecode (the volatile block is

@@ -67,6 +67,8 @@ void TrobGlueStepFrame(int id, const uint32_t buttons[4], const int16_t x[16], c
 // the T-11 build fills from the machine's colour array (null: left alone).
 void TrobGlueRunFrame(int id, uint16_t *const *layers, int pitch, int height,
                       uint8_t (*const *palettes)[4] = nullptr);
+// A T-11 layer's palette (r, g, b, a) from the machine's colours; entry 0 is transparent except on layer 0.
+void TrobGlueCopyPalette(uint8_t (*palette)[4], int layer);
 // The T-11 build's input step: only player 0 reaches the board.
 void TrobGlueInputStepOnePlayer(int id, const uint32_t buttons[4], const int16_t x[16], const int16_t y[16]);
 

@@ -53,6 +53,11 @@ void CGameCart::DecodeGraphics() {
         const std::span<const uint8_t> pf(playfield);
         t11DecodeTwoStream(pf.first(pf.size() / 2), pf.subspan(pf.size() / 2), playfieldTiles_);
         t11DecodeMotionObjects(motion, motionImages_);
+    } else if (cart_.format == T11GraphicsFormat::PlanarInterleaved) {
+        t11DecodeTwoPlane(alpha, alphaTiles_);
+        t11DecodeInterleavedLowFirst(playfield, playfieldTiles_);
+        const std::span<const uint8_t> mo(motion);
+        t11DecodeTwoStream(mo.subspan(mo.size() / 2), mo.first(mo.size() / 2), motionImages_);
     } else {
         std::memcpy(alphaTiles_.data(), alpha.data(), std::min(alpha.size(), alphaTiles_.size()));
         t11DecodeInterleaved(playfield, playfieldTiles_);
@@ -67,9 +72,8 @@ void CGameCart::BuildPlanes() {
     auto pf = std::make_unique<metaTilePlane8H>(source, pfTiles,
                                                 std::make_unique<metaPal8>(ram + 0x1100, colours, 8, 16, 32));
     auto prio = std::make_unique<PriorityPlaneWrap>(source, pfTiles);
-    auto text = std::make_unique<metaAlphaPlaneH>(board.videoRam.data(),
-                                                  T11Graphics{alphaTiles_.data(), cart_.alphaTiles},
-                                                  std::make_unique<metaPal8>(ram + 0x1080, colours, 8, 4, 0));
+    auto text = MakeAlphaPlane(board.videoRam.data(), T11Graphics{alphaTiles_.data(), cart_.alphaTiles},
+                               std::make_unique<metaPal8>(ram + 0x1080, colours, 8, 4, 0));
     auto objects = std::make_unique<D_SpritePlane8H>(
         source, T11Graphics{motionImages_.data(), cart_.motionImages},
         std::make_unique<metaPal8I>(ram + 0x1000, colours, 4, 160), prio.get());
@@ -82,6 +86,11 @@ void CGameCart::BuildPlanes() {
     alpha = std::move(text);
     sprites = std::move(objects);
     ApplyLayers();
+}
+
+std::unique_ptr<T11LayerPlane> CGameCart::MakeAlphaPlane(const uint8_t *cells, T11Graphics tiles,
+                                                         std::unique_ptr<metaPal8> palette) {
+    return std::make_unique<metaAlphaPlaneH>(cells, tiles, std::move(palette));
 }
 
 void CGameCart::LoadCart() {

@@ -5,15 +5,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "machines/base/CGame.h"
 #include "machines/t11/GamePropsT11.h"
 #include "machines/t11/T11Board.h"
+#include "machines/t11/T11GfxDecode.h"
 
 class PriorityPlaneWrap;
 class T11LayerPlane;
+class metaPal8;
+struct T11Graphics;
 
 class CGameT11 : public CGame {
 public:
@@ -45,6 +50,9 @@ private:
 enum class T11GraphicsFormat {
     Planar,  // alphanumerics two-plane, playfield two-stream, motion objects in sixteen blocks
     Decoded, // alphanumerics and motion objects one byte a pixel already, playfield interleaved
+    // Alphanumerics two-plane, playfield interleaved with the low planes first, motion objects two-stream
+    // with stream 1 in the second half and the images in file order.
+    PlanarInterleaved,
 };
 
 struct T11CartConfig {
@@ -119,12 +127,21 @@ public:
 
     // The three layers the planes draw into: playfield, sprites, alphanumerics.
     void SetLayers(uint8_t *playfieldLayer, uint8_t *spriteLayer, uint8_t *alphaLayer, int pitch, int height);
+    // The decoded graphics, one byte a pixel (empty until the cartridge is loaded).
+    std::span<const uint8_t> AlphaTiles() const { return alphaTiles_; }
+    std::span<const uint8_t> PlayfieldTiles() const { return playfieldTiles_; }
+    std::span<const uint8_t> MotionImages() const { return motionImages_; }
     // Why the program images could not be loaded; empty when they were.
     const std::string &LoadFailure() const { return loadFailure_; }
 
     MemberReader readMember;
     LogLine log;
     PriorityPlaneWrap *priority = nullptr;
+
+protected:
+    // The alphanumeric plane over video bank 0's cells; a build may draw it its own way.
+    virtual std::unique_ptr<T11LayerPlane> MakeAlphaPlane(const uint8_t *cells, T11Graphics tiles,
+                                                          std::unique_ptr<metaPal8> palette);
 
 private:
     T11LayerPlane *playfieldPlane_ = nullptr;

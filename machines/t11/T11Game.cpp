@@ -25,10 +25,14 @@ void T11Game::Init() {
 
 void T11Game::Update() {
     TrobGame::Update();
-    if (++frames_ % 60 != 0 || !gFramework)
+    if (++frames_ % 60 == 0)
+        t11LogMailbox(cart_.board, frames_);
+}
+
+void t11LogMailbox(const T11Board &b, int frame) {
+    if (!gFramework)
         return;
-    const T11Board &b = cart_.board;
-    gFramework->DebugPrintf("T11 frame %d mail %04x %u %u %04x %04x %u %u %04x %02x\n", frames_,
+    gFramework->DebugPrintf("T11 frame %d mail %04x %u %u %04x %04x %u %u %04x %02x\n", frame,
                             b.RamWord(kMailbox), b.RamWord(kMailbox + 2), b.RamWord(kMailbox + 4),
                             b.RamWord(kMailbox + 6), b.RamWord(kMailbox + 8), b.RamWord(kMailbox + 10),
                             b.RamWord(kMailbox + 12), b.RamWord(kMailbox + 14), b.RamWord(kMailbox + 16));

@@ -9,6 +9,7 @@
 #include "machines/m68k/TrobGame.h"
 
 class CGameCart;
+class T11Board;
 
 class T11Game : public TrobGame {
 public:
@@ -27,6 +28,8 @@ private:
 
 // Reads a whole member of the framework's open archive (at most 4 MB); false when it is missing.
 bool t11ReadArchiveMember(const char *name, std::vector<uint8_t> &bytes);
+// The demo cartridge's RAM mailbox as one debug line ("T11 frame N mail ...").
+void t11LogMailbox(const T11Board &board, int frame);
 // The cartridge's log lines and the sound calls go to the framework's debug output.
 void t11LogLine(const std::string &line);
 void t11LogSoundCall(int call);

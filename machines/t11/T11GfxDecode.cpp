@@ -31,21 +31,33 @@ int t11DecodeTwoStream(std::span<const uint8_t> stream1, std::span<const uint8_t
     return static_cast<int>(count);
 }
 
-// A row is two byte pairs (a, b), pixels 0-3 then 4-7; b carries bits 0-1, a bits 2-3.
-int t11DecodeInterleaved(std::span<const uint8_t> rom, std::span<uint8_t> tiles) {
+namespace {
+// A row is two byte pairs, pixels 0-3 then 4-7; lowFirst: the first byte of a pair carries bits 0-1.
+int DecodeInterleaved(std::span<const uint8_t> rom, std::span<uint8_t> tiles, bool lowFirst) {
     const size_t count = std::min(rom.size() / 32, tiles.size() / kT11TileBytes);
     for (size_t t = 0; t < count; ++t) {
         const uint8_t *in = rom.data() + 32 * t;
         uint8_t *out = tiles.data() + kT11TileBytes * t;
         for (int row = 0; row < 8; ++row)
             for (int half = 0; half < 2; ++half) {
-                const uint8_t a = in[4 * row + 2 * half];
-                const uint8_t b = in[4 * row + 2 * half + 1];
+                const uint8_t first = in[4 * row + 2 * half];
+                const uint8_t second = in[4 * row + 2 * half + 1];
+                const uint8_t lo = lowFirst ? first : second;
+                const uint8_t hi = lowFirst ? second : first;
                 for (int k = 0; k < 4; ++k)
-                    out[8 * row + 4 * half + k] = t11PlanePixel(b, a, k);
+                    out[8 * row + 4 * half + k] = t11PlanePixel(lo, hi, k);
             }
     }
     return static_cast<int>(count);
+}
+} // namespace
+
+int t11DecodeInterleaved(std::span<const uint8_t> rom, std::span<uint8_t> tiles) {
+    return DecodeInterleaved(rom, tiles, false);
+}
+
+int t11DecodeInterleavedLowFirst(std::span<const uint8_t> rom, std::span<uint8_t> tiles) {
+    return DecodeInterleaved(rom, tiles, true);
 }
 
 int t11DecodeMotionObjects(std::span<const uint8_t> rom, std::span<uint8_t> images) {

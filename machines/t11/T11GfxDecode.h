@@ -2,6 +2,7 @@
 //   A: two planes, 16 bytes an 8 x 8 tile (alphanumerics)
 //   B: four planes in two streams, 16 bytes of each stream a tile (playfield, motion objects)
 //   C: four planes interleaved, 32 bytes a tile (DELVIK's playfield)
+//   D: as C with the bytes of each pair the other way round (ALD's playfield)
 // Each decoder reads only the bytes it is given and writes only whole tiles that fit the output.
 #pragma once
 
@@ -23,6 +24,7 @@ int t11DecodeTwoPlane(std::span<const uint8_t> rom, std::span<uint8_t> tiles);
 int t11DecodeTwoStream(std::span<const uint8_t> stream1, std::span<const uint8_t> stream2,
                        std::span<uint8_t> tiles);
 int t11DecodeInterleaved(std::span<const uint8_t> rom, std::span<uint8_t> tiles);
+int t11DecodeInterleavedLowFirst(std::span<const uint8_t> rom, std::span<uint8_t> tiles);
 
 // Brisko's motion-object ROM: stream 1 in its first half, stream 2 in its second, sixteen blocks of 512
 // images a stream; block m goes to the images that t11MotionBlockFirstImage names.

@@ -11,7 +11,7 @@
 #include "machines/t11/T11Game.h"
 #include "machines/t11/T11GlueMachine.h"
 
-template <class Sound, class SoundBoard, class Inputs> struct T11Module {
+template <class Sound, class SoundBoard, class Inputs, class Cart = CGameCart> struct T11Module {
     T11Module(std::span<const T11HiscoreEntry> defaults, int defaultsPerTable, const T11BoardConfig &board,
               const T11CartConfig &cartConfig)
         : store(defaults, defaultsPerTable), cart(board, cartConfig, &store) {
@@ -33,7 +33,7 @@ template <class Sound, class SoundBoard, class Inputs> struct T11Module {
     T11HiscoreTable store;
     T11SoundBoardSettings settings;
     Sound sound;
-    CGameCart cart;
+    Cart cart;
     SoundBoard soundBoard{&sound, store, settings};
     Inputs inputs{store, settings, cart.board, soundBoard};
     T11GlueMachine machine{cart.board};

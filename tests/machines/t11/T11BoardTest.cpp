@@ -400,6 +400,7 @@ TEST(T11BoardVideo, PlayfieldWordsLatchAtTheFrameEndByBuild) {
     } cases[] = {
         {"Brisko", &t11BoardBrisko, 0x1235, 0x0F0A, 0x1400, 0x2800},
         {"ALD", &t11BoardAld, 0x1235, 0x0F0A, 0x3400, 0x0800},
+        {"ALD nibble 3 is bank 11, nibble 11 bank 3", &t11BoardAld, 0x0003, 0x000B, 11 << 10, 3 << 10},
         {"DELVIK bit 1 set", &t11BoardDelvik, 0x1235, 0x0002, 0, 0x0800},
         {"DELVIK bit 1 clear", &t11BoardDelvik, 0x1235, 0x0005, 0, 0x0400},
     };
