@@ -307,7 +307,8 @@ int cHighScoreScreen::Scroll(int delta) {
     if ((delta >= 1 && scroll + rowsShown >= entryCount) || (delta < 0 && scroll == 0))
         return 0;
     scroll += delta;
-    if (scroll >= entryCount)
+    // The last page is a full one: it ends on the last entry.
+    if (scroll + kRows > entryCount)
         scroll = entryCount - kRows;
     if (scroll < 0)
         scroll = 0;
