@@ -60,6 +60,14 @@ public:
         std::vector<uint8_t> area;
     };
     static void ObserveLaunches(std::vector<CapturedLaunch> *sink);
+    // A captured area split as a receiving module does: the strings up to the empty one, then the block.
+    struct ParsedLaunch {
+        std::string module;
+        std::vector<std::string> strings;
+        bool blockValid = false;
+        std::vector<uint8_t> data; // the block's data
+    };
+    static ParsedLaunch ParseLaunch(const CapturedLaunch &launch);
     // With managers on, each frame also runs the framework's managers (the save-data utility's steps and
     // the Memory Stick's events), as the module's main loop does.
     void RunManagers(bool on) { managers = on; }

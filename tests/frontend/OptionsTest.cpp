@@ -286,6 +286,37 @@ TEST(Options, SettingsStepThroughPresetsAndCommitOrRestore) {
         FrontEndHarness::ReturningBlock(14));
 }
 
+TEST(Options, AcceptedSettingsReachTheNextLaunch) {
+    std::vector<FrontEndHarness::CapturedLaunch> launches;
+    FrontEndHarness::ObserveLaunches(&launches);
+    FrontEndHarness::Run(
+        FrontEndDisc::demo(),
+        [&](FrontEndHarness &h) {
+            CopySettingsToPersistentData(fe::kPlatformIndex);
+            openOptions(h);
+            h.Send(fe::kEventCross);
+            h.Step(13);
+            h.Send(fe::kEventLeft); // Hardcore
+            h.Send(fe::kEventCross);
+            h.Step(2);
+            h.Send(fe::kEventTriangle);
+            ASSERT_LT(
+                h.StepUntil([&] { return h.ScreenId() == 7 && mainMenu(h).transition == cScreen::kActive; },
+                            20),
+                20);
+            h.Send(fe::kEventCross);
+            ASSERT_EQ(launches.size(), 1u);
+            const FrontEndHarness::ParsedLaunch p = FrontEndHarness::ParseLaunch(launches[0]);
+            ASSERT_TRUE(p.blockValid);
+            const uint8_t *carried = p.data.data() + pd::kSettingsOffset + pd::kSettingsRecordSize * 14;
+            ASSERT_EQ(carried[1], GetSettingCount(14));
+            for (int row = 1; row < GetSettingCount(14); ++row)
+                EXPECT_EQ(carried[2 + row], GetSettingHardcore(14, row)) << row;
+        },
+        FrontEndHarness::ReturningBlock(14));
+    FrontEndHarness::ObserveLaunches(nullptr);
+}
+
 TEST(Options, ResetScoresClearsAllVariantsAndOnlyCrossLeavesAfterwards) {
     FrontEndHarness::Run(
         FrontEndDisc::demo(),
