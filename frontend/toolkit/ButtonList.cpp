@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "framework/video/Layer.h"
 #include "FrontEndEvents.h"
 #include "GameVoshFrontEnd.h"
 #include "ScreenWidgets.h"
+#include "framework/video/Layer.h"
 
 cButtonList::cButtonList() = default;
 
@@ -186,6 +186,8 @@ void cButtonList::SetCursorIndex(int n) {
 void cButtonList::CursorMoved() {
     for (int i = 0; i < buttonCount; ++i)
         buttons[i]->OnCursorMoved(cursorIndex, this);
+    if (listener)
+        listener->OnCursorMoved(cursorIndex, this);
 }
 
 void cButtonList::SetItemCount(int n) {

@@ -43,4 +43,5 @@ public:
     uint8_t clickActivates = 0;
     uint8_t hoverMovesCursor = 0;
     uint8_t wrap = 1;
+    cScreenObject *listener = nullptr; // told of every cursor move, as the list's items are
 };

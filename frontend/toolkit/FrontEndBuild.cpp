@@ -15,7 +15,10 @@
 #include "framework/flow/Framework.h"
 #include "framework/tools/TimeMonitor.h"
 #include "frontend/screens/BootScreens.h"
+#include "frontend/screens/ControllerScreen.h"
 #include "frontend/screens/CreditsScreen.h"
+#include "frontend/screens/GameOptionsScreen.h"
+#include "frontend/screens/HighScoreScreen.h"
 #include "frontend/screens/LoadingScreen.h"
 #include "frontend/screens/MainMenuScreen.h"
 
@@ -42,14 +45,17 @@ void loadCursorImages() {
 } // namespace
 
 void GameVoshFrontEnd::CreateScreens() {
-    // The options, wireless lobby, controller set-up and high-score screens join here (ids 14, 19, 15, 18)
-    // as they are written; until then their slots stay empty and the main menu does not leave for them.
+    // The wireless lobby joins here (id 19) when it is written; until then its slot stays empty and the
+    // main menu does not leave for it.
     registry[fe::kScreenMakerLogo] = Keep(new cOrsolanLogoScreen());
     registry[fe::kScreenDeveloperLogo] = Keep(new cFenmoorLogoScreen());
     registry[fe::kScreenSplash] = Keep(new cSplashScreen());
     registry[fe::kScreenMainMenu] = Keep(new cMainMenuScreen());
     registry[fe::kScreenLoading] = Keep(new cLoadingScreen());
     registry[fe::kScreenCredits] = Keep(new cCreditsScreen());
+    registry[fe::kScreenOptions] = Keep(new cGameOptionsScreen());
+    registry[fe::kScreenController] = Keep(new cControllerScreen());
+    registry[fe::kScreenHighScores] = Keep(new cHighScoreScreen());
     registry[fe::kScreenNone] = nullptr;
 }
 

@@ -22,6 +22,7 @@ enum : int {
     kEventL = 19,
     kEventR = 20,
     kEventStart = 21,
+    kEventBackAlt = 22, // taken as back, though the input map never produces it
     kEventUp = 23,
     kEventDown = 24,
     kEventLeft = 25,
@@ -31,6 +32,8 @@ enum : int {
     kEventStickLeft = 29,
     kEventStickRight = 30,
     kEventHeldCross = 31,
+    kEventHeldL = 37,
+    kEventHeldR = 38,
 };
 
 constexpr uint16_t kNoScreen = 7777;
@@ -58,6 +61,7 @@ enum : int {
     kSoundWheel = 2,
     kSoundScroll = 3,
     kSoundSwitch = 6,
+    kSoundPage = 9,
     kSoundScreenDraw = 10,
     kSoundScreenWipe = 11,
 };

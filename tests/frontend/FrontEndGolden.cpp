@@ -2,9 +2,9 @@
 #include <filesystem>
 
 #include "FrontEndHarness.h"
-#include "tests/host/GfxTestSupport.h"
 #include "host/GraphicsEngine.h"
 #include "host/Presenter.h"
+#include "tests/host/GfxTestSupport.h"
 
 namespace fs = std::filesystem;
 

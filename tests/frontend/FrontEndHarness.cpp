@@ -27,6 +27,7 @@
 #include "frontend/toolkit/GameVoshFrontEnd.h"
 #include "frontend/toolkit/Screen.h"
 #include "host/Clock.h"
+#include "host/Dialog.h"
 #include "host/Files.h"
 #include "host/GraphicsEngine.h"
 #include "host/Launch.h"
@@ -36,6 +37,7 @@
 #include "host/Presenter.h"
 #include "host/SaveData.h"
 #include "host/Scheduler.h"
+#include "host/Script.h"
 #include "testkit/common/FrontEndFixtures.h"
 #include "testkit/common/UiFixtures.h"
 
@@ -166,6 +168,11 @@ void FrontEndHarness::Run(const FrontEndDisc &disc, const std::function<void(Fro
         delete gMemoryCardManager;
         gMemoryCardManager = nullptr;
         host::hostSavedataResetForTest();
+        // A dialog or a scripted answer left open belongs to this run only.
+        host::hostDialogResetForTest();
+        host::hostScriptClear();
+        host::hostMsSetPresentForTest(-1);
+        host::hostMsSetFreeBytesForTest(-1);
         fw->DestroyAllLayers();
         // The module-lifetime objects of the framework's start-up, which a process would leave to its end.
         for (Layer *l = fw->messageLayerList; l;) {
@@ -200,6 +207,8 @@ void FrontEndHarness::Frame() {
         gGame->Update();
     else
         gGame->IdleFrame();
+    if (managers)
+        fw.UpdateManagers();
     if (!host::geListOpen())
         fw.OpenDisplayList();
     if (fw.clearEachFrame && fw.mayRun)
@@ -219,6 +228,14 @@ void FrontEndHarness::Frame() {
 void FrontEndHarness::Step(int n) {
     for (int i = 0; i < n; ++i)
         Frame();
+}
+
+void FrontEndHarness::Send(int event, int argument) {
+    sInputEventPair pair;
+    pair.event = event;
+    pair.argument = argument;
+    Game().QueueInputEvent(pair);
+    Frame();
 }
 
 int FrontEndHarness::StepUntil(const std::function<bool()> &done, int limit) {
@@ -262,6 +279,26 @@ void FrontEndHarness::ObserveLaunches(std::vector<CapturedLaunch> *sink) {
     host::hostSetLaunchObserver([sink](const std::string &module, const uint8_t *area, std::size_t length) {
         sink->push_back({module, std::vector<uint8_t>(area, area + length)});
     });
+}
+
+FrontEndHarness::ParsedLaunch FrontEndHarness::ParseLaunch(const CapturedLaunch &launch) {
+    ParsedLaunch out;
+    out.module = launch.module;
+    std::vector<uint8_t> copy = launch.area;
+    char *argv[host::kMaxArguments + 1] = {};
+    const int argc = host::hostSplitArguments(copy.data(), copy.size(), argv, host::kMaxArguments);
+    std::size_t at = 0;
+    for (int i = 0; i < argc; ++i) {
+        out.strings.push_back(argv[i]);
+        at += std::strlen(argv[i]) + 1;
+    }
+    ++at; // the empty string
+    cCrossLaunchBlock block(pd::kBlockSize);
+    if (at < launch.area.size() && block.ReadFrom(launch.area.data() + at, launch.area.size() - at)) {
+        out.blockValid = block.IsValid();
+        out.data.assign(block.GetData(), block.GetData() + pd::kBlockSize);
+    }
+    return out;
 }
 
 std::vector<uint8_t> FrontEndHarness::ReturningBlock(int32_t game) {

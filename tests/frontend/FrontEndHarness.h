@@ -25,8 +25,8 @@ struct FrontEndDisc {
     bool writeFe = true;
     bool writeUi = true;
     std::vector<uint8_t> feBytes; // when not empty, "FE.SR" is these bytes as they are (malformed archives)
-    static FrontEndDisc demo();  // the demo disc's archives
-    static FrontEndDisc empty(); // both archives present and empty
+    static FrontEndDisc demo();   // the demo disc's archives
+    static FrontEndDisc empty();  // both archives present and empty
 };
 
 class FrontEndHarness {
@@ -60,6 +60,19 @@ public:
         std::vector<uint8_t> area;
     };
     static void ObserveLaunches(std::vector<CapturedLaunch> *sink);
+    // A captured area split as a receiving module does: the strings up to the empty one, then the block.
+    struct ParsedLaunch {
+        std::string module;
+        std::vector<std::string> strings;
+        bool blockValid = false;
+        std::vector<uint8_t> data; // the block's data
+    };
+    static ParsedLaunch ParseLaunch(const CapturedLaunch &launch);
+    // With managers on, each frame also runs the framework's managers (the save-data utility's steps and
+    // the Memory Stick's events), as the module's main loop does.
+    void RunManagers(bool on) { managers = on; }
+    // Queues one front-end input event (argument 0 unless given) and steps the frame that takes it.
+    void Send(int event, int argument = 0);
     // The block a game module hands back: version, end mark, hand-over flags "returning to the front
     // end" and a current game.
     static std::vector<uint8_t> ReturningBlock(int32_t game);
@@ -76,6 +89,7 @@ private:
     std::string discRoot;
     int frames = 0;
     bool firstFrame = true;
+    bool managers = false;
 };
 
 // Compares with tests/frontend/golden/<name>.png (QVL_UPDATE_GOLDENS=1 rewrites it).

@@ -21,32 +21,10 @@
 
 namespace {
 
-struct ParsedLaunch {
-    std::string module;
-    std::vector<std::string> strings;
-    bool blockValid = false;
-    std::vector<uint8_t> data; // the block's data
-};
+using ParsedLaunch = FrontEndHarness::ParsedLaunch;
 
-// Splits an area as a receiving module does: the strings up to the empty one, then the block.
 ParsedLaunch parse(const FrontEndHarness::CapturedLaunch &launch) {
-    ParsedLaunch out;
-    out.module = launch.module;
-    std::vector<uint8_t> copy = launch.area;
-    char *argv[host::kMaxArguments + 1] = {};
-    const int argc = host::hostSplitArguments(copy.data(), copy.size(), argv, host::kMaxArguments);
-    std::size_t at = 0;
-    for (int i = 0; i < argc; ++i) {
-        out.strings.push_back(argv[i]);
-        at += std::strlen(argv[i]) + 1;
-    }
-    ++at; // the empty string
-    cCrossLaunchBlock block(pd::kBlockSize);
-    if (at < launch.area.size() && block.ReadFrom(launch.area.data() + at, launch.area.size() - at)) {
-        out.blockValid = block.IsValid();
-        out.data.assign(block.GetData(), block.GetData() + pd::kBlockSize);
-    }
-    return out;
+    return FrontEndHarness::ParseLaunch(launch);
 }
 
 std::string launchKey(const ParsedLaunch &p) {

@@ -261,6 +261,9 @@ TEST(Wheel, SquareWithoutAnOptionsScreenStaysOnTheWheel) {
     FrontEndHarness::Run(
         FrontEndDisc::demo(),
         [](FrontEndHarness &h) {
+            // As a front end built without those screens.
+            h.Game().registry[fe::kScreenOptions] = nullptr;
+            h.Game().registry[fe::kScreenHighScores] = nullptr;
             untilActive(h);
             for (uint32_t button : {host::kPadSquare, host::kPadR}) {
                 h.Press(button);
