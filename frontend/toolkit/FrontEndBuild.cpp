@@ -18,6 +18,7 @@
 #include "frontend/screens/CreditsScreen.h"
 #include "frontend/screens/LoadingScreen.h"
 #include "frontend/screens/MainMenuScreen.h"
+#include "frontend/screens/WirelessScreen.h"
 
 sCursorImage gCursorImages[kCursorImageCount];
 
@@ -42,14 +43,15 @@ void loadCursorImages() {
 } // namespace
 
 void GameVoshFrontEnd::CreateScreens() {
-    // The options, wireless lobby, controller set-up and high-score screens join here (ids 14, 19, 15, 18)
-    // as they are written; until then their slots stay empty and the main menu does not leave for them.
+    // The options, controller set-up and high-score screens join here (ids 14, 15, 18) as they are
+    // written; until then their slots stay empty and the main menu does not leave for them.
     registry[fe::kScreenMakerLogo] = Keep(new cOrsolanLogoScreen());
     registry[fe::kScreenDeveloperLogo] = Keep(new cFenmoorLogoScreen());
     registry[fe::kScreenSplash] = Keep(new cSplashScreen());
     registry[fe::kScreenMainMenu] = Keep(new cMainMenuScreen());
     registry[fe::kScreenLoading] = Keep(new cLoadingScreen());
     registry[fe::kScreenCredits] = Keep(new cCreditsScreen());
+    registry[fe::kScreenWireless] = Keep(new cWirelessScreen());
     registry[fe::kScreenNone] = nullptr;
 }
 

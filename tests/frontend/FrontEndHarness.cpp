@@ -305,3 +305,23 @@ std::string FrontEndHarness::Log() const {
     std::string all = s.str();
     return gLogStart < all.size() ? all.substr(gLogStart) : std::string();
 }
+
+ParsedLaunch ParseLaunch(const FrontEndHarness::CapturedLaunch &launch) {
+    ParsedLaunch out;
+    out.module = launch.module;
+    std::vector<uint8_t> copy = launch.area;
+    char *argv[host::kMaxArguments + 1] = {};
+    const int argc = host::hostSplitArguments(copy.data(), copy.size(), argv, host::kMaxArguments);
+    std::size_t at = 0;
+    for (int i = 0; i < argc; ++i) {
+        out.strings.push_back(argv[i]);
+        at += std::strlen(argv[i]) + 1;
+    }
+    ++at; // the empty string
+    cCrossLaunchBlock block(pd::kBlockSize);
+    if (at < launch.area.size() && block.ReadFrom(launch.area.data() + at, launch.area.size() - at)) {
+        out.blockValid = block.IsValid();
+        out.data.assign(block.GetData(), block.GetData() + pd::kBlockSize);
+    }
+    return out;
+}

@@ -25,8 +25,8 @@ struct FrontEndDisc {
     bool writeFe = true;
     bool writeUi = true;
     std::vector<uint8_t> feBytes; // when not empty, "FE.SR" is these bytes as they are (malformed archives)
-    static FrontEndDisc demo();  // the demo disc's archives
-    static FrontEndDisc empty(); // both archives present and empty
+    static FrontEndDisc demo();   // the demo disc's archives
+    static FrontEndDisc empty();  // both archives present and empty
 };
 
 class FrontEndHarness {
@@ -77,6 +77,15 @@ private:
     int frames = 0;
     bool firstFrame = true;
 };
+
+// A captured launch split as the receiving module does: the strings up to the empty one, then the block.
+struct ParsedLaunch {
+    std::string module;
+    std::vector<std::string> strings;
+    bool blockValid = false;
+    std::vector<uint8_t> data; // the block's data
+};
+ParsedLaunch ParseLaunch(const FrontEndHarness::CapturedLaunch &launch);
 
 // Compares with tests/frontend/golden/<name>.png (QVL_UPDATE_GOLDENS=1 rewrites it).
 bool frontEndMatchesGolden(const std::string &name, const FrontEndHarness::Picture &picture,

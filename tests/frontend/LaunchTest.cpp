@@ -21,34 +21,6 @@
 
 namespace {
 
-struct ParsedLaunch {
-    std::string module;
-    std::vector<std::string> strings;
-    bool blockValid = false;
-    std::vector<uint8_t> data; // the block's data
-};
-
-// Splits an area as a receiving module does: the strings up to the empty one, then the block.
-ParsedLaunch parse(const FrontEndHarness::CapturedLaunch &launch) {
-    ParsedLaunch out;
-    out.module = launch.module;
-    std::vector<uint8_t> copy = launch.area;
-    char *argv[host::kMaxArguments + 1] = {};
-    const int argc = host::hostSplitArguments(copy.data(), copy.size(), argv, host::kMaxArguments);
-    std::size_t at = 0;
-    for (int i = 0; i < argc; ++i) {
-        out.strings.push_back(argv[i]);
-        at += std::strlen(argv[i]) + 1;
-    }
-    ++at; // the empty string
-    cCrossLaunchBlock block(pd::kBlockSize);
-    if (at < launch.area.size() && block.ReadFrom(launch.area.data() + at, launch.area.size() - at)) {
-        out.blockValid = block.IsValid();
-        out.data.assign(block.GetData(), block.GetData() + pd::kBlockSize);
-    }
-    return out;
-}
-
 std::string launchKey(const ParsedLaunch &p) {
     const uint8_t *area = p.data.data() + pd::kLaunchAreaOffset;
     return std::string(reinterpret_cast<const char *>(area),
@@ -109,7 +81,7 @@ TEST(Launch, WirelessModesWriteKeyRoleAndWordAndPassTheExtraArgument) {
                 std::memset(h.Framework().GetLaunchArea(), 0x5A, pd::kLaunchAreaSize);
                 h.Game().Launch(c.game, c.mode);
                 ASSERT_EQ(launches.size(), 1u);
-                const ParsedLaunch p = parse(launches[0]);
+                const ParsedLaunch p = ParseLaunch(launches[0]);
                 EXPECT_EQ(p.module, c.module);
                 EXPECT_EQ(p.strings, c.strings);
                 ASSERT_TRUE(p.blockValid);
@@ -145,7 +117,7 @@ TEST(Launch, CrossOnTheWheelLaunchesItsGameWithTheRecordsAndLabels) {
             h.Step();
             h.Release(host::kPadCross);
             ASSERT_EQ(launches.size(), 1u);
-            const ParsedLaunch p = parse(launches[0]);
+            const ParsedLaunch p = ParseLaunch(launches[0]);
             EXPECT_EQ(p.module, "ULTHANE");
             EXPECT_EQ((std::vector<std::string>{"-dvd", "-game", "ulth", "-clb"}), p.strings);
             ASSERT_TRUE(p.blockValid);
