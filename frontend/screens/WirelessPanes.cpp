@@ -8,6 +8,7 @@
 #include "frontend/toolkit/GameVoshFrontEnd.h"
 #include "frontend/toolkit/ScreenWidgets.h"
 #include "frontend/toolkit/WidgetFactory.h"
+#include "host/Log.h"
 #include "wireless/WirelessGameInfo.h"
 
 namespace {
@@ -194,10 +195,15 @@ void cLobbyPlayersPane::Update() {
             if (slot >= 0 && slot < 4)
                 copyLabel(entry.labels[slot], selection);
         }
+        if (std::strcmp(name, shownNames[peer]) == 0 && std::strcmp(selection, shownSlots[peer]) == 0)
+            continue;
+        std::memcpy(shownNames[peer], name, sizeof name);
+        std::memcpy(shownSlots[peer], selection, sizeof selection);
         if (nameList->buttons[peer])
             nameList->buttons[peer]->ShowText(name);
         if (slotList->buttons[peer])
             slotList->buttons[peer]->ShowText(selection);
+        host::hostLog("wireless lobby: player %d %s, %s\n", peer + 1, name, selection);
     }
     cScreenPane::Update();
 }
@@ -208,6 +214,8 @@ void cLobbyPlayersPane::OnInput(int event, int argument) {
 
 void cLobbyPlayersPane::Reset() {
     cScreenPane::Reset();
+    std::memset(shownNames, 0, sizeof shownNames);
+    std::memset(shownSlots, 0, sizeof shownSlots);
     if (!screen)
         return;
     if (screen->role == cWirelessScreen::kHost) {

@@ -50,6 +50,9 @@ public:
     cWirelessScreen *screen = nullptr;
     cButtonList *nameList = nullptr;
     cButtonList *slotList = nullptr;
+    // What the rows show: a row is printed, and logged, only when it changes.
+    char shownNames[kRows][kShownNameLength + 1] = {};
+    char shownSlots[kRows][32] = {};
 };
 
 // Shows nothing of its own: the screen's message label holds the error; back starts the network again.
