@@ -215,6 +215,7 @@ void cWirelessScreen::ShowBottomWidgets(bool cross, bool triangle) {
 }
 
 void cWirelessScreen::ShowError(const char *text) {
+    host::hostLog("wireless: error pane: %s\n", text);
     ResetCurrentPane();
     SetPane(kError);
     busy = 0;
@@ -519,12 +520,9 @@ void cWirelessScreen::OnEvent(uint32_t code, sEventMessage) {
             SetPane(kSlots);
             busy = 0;
         } else {
-            ResetCurrentPane();
-            SetPane(kError);
             network.QueueTask(kTaskLeave, nullptr);
-            SetMessage("Group join failed.");
+            ShowError("Group join failed.");
             role = kNoRole;
-            busy = 0;
         }
         break;
     case kEventLaunch:
@@ -546,6 +544,7 @@ void cWirelessScreen::OnEvent(uint32_t code, sEventMessage) {
             SetPane(kChoices);
             busy = 0;
             SetMessage(" ");
+            host::hostLog("wireless: network ready\n");
         }
         break;
     case kEventJoinTimeout:
