@@ -13,6 +13,7 @@
 #include "framework/events/EventHandler.h"
 #include "framework/flow/PSPFramework.h"
 #include "framework/state/PersistentData.h"
+#include "framework/tools/Particles.h"
 #include "frontend/screens/WirelessPanes.h"
 #include "frontend/screens/WirelessScreen.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
@@ -553,4 +554,27 @@ TEST(WirelessScreen, SessionSeamBoundsTheScanResults) {
         }
     }
     manager->scanList = sScanList{};
+}
+
+// Alone in its process (a ctest entry of its own): layers of an earlier in-process run would sit
+// elsewhere in video memory.
+TEST(WirelessScreenGolden, LobbyPlayersAndErrorPane) {
+    ParticleSeedRandom(1);
+    LobbyRun run;
+    FrontEndHarness::Run(
+        FrontEndDisc::demo(),
+        [&](FrontEndHarness &h) {
+            openLobby(h);
+            cWirelessScreen &s = lobby(h);
+            SlotRequests requests;
+            hostToLobby(h, run.network, requests, 2);
+            h.Step(10);
+            std::string message;
+            EXPECT_TRUE(frontEndMatchesGolden("lobby_players", h.Capture(), &message)) << message;
+            post(0x400000);
+            h.Step(10);
+            ASSERT_EQ(s.currentPane, cWirelessScreen::kError);
+            EXPECT_TRUE(frontEndMatchesGolden("lobby_error", h.Capture(), &message)) << message;
+        },
+        FrontEndHarness::ReturningBlock(kQuellmaw));
 }
