@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "Adhoc.h"
 #include "Dialog.h"
 #include "Log.h"
 #include "Options.h"
@@ -183,6 +184,10 @@ struct Parser {
             noArguments(ScriptCommand::DiscIn);
         } else if (command == "home") {
             noArguments(ScriptCommand::Home);
+        } else if (command == "wlan-off") {
+            noArguments(ScriptCommand::WlanOff);
+        } else if (command == "wlan-on") {
+            noArguments(ScriptCommand::WlanOn);
         } else if (command == "dialog") {
             if (words.size() != 3)
                 return fail("dialog wants one answer: ok, yes, no or cancel");
@@ -402,6 +407,10 @@ void hostScriptDispatch(uint32_t vblank) {
             break;
         case ScriptCommand::Home:
             hostRaiseHome();
+            break;
+        case ScriptCommand::WlanOff:
+        case ScriptCommand::WlanOn:
+            hostWlanSetSwitch(e.command == ScriptCommand::WlanOn);
             break;
         case ScriptCommand::Dialog:
             hostDialogAnswer(e.answer);

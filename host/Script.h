@@ -19,6 +19,7 @@
 //     suspend | resume       power events: the system suspends / has resumed
 //     disc-out | disc-in     the disc is taken out / put back
 //     home                   the HOME button: the system's exit request
+//     wlan-off | wlan-on     the WLAN switch is turned off / on
 //     dialog ANSWER          answers a message dialog: ok | yes | no | cancel. The answer is kept until a
 //                            dialog is visible, so it may be written before the dialog opens.
 //
@@ -52,6 +53,8 @@ enum class ScriptCommand {
     DiscOut,
     DiscIn,
     Home,
+    WlanOff,
+    WlanOn,
     Dialog,
 };
 

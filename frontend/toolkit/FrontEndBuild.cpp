@@ -21,6 +21,7 @@
 #include "frontend/screens/HighScoreScreen.h"
 #include "frontend/screens/LoadingScreen.h"
 #include "frontend/screens/MainMenuScreen.h"
+#include "frontend/screens/WirelessScreen.h"
 
 sCursorImage gCursorImages[kCursorImageCount];
 
@@ -45,8 +46,6 @@ void loadCursorImages() {
 } // namespace
 
 void GameVoshFrontEnd::CreateScreens() {
-    // The wireless lobby joins here (id 19) when it is written; until then its slot stays empty and the
-    // main menu does not leave for it.
     registry[fe::kScreenMakerLogo] = Keep(new cOrsolanLogoScreen());
     registry[fe::kScreenDeveloperLogo] = Keep(new cFenmoorLogoScreen());
     registry[fe::kScreenSplash] = Keep(new cSplashScreen());
@@ -56,6 +55,7 @@ void GameVoshFrontEnd::CreateScreens() {
     registry[fe::kScreenOptions] = Keep(new cGameOptionsScreen());
     registry[fe::kScreenController] = Keep(new cControllerScreen());
     registry[fe::kScreenHighScores] = Keep(new cHighScoreScreen());
+    registry[fe::kScreenWireless] = Keep(new cWirelessScreen());
     registry[fe::kScreenNone] = nullptr;
 }
 

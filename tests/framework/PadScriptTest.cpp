@@ -61,6 +61,12 @@ TEST(InputScript, ParsesLinesSectionsAndRuns) {
          2,
          0,
          {{4, ScriptCommand::DiscOut, 0}, {6, ScriptCommand::DiscIn, 0}}},
+        {"the WLAN switch",
+         "3 wlan-off\n+2 wlan-on\n4 wlan-on now\n",
+         "M",
+         1,
+         1,
+         {{3, ScriptCommand::WlanOff, 0}, {5, ScriptCommand::WlanOn, 0}}},
         {"malformed lines are skipped",
          "x press CROSS\n5 press FOO\n5 stick 300 1\n5 dialog maybe\n5 jump\n7 release ALL\n[\n[#3]\n5 home "
          "now\n6 press\n"
@@ -148,8 +154,12 @@ TEST(PadSampling, ScriptedSamplesReachThePadRecords) {
     });
     // Unplugged, the frame is still complete, with the pad disconnected and its stick centred.
     std::vector<Frame> expected = {
-        {true, 0, 128, true},           {true, kButtonCross, 128, true}, {true, kButtonCross | kStickUp, 60, true},
-        {true, kStickUp, 60, true},     {true, kStickUp, 128, false},    {true, kStickUp, 128, false},
+        {true, 0, 128, true},
+        {true, kButtonCross, 128, true},
+        {true, kButtonCross | kStickUp, 60, true},
+        {true, kStickUp, 60, true},
+        {true, kStickUp, 128, false},
+        {true, kStickUp, 128, false},
         {true, kStickUp, 60, true},
     };
     ASSERT_EQ(frames.size(), expected.size());

@@ -23,10 +23,6 @@ namespace {
 
 using ParsedLaunch = FrontEndHarness::ParsedLaunch;
 
-ParsedLaunch parse(const FrontEndHarness::CapturedLaunch &launch) {
-    return FrontEndHarness::ParseLaunch(launch);
-}
-
 std::string launchKey(const ParsedLaunch &p) {
     const uint8_t *area = p.data.data() + pd::kLaunchAreaOffset;
     return std::string(reinterpret_cast<const char *>(area),
@@ -87,7 +83,7 @@ TEST(Launch, WirelessModesWriteKeyRoleAndWordAndPassTheExtraArgument) {
                 std::memset(h.Framework().GetLaunchArea(), 0x5A, pd::kLaunchAreaSize);
                 h.Game().Launch(c.game, c.mode);
                 ASSERT_EQ(launches.size(), 1u);
-                const ParsedLaunch p = parse(launches[0]);
+                const ParsedLaunch p = FrontEndHarness::ParseLaunch(launches[0]);
                 EXPECT_EQ(p.module, c.module);
                 EXPECT_EQ(p.strings, c.strings);
                 ASSERT_TRUE(p.blockValid);
@@ -123,7 +119,7 @@ TEST(Launch, CrossOnTheWheelLaunchesItsGameWithTheRecordsAndLabels) {
             h.Step();
             h.Release(host::kPadCross);
             ASSERT_EQ(launches.size(), 1u);
-            const ParsedLaunch p = parse(launches[0]);
+            const ParsedLaunch p = FrontEndHarness::ParseLaunch(launches[0]);
             EXPECT_EQ(p.module, "ULTHANE");
             EXPECT_EQ((std::vector<std::string>{"-dvd", "-game", "ulth", "-clb"}), p.strings);
             ASSERT_TRUE(p.blockValid);

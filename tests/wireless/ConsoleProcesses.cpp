@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -15,8 +16,8 @@
 
 namespace {
 
-std::string writeScript(const std::string &path, int console) {
-    std::ofstream out(path);
+std::string standInScript(int console) {
+    std::ostringstream out;
     // The second run of QVLTEST is the game module.
     out << "[QVLTEST#2]\n";
     // START is tapped until the game runs: the first samples of a wireless game are made neutral.
@@ -28,7 +29,12 @@ std::string writeScript(const std::string &path, int console) {
         out << 260 + k * 29 + console * 5 << " stick " << console * 50 << " " << 200 - k << "\n";
     }
     out << "[*]\n1 dialog ok\n";
-    return path;
+    return out.str();
+}
+
+void linkPrograms(const std::string &dir, const std::map<std::string, std::string> &programs) {
+    for (const auto &[name, program] : programs)
+        symlink((binDirectory() + "/" + program).c_str(), (dir + "/bin/" + name).c_str());
 }
 
 size_t countLines(const std::string &path) {
@@ -42,50 +48,88 @@ size_t countLines(const std::string &path) {
 
 } // namespace
 
-ConsoleGroup::ConsoleGroup(int players, const std::string &gameKey) {
-    dir = makeTempDir("wireless");
-    std::string bin = dir + "/bin", adhoc = dir + "/adhoc";
-    mkdir(bin.c_str(), 0700);
-    mkdir(adhoc.c_str(), 0700);
-    std::string module = binDirectory() + "/QVLTEST";
+ConsoleGroup::ConsoleGroup(int players, const std::string &gameKey) : ConsoleGroup(players, ConsoleSetup{}) {
     // The game module and the front end a lost session returns to are both the stand-in.
-    symlink(module.c_str(), (bin + "/QVLTEST").c_str());
-    symlink(module.c_str(), (bin + "/VOSH_FE").c_str());
+    setup_.programs = {{"QVLTEST", "QVLTEST"}, {"VOSH_FE", "QVLTEST"}};
+    setup_.script = [](int console) { return standInScript(console); };
+    setup_.environment = [players, gameKey](int console) {
+        return std::map<std::string, std::string>{
+            {"QVL_TEST_WIRELESS", console == 0 ? "host" : "client"},
+            {"QVL_TEST_PLAYERS", std::to_string(players)},
+            {"QVL_TEST_SLOT", std::to_string(console)},
+            {"QVL_TEST_GAME_KEY", gameKey},
+        };
+    };
+    linkPrograms(dir, setup_.programs);
+    for (int c = 0; c < players; ++c)
+        StartConsole(c);
+}
+
+ConsoleGroup::ConsoleGroup(int players, const ConsoleSetup &setup) : setup_(setup) {
+    dir = makeTempDir("wireless");
+    mkdir((dir + "/bin").c_str(), 0700);
+    mkdir((dir + "/adhoc").c_str(), 0700);
+    linkPrograms(dir, setup_.programs);
     for (int c = 0; c < players; ++c) {
         Console console;
-        std::string tag = dir + "/c" + std::to_string(c);
+        const std::string tag = dir + "/c" + std::to_string(c);
         console.log = tag + ".log";
         console.inputLog = tag + ".in";
-        char mac[32];
-        std::snprintf(mac, sizeof mac, "02:00:00:00:00:%02x", unsigned(c + 1) & 0xff);
         char hex[32];
         std::snprintf(hex, sizeof hex, "0200000000%02x", unsigned(c + 1) & 0xff);
         console.mac = hex;
-        std::string script = writeScript(tag + ".script", c);
-        pid_t pid = fork();
-        if (pid == 0) {
-            setenv("QVL_HEADLESS", "1", 1);
-            setenv("QVL_LOG", console.log.c_str(), 1);
-            setenv("QVL_SCRIPT", script.c_str(), 1);
-            setenv("QVL_BIN_DIR", bin.c_str(), 1);
-            setenv("QVL_DISC_ROOT", dir.c_str(), 1); // the stand-in reads no disc; the folder must exist
-            setenv("QVL_ADHOC_DIR", adhoc.c_str(), 1);
-            setenv("QVL_ADHOC_MAC", mac, 1);
-            setenv("QVL_ADHOC_NICKNAME", ("player" + std::to_string(c)).c_str(), 1);
-            setenv("QVL_TEST_WIRELESS", c == 0 ? "host" : "client", 1);
-            setenv("QVL_TEST_PLAYERS", std::to_string(players).c_str(), 1);
-            setenv("QVL_TEST_SLOT", std::to_string(c).c_str(), 1);
-            setenv("QVL_TEST_GAME_KEY", gameKey.c_str(), 1);
-            setenv("QVL_TEST_INPUT_LOG", console.inputLog.c_str(), 1);
-            setenv("QVL_FRAME_LIMIT", "6000", 1); // a safety net: no run outlives its test
-            std::string self = bin + "/QVLTEST";
-            char *argv[] = {const_cast<char *>(self.c_str()), nullptr};
-            execv(self.c_str(), argv);
-            _exit(127);
-        }
-        console.pid = pid;
+        console.running = false;
         consoles.push_back(console);
     }
+}
+
+void ConsoleGroup::StartConsole(int c) {
+    Console &console = consoles[size_t(c)];
+    const std::string tag = dir + "/c" + std::to_string(c);
+    const std::string script = tag + ".script";
+    std::ofstream(script) << (setup_.script ? setup_.script(c) : std::string());
+    std::map<std::string, std::string> env = {
+        {"QVL_HEADLESS", "1"},
+        {"QVL_LOG", console.log},
+        {"QVL_SCRIPT", script},
+        {"QVL_BIN_DIR", dir + "/bin"},
+        {"QVL_DISC_ROOT", dir}, // the stand-in reads no disc; the folder must exist
+        {"QVL_MS_ROOT", tag + "-ms"},
+        {"QVL_ADHOC_DIR", dir + "/adhoc"},
+        {"QVL_ADHOC_NICKNAME", "player" + std::to_string(c)},
+        {"QVL_TEST_INPUT_LOG", console.inputLog},
+        {"QVL_FRAME_LIMIT", "6000"}, // a safety net: no run outlives its test
+    };
+    char mac[32];
+    std::snprintf(mac, sizeof mac, "02:00:00:00:00:%02x", unsigned(c + 1) & 0xff);
+    env["QVL_ADHOC_MAC"] = mac;
+    if (setup_.environment)
+        for (const auto &[name, value] : setup_.environment(c))
+            env[name] = value;
+    const std::string self = dir + "/bin/" + setup_.start;
+    const std::vector<uint8_t> area = setup_.area ? setup_.area(c) : std::vector<uint8_t>();
+    int areaFd = -1;
+    if (!area.empty()) {
+        areaFd = memfd_create("console-area", 0);
+        if (areaFd >= 0 && write(areaFd, area.data(), area.size()) != ssize_t(area.size())) {
+            close(areaFd);
+            areaFd = -1;
+        }
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        for (const auto &[name, value] : env)
+            setenv(name.c_str(), value.c_str(), 1);
+        if (areaFd >= 0)
+            setenv("QVL_ARGS_FD", std::to_string(areaFd).c_str(), 1);
+        char *argv[] = {const_cast<char *>(self.c_str()), nullptr};
+        execv(self.c_str(), argv);
+        _exit(127);
+    }
+    if (areaFd >= 0)
+        close(areaFd);
+    console.pid = pid;
+    console.running = true;
 }
 
 ConsoleGroup::~ConsoleGroup() {
@@ -133,7 +177,7 @@ bool ConsoleGroup::WaitForExit(int console, int timeoutMs, int *exitCode) {
 
 void ConsoleGroup::Kill(int console) {
     Console &c = consoles[size_t(console)];
-    if (!c.running)
+    if (!c.running || c.pid <= 0)
         return;
     kill(c.pid, SIGKILL);
     waitpid(c.pid, nullptr, 0);

@@ -149,8 +149,18 @@ void WirelessStandInUpdate(uint32_t update) {
     std::string logPath = env("QVL_TEST_INPUT_LOG");
     if (logPath.empty())
         return;
-    if (!gInputLog)
+    if (!gInputLog) {
         gInputLog = std::fopen(logPath.c_str(), "w");
+        // The session record the front end handed over, for comparing the consoles.
+        const uint8_t *record = gFramework->GetData() + pd::kLobbyStateOffset;
+        std::string hex;
+        for (int i = 0; i < pd::kLobbyStateSize; ++i) {
+            char byte[4];
+            std::snprintf(byte, sizeof byte, "%02x", record[i]);
+            hex += byte;
+        }
+        host::hostLog("stand-in: session record %s\n", hex.c_str());
+    }
     if (!gInputLog)
         return;
     std::fprintf(gInputLog, "%u", update);

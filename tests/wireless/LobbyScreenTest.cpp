@@ -1,0 +1,210 @@
+// Front ends on the loopback medium: each VOSH_FE opens on the wheel as after a game, goes to the wireless
+// lobby with circle; one hosts the wheel's game, the others scan, join and choose slots; the host's "PLAY"
+// execs the game module in every process with "-qz" and its role, and the modules play in lock step with
+// identical input logs. (The game module is the framework's stand-in under the game's module name.)
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "ConsoleProcesses.h"
+#include "framework/state/CrossLaunchBlock.h"
+#include "framework/state/PersistentData.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
+
+namespace {
+
+struct LobbyGame {
+    int game; // wheel index
+    const char *module;
+    int turnsUp; // from the wheel's game 9
+};
+
+// The area a game module hands back to the front end: the arguments, then the block that opens the
+// wheel on `game`.
+std::vector<uint8_t> returningArea(int game) {
+    std::vector<uint8_t> area;
+    for (const char *s : {"-dvd", "-clb", ""})
+        area.insert(area.end(), s, s + std::strlen(s) + 1);
+    cCrossLaunchBlock block(pd::kBlockSize);
+    block.ZeroAllData();
+    pd::WriteU32(block.GetData() + pd::kDataVersionOffset, pd::kDataVersion);
+    pd::WriteU32(block.GetData() + pd::kEndMarkOffset, pd::kEndMark);
+    pd::WriteU32(block.GetData() + pd::kHandOverFlagsOffset,
+                 pd::kHandOverFromFrontEnd | pd::kHandOverReturning);
+    pd::WriteU32(block.GetData() + pd::kCurrentGameOffset, uint32_t(game));
+    block.UpdateHeader();
+    std::vector<uint8_t> bytes(cCrossLaunchBlock::BufferSizeFor(pd::kBlockSize));
+    block.WriteTo(bytes.data());
+    area.insert(area.end(), bytes.begin(), bytes.end());
+    return area;
+}
+
+// The front end opens the lobby at vblank 60; the host chooses "Host Game" and its first free slot, and
+// says "PLAY" at `playAt`; a client scans once the host's group is up (it starts later) and then presses
+// cross every second: join the first group, take the first free slot, again after a refused one.
+std::string frontEndScript(int console, const char *module, int playAt) {
+    std::ostringstream out;
+    // Presses last 10 or 15 vertical blanks: once the lobby runs in real time a busy machine can leave
+    // several blanks between two samples of the pad, and a shorter tap would fall between them. (Down
+    // stays short of the list's 11-frame repeat.)
+    out << "[VOSH_FE#1]\n60 tap CIRCLE 15\n";
+    if (console == 0)
+        out << "130 tap DOWN 10\n160 tap CROSS 15\n220 tap CROSS 15\n" << playAt << " tap CROSS 15\n";
+    else
+        for (int k = 0; k < 8; ++k)
+            out << 200 + 60 * k << " tap CROSS 15\n";
+    // The game module: START until the game runs (its first samples are made neutral), then each
+    // console's own pads.
+    out << "[" << module << "]\n";
+    if (console == 0)
+        for (int k = 0; k < 30; ++k)
+            out << 200 + 60 * k << " tap START\n";
+    for (int k = 0; k < 40; ++k) {
+        out << 250 + k * 23 + console * 7 << " tap CROSS " << 3 + console << "\n";
+        out << 260 + k * 29 + console * 5 << " stick " << console * 50 << " " << 200 - k << "\n";
+    }
+    out << "[*]\n1 dialog ok\n";
+    return out.str();
+}
+
+ConsoleSetup frontEndSetup(const char *module, int game, int playAt) {
+    ConsoleSetup setup;
+    setup.start = "VOSH_FE";
+    setup.programs = {{"VOSH_FE", "VOSH_FE"}, {module, "QVLTEST"}};
+    setup.script = [module, playAt](int console) { return frontEndScript(console, module, playAt); };
+    setup.environment = [](int) {
+        return std::map<std::string, std::string>{{"QVL_DISC_ROOT", std::string(QVL_BINARY_DIR) + "/disc"},
+                                                  {"QVL_TEST_WIRELESS", "module"}};
+    };
+    setup.area = [game](int) { return returningArea(game); };
+    return setup;
+}
+
+// The host first; the clients once its group is up, so that their scans find it.
+void gather(ConsoleGroup &group, int players) {
+    group.StartConsole(0);
+    ASSERT_TRUE(group.WaitForLog(0, "wireless lobby: player 1 player0", 20000)) << group.Log(0);
+    for (int c = 1; c < players; ++c)
+        group.StartConsole(c);
+}
+
+// The session record a stand-in module logged, without the two bytes that are each console's own: the
+// packet's sequence number (bytes 0-3) and type (byte 32). The peers, their slots and the game's options
+// are the session's.
+std::string sessionRecord(const std::string &log) {
+    const std::string prefix = "stand-in: session record ";
+    const size_t at = log.find(prefix);
+    if (at == std::string::npos)
+        return "";
+    const std::string hex = log.substr(at + prefix.size(), 104);
+    return hex.size() == 104 ? hex.substr(8, 56) + hex.substr(66) : "";
+}
+
+void expectLaunched(ConsoleGroup &group, int players, const char *module) {
+    const std::string hostRecord = sessionRecord(group.Log(0));
+    EXPECT_FALSE(hostRecord.empty());
+    for (int c = 0; c < players; ++c) {
+        SCOPED_TRACE(c);
+        const std::string log = group.Log(c);
+        // Every module received the same session.
+        EXPECT_EQ(sessionRecord(log), hostRecord);
+        EXPECT_NE(
+            log.find(std::string("wireless: launching ") + module + (c == 0 ? " as host" : " as client")),
+            std::string::npos);
+        // Slots go to whoever asks first: any slot will do.
+        EXPECT_NE(log.find("WocepSpawned for network slot"), std::string::npos) << log;
+    }
+}
+
+} // namespace
+
+TEST(LobbyScreen, TwoFrontEndsHostJoinAndPlayTheWheelsGameInLockstep) {
+    ConsoleGroup group(2, frontEndSetup("QUELLMAW", 6, 900));
+    gather(group, 2);
+    ASSERT_TRUE(group.WaitForFrames(600, 60000)) << group.Log(0) << group.Log(1);
+    expectLaunched(group, 2, "QUELLMAW");
+    const std::vector<std::string> host = group.InputLines(0, 600);
+    ASSERT_EQ(host.size(), 600u);
+    EXPECT_EQ(group.InputLines(1, 600), host);
+}
+
+TEST(LobbyScreen, FourFrontEndsPlayAFourPlayerGame) {
+    ConsoleGroup group(4, frontEndSetup("OSTRANY", 14, 1000));
+    gather(group, 4);
+    ASSERT_TRUE(group.WaitForFrames(600, 70000)) << group.Log(0);
+    expectLaunched(group, 4, "OSTRANY");
+    const std::vector<std::string> host = group.InputLines(0, 600);
+    ASSERT_EQ(host.size(), 600u);
+    for (int c = 1; c < 4; ++c)
+        EXPECT_EQ(group.InputLines(c, 600), host) << "console " << c;
+}
+
+TEST(LobbyScreen, AClientKilledInTheLobbyIsDroppedAndTheOthersPlay) {
+    ConsoleGroup group(3, frontEndSetup("OSTRANY", 14, 1000));
+    gather(group, 3);
+    // The host sees the third player with a slot, then the third player's process ends.
+    const auto lastRow = [&](const std::string &prefix) {
+        const std::string log = group.Log(0);
+        const size_t at = log.rfind(prefix);
+        return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+    };
+    const auto until = [](const std::function<bool()> &done, int timeoutMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return done();
+    };
+    // The lobby row of the third console (peers are numbered in the order they joined).
+    std::string row;
+    ASSERT_TRUE(until(
+        [&] {
+            const std::string r = lastRow(" player2, ");
+            const size_t at = group.Log(0).rfind(" player2, ");
+            if (at == std::string::npos || r.find("Not Selected") != std::string::npos)
+                return false;
+            const size_t begin = group.Log(0).rfind('\n', at) + 1;
+            row = group.Log(0).substr(begin, at + 1 - begin);
+            return true;
+        },
+        30000))
+        << group.Log(0);
+    group.Kill(2);
+    EXPECT_TRUE(until([&] { return lastRow(row) == row + "Empty, Not Selected"; }, 15000))
+        << row << group.Log(0);
+    // "PLAY" goes to the two left; they launch and play in lock step.
+    ASSERT_TRUE(until(
+        [&] { return group.InputLines(0, 120).size() == 120 && group.InputLines(1, 120).size() == 120; },
+        40000))
+        << group.Log(0) << group.Log(1);
+    expectLaunched(group, 2, "OSTRANY");
+    EXPECT_EQ(group.InputLines(1, 120), group.InputLines(0, 120));
+}
+
+TEST(LobbyScreen, FailuresEndOnTheErrorPane) {
+    // Console 0 hosts and has its WLAN switched off in the lobby, then on again; console 1 scans, and its
+    // host is gone before it joins.
+    ConsoleSetup setup = frontEndSetup("QUELLMAW", 6, 0);
+    setup.script = [](int console) {
+        return console == 0
+                   ? std::string("[VOSH_FE#1]\n60 tap CIRCLE 15\n130 tap DOWN 10\n160 tap CROSS 15\n"
+                                 "220 tap CROSS 15\n400 wlan-off\n700 wlan-on\n[*]\n1 dialog ok\n")
+                   : std::string("[VOSH_FE#1]\n60 tap CIRCLE 15\n200 tap CROSS 15\n500 tap CROSS 15\n"
+                                 "[*]\n1 dialog ok\n");
+    };
+    ConsoleGroup group(2, setup);
+    gather(group, 2);
+    ASSERT_TRUE(group.WaitForLog(1, "lobby groups found were", 20000)) << group.Log(1);
+    group.Kill(0);
+    EXPECT_TRUE(group.WaitForLog(1, "wireless: error pane: ", 30000)) << group.Log(1);
+
+    // The host's own run, again alone: the switch off ends its lobby, on again brings back the choices.
+    ConsoleGroup alone(1, setup);
+    alone.StartConsole(0);
+    EXPECT_TRUE(alone.WaitForLog(0, "wireless: error pane: Turn ON WLAN Switch for Wireless play.", 30000))
+        << alone.Log(0);
+    EXPECT_TRUE(alone.WaitForLog(0, "wireless: network ready", 20000)) << alone.Log(0);
+}
