@@ -115,10 +115,11 @@ int BankSets::Entry(size_t i) const {
     return i < tables.levelBanks.size() ? tables.levelBanks[i] : -1;
 }
 
-int BankSets::FighterBank(uint32_t number) {
+int BankSets::FighterBank(uint32_t number, bool quiet) {
     // The number comes from game RAM: only the table's own entries are used.
     if (number >= tables.fighterNumbers.size()) {
-        Log("fighter number %u out of range\n", unsigned(number));
+        if (!quiet)
+            Log("fighter number %u out of range\n", unsigned(number));
         return -1;
     }
     return tables.fighterNumbers[number];
@@ -313,6 +314,22 @@ void BankSets::ReloadImageHoles(int last) {
         return;
     loader->ClearImageHoles();
     loader->LoadImageHoles(last);
+}
+
+bool BankSets::RequestFighterGroup(int bank) {
+    if (lastState != 7 || !loader)
+        return false;
+    for (const FighterGroup &g : tables.groups) {
+        if (bank < g.first || bank >= g.first + g.count)
+            continue;
+        for (int player = 1; player <= 2; ++player)
+            if (fighterNumber && FighterBank(fighterNumber(player), true) == g.first)
+                return false; // a fighter on screen: the bank alone
+        for (int b = g.first; b < g.first + g.count; ++b)
+            loader->RequestBank(b, true);
+        return true;
+    }
+    return false;
 }
 
 BankSets &bankSets() {

@@ -59,6 +59,9 @@ public:
     void LoadBankList(const std::vector<int> &banks);
     void LoadFighterSlots(uint32_t fighterNumber);
     void ReloadImageHoles(int last); // when a hole bank is resident
+    // The renderer's miss in the fighters' screens (state 7): a bank of a fighter not on screen brings its
+    // whole group; false when the bank is no such fighter's.
+    bool RequestFighterGroup(int bank);
 
     int game = 0; // 2 or 3
     BankSetTables tables;
@@ -76,7 +79,7 @@ public:
 
 private:
     void Log(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    int FighterBank(uint32_t number); // -1 when the number is outside the table
+    int FighterBank(uint32_t number, bool quiet = false); // -1 when the number is outside the table
     const FighterGroup *GroupOf(int firstBank) const;
     int Entry(size_t i) const;
 };

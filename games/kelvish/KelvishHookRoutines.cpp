@@ -127,9 +127,9 @@ void capturePaletteLoad(uint32_t, uint32_t) {
     const int n = links().pendingScreenImages ? links().pendingScreenImages() : 0;
     if (n != 0 && n != 1)
         return;
-    if (uint16_t *palette = links().screenImagePalette ? links().screenImagePalette() : nullptr)
+    if (links().setScreenImageColour)
         for (uint32_t i = 0; i < 256; ++i)
-            palette[256 * uint32_t(n) + i] = convertColour(read16(A(8) + 64 + 16 * i));
+            links().setScreenImageColour(256 * n + int(i), convertColour(read16(A(8) + 64 + 16 * i)));
 }
 
 void capturePosition(uint32_t, uint32_t) {

@@ -15,7 +15,9 @@ struct KelvishHookLinks {
     void (*pushScreenImage)(const void *pixels, int width, int height, int x, int y) = nullptr;
     int (*pendingScreenImages)() = nullptr;
     void (*resetPendingScreenImages)() = nullptr;
-    uint16_t *(*screenImagePalette)() = nullptr; // 512 entries: two pending images
+    // Entry `index` (0..511: 256 for each of two pending images) of the screen-image palette, as a 5-5-5-1
+    // engine colour.
+    void (*setScreenImageColour)(int index, uint16_t colour) = nullptr;
     void (*setPictureOffset)(int xOffset, int sideBorder) = nullptr;
     void (*setGraphicsClearColour)(uint32_t abgr) = nullptr;
     void (*setClearEachFrame)(bool on) = nullptr;

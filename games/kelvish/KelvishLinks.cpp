@@ -5,6 +5,7 @@
 #include "framework/flow/Framework.h"
 #include "framework/flow/PSPFramework.h"
 #include "games/kelvish/BlitRenderer.h"
+#include "games/kelvish/KelvishBankSets.h"
 #include "games/kelvish/KelvishHooks.h"
 #include "games/kelvish/KelvishSound.h"
 #include "games/kelvish/SgLoader.h"
@@ -12,6 +13,17 @@
 #include "host/GraphicsEngine.h"
 #include "host/Log.h"
 #include "machines/base/CGame.h"
+
+namespace {
+
+// A 5-5-5-1 engine colour (red in the low bits) as 8-8-8-8 (alpha high).
+uint32_t engineColour8888(uint16_t c) {
+    const auto widen = [](uint32_t v) { return (v << 3) | (v >> 2); };
+    return (c & 0x8000 ? 0xFF000000u : 0) | (widen((c >> 10) & 31) << 16) | (widen((c >> 5) & 31) << 8) |
+           widen(c & 31);
+}
+
+} // namespace
 
 void kelvishBindBoard() {
     TmsBoardLinks &l = gTmsBoard.links;
@@ -45,6 +57,23 @@ void kelvishBindBoard() {
             gFramework->alwaysDraw = on ? 1 : 0;
     };
     h.log = l.log;
+    h.setFloorScale = [](int32_t scale) { blitRenderer().floorScale = scale; };
+    h.pushScreenImage = blitPushScreenImage;
+    h.pendingScreenImages = [] { return blitRenderer().screenImageCount; };
+    h.resetPendingScreenImages = [] { blitRenderer().screenImageCount = 0; };
+    h.setScreenImageColour = [](int index, uint16_t colour) {
+        // The renderer draws its 8-bit images through one 256-colour table.
+        if (index >= 0 && index < 256)
+            blitRenderer().screenImagePalette[size_t(index)] = engineColour8888(colour);
+    };
+    h.setPictureOffset = [](int xOffset, int sideBorder) {
+        blitRenderer().constants.xOffset = xOffset;
+        blitRenderer().constants.borderSide = sideBorder;
+    };
+    h.emptyBlitList = [] { blitRenderer().count = 0; };
+    BlitRendererLinks &r = blitRenderer().links;
+    r.gameState = blitSetGameState;
+    r.requestFighterGroup = [](int bank) { return bankSets().RequestFighterGroup(bank); };
 
     SgLoaderLinks &s = sgLoader().links;
     s.showBusyIndicator = [] {

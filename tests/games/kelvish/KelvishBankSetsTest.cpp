@@ -248,3 +248,30 @@ TEST(KelvishBankSetTables, GroupsFromTheBankNames) {
     EXPECT_EQ(third.groups.back().name, "torvmelk");
     EXPECT_EQ(third.groups.back().count, 2);
 }
+
+TEST_F(KelvishBankSets, MissesInTheFightersScreensBringAWholeGroup) {
+    struct Case {
+        const char *name;
+        int state;
+        int bank;
+        bool taken;
+        Calls calls;
+    };
+    // Fighter numbers 0 and 0: the group at bank 2 is on screen, the group at 5 is not.
+    const Case cases[] = {
+        {"another fighter's bank", 7, 6, true, {"request 5 1", "request 6 1", "request 7 1"}},
+        {"a fighter on screen", 7, 3, false, {}},
+        {"no fighter's bank", 7, 40, false, {}},
+        {"outside the fighters' screens", 6, 6, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        world = World{};
+        world.fighter[1] = 0;
+        Make(2);
+        sets.SetGameState(c.state);
+        loader.calls.clear();
+        EXPECT_EQ(sets.RequestFighterGroup(c.bank), c.taken);
+        EXPECT_EQ(loader.calls, c.calls);
+    }
+}

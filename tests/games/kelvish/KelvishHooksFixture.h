@@ -99,7 +99,7 @@ protected:
         };
         l.pendingScreenImages = [] { return gHookRecord->pending; };
         l.resetPendingScreenImages = [] { gHookRecord->pending = 0; };
-        l.screenImagePalette = [] { return gHookRecord->screenPalette; };
+        l.setScreenImageColour = [](int i, uint16_t c) { gHookRecord->screenPalette[i] = c; };
         l.setGraphicsClearColour = [](uint32_t c) { gHookRecord->clearColour = c; };
         l.emptyBlitList = [] { ++gHookRecord->blitListsEmptied; };
         l.setClearEachFrame = [](bool on) { gHookRecord->clearEachFrame = on; };
