@@ -33,7 +33,7 @@ std::vector<uint8_t> imageBank() {
             for (int x = 0; x < n; ++x) {
                 const bool edge = x < 2 || y < 2 || x >= n - 2 || y >= n - 2;
                 const bool notch = x >= n - 10 && y >= 10 && y < 22;
-                out.push_back(notch ? 0 : edge ? 1 : 2);
+                out.push_back(i == 0 ? 2 : notch ? 0 : edge ? 1 : 2); // the background: its fill colour only
             }
     return out;
 }

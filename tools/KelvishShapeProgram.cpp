@@ -24,20 +24,23 @@ struct Game {
     bool latchPrefix; // second game: each byte written as 0xFF00 + byte
     uint32_t cycleCounter, handler;
     uint32_t paletteStart;
+    uint32_t bankSetStart; // the hook sets the blit-enable word, asks for a screen erase and skips 2 words
     std::vector<uint32_t> callaSites;
 };
 
+// clang-format off
 const Game kSecond = {
-    0x0105D0B0, 0x010601D0, 0x0105EBD0, 0x0105EBE0,
-    0x0105EC90, 0x0105D340, 0x0105D120, 0x0105D050,
-    0x01A800C0, 0,          0x01D01030, true,
-    0xFF80EA60, 0xFF800540, 0x01800000, {0xFF824670, 0xFF82BC20, 0xFF8CE010, 0xFF8EADA0, 0xFF838330}};
-const Game kThird = {0x0105D820, 0x01060960, 0x0105F360, 0x0105F370,
-                     0x0105F420, 0x0105DAD0, 0x0105D890, 0x0105D7C0,
-                     0x01A000C0, 0x00080000, 0x01680000, false,
-                     0xFF927700, 0xFF8004F0, 0x01880000, {0xFF810EB0, 0xFF955710, 0xFF9BA4D0, 0xFF959370}};
+    0x0105D0B0, 0x010601D0, 0x0105EBD0, 0x0105EBE0, 0x0105EC90, 0x0105D340, 0x0105D120, 0x0105D050,
+    0x01A800C0, 0, 0x01D01030, true, 0xFF80EA60, 0xFF800540, 0x01800000, 0xFFA26150,
+    {0xFF824670, 0xFF82BC20, 0xFF8CE010, 0xFF8EADA0, 0xFF838330}};
+const Game kThird = {
+    0x0105D820, 0x01060960, 0x0105F360, 0x0105F370, 0x0105F420, 0x0105DAD0, 0x0105D890, 0x0105D7C0,
+    0x01A000C0, 0x00080000, 0x01680000, false, 0xFF927700, 0xFF8004F0, 0x01880000, 0xFFAB4A00,
+    {0xFF810EB0, 0xFF955710, 0xFF9BA4D0, 0xFF959370}};
+// clang-format on
 
-constexpr uint16_t kObjectColours[3] = {0x7C00, 0x03E0, 0x001F}; // red, green, blue
+constexpr uint16_t kObjectColours[kKelvishShapeObjects] = {0x0008, 0x7C00, 0x03E0,
+                                                           0x001F}; // dark blue, red, green, blue
 
 uint32_t XY(int x, int y) {
     return (uint32_t(x) & 0xFFFF) | (uint32_t(y) << 16);
@@ -49,7 +52,8 @@ void Store(TmsAssembler &a, uint32_t addr, uint32_t value, int field) {
 }
 
 // One object: link, velocity, position, blit word 0, source, size, palette, flags, scales, parts.
-void Object(TmsAssembler &a, int i, int x, int y, int vx, uint32_t word0, uint32_t flags, uint32_t parts) {
+void Object(TmsAssembler &a, int i, int x, int y, int vx, uint32_t word0, uint32_t flags,
+            uint32_t scales = XY(0x100, 0x100)) {
     const uint32_t o = kObjects + uint32_t(i) * kObjectStride;
     Store(a, o, i + 1 < kKelvishShapeObjects ? o + kObjectStride : 0, 1);
     Store(a, o + 0x40, uint32_t(vx) << 15, 1); // half pixels a frame
@@ -61,8 +65,8 @@ void Object(TmsAssembler &a, int i, int x, int y, int vx, uint32_t word0, uint32
     Store(a, o + 0x120, XY(32, 32), 1);
     Store(a, o + 0x140, XY(i, 0), 1);
     Store(a, o + 0x160, flags, 1);
-    Store(a, o + 0x180, XY(0x100, 0x100), 1);
-    Store(a, o + 0x1A0, parts, 1);
+    Store(a, o + 0x180, scales, 1);
+    Store(a, o + 0x1A0, 0, 1);
 }
 
 void SoundRoutine(TmsAssembler &a, const Game &g) {
@@ -97,15 +101,19 @@ std::vector<uint8_t> makeKelvishShapeProgram(int game) {
     Store(a, g.floorX, 120, 1);
     Store(a, g.floorY + 16, 200, 0);
     // A plain object moving right, a mirrored one, and one the walk skips.
-    Object(a, 0, 40, 60, 1, 0x80000000, 0, 0);
-    Object(a, 1, 200, 120, 0, 0x80100000, 0, 0);
-    Object(a, 2, 300, 40, 0, 0x80000000, 0x22, 0);
+    // A background covering the picture (its image scaled up: a texel 12.8 x 8 pixels), a plain object
+    // moving right, a mirrored one, and one the walk skips.
+    Object(a, 0, 0, 256, 0, 0x80000000, 0, XY(20, 32));
+    Object(a, 1, 40, 256 + 60, 1, 0x80000000, 0);
+    Object(a, 2, 200, 256 + 120, 0, 0x80100000, 0);
+    Object(a, 3, 300, 256 + 40, 0, 0x80000000, 0x22);
     Store(a, g.offsetVariable, 0, 1);
     // Object i draws with palette i: a frame colour and a fill colour of its own.
     for (uint32_t i = 0; i < kKelvishShapeObjects; ++i) {
         Store(a, g.paletteStart + 16 * (256 * i + 1), 0x7FFF, 0);
         Store(a, g.paletteStart + 16 * (256 * i + 2), kObjectColours[i], 0);
     }
+    a.Calla(g.bankSetStart); // blits enabled, the screen erased once
     Store(a, kIo + 0x10 * kINTENB, 1u << kDisplayInterrupt, 0);
     a.Eint();
 
@@ -125,8 +133,9 @@ std::vector<uint8_t> makeKelvishShapeProgram(int game) {
     a.Movi(g.dmaBits, B12);
     a.Xor(B13, B13);
     a.Xor(B0, B0);
-    a.Movi(XY(400, 254), A13);
-    a.Xor(A14, A14);
+    // The picture is drawn in the lower half of video memory: the window's rows 256 to 511.
+    a.Movi(XY(400, 512), A13);
+    a.Movi(XY(0, 256), A14);
     a.Xor(A4, A4);
     a.Xor(A5, A5);
     a.Movi(kObjects, A0);
@@ -161,6 +170,12 @@ std::vector<uint8_t> makeKelvishShapeProgram(int game) {
     h.Reti();
     h.Finish();
     rom.Place(h);
+
+    // The bank-set start hook returns past two words.
+    TmsAssembler b(g.bankSetStart + 48);
+    b.Rets();
+    b.Finish();
+    rom.Place(b);
 
     // Under the cycle counter: a three-word MOVI the hook replaces with the cycles left in the slice.
     TmsAssembler c(g.cycleCounter);

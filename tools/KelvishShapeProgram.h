@@ -20,5 +20,6 @@ std::vector<uint8_t> makeKelvishShapeProgram(int game);
 // walk queued, times 3 (192 bits a frame over 64), as one sound call, then kKelvishShapeCounterCall when the
 // cycle counter answered.
 constexpr int kKelvishShapeReportFrame = 300;
-constexpr int kKelvishShapeObjects = 3;
+constexpr int kKelvishShapeObjects = 4;
+constexpr int kKelvishShapeDrawnObjects = 3; // the last one is skipped
 constexpr int kKelvishShapeCounterCall = 77;

@@ -1,12 +1,17 @@
 // KELVISH's second and third game end to end on the demo disc, headless: the shape cartridges report over
 // the sound latch that the display interrupt ran through the frame hook, that the object-list walk queued
-// the two drawn objects of their three, and that the cycle counter answered.
+// the three drawn objects of their four, and that the cycle counter answered; the frames drawn from the
+// queued blits match the goldens (sg2-299.png and sg3-299.png show the last frame: a dark blue background, a
+// plain red square moving right, a mirrored green one standing).
+// Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/kelvish_shapes_module_test
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/framework/testmodule/ModuleProcess.h"
 #include "tools/KelvishShapeProgram.h"
@@ -16,6 +21,15 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
+const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/kelvish/golden";
+
+std::vector<std::string> Hashes(const std::string &frames) {
+    std::vector<std::string> hashes;
+    std::istringstream in(frames);
+    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
+        hashes.push_back(hash);
+    return hashes;
+}
 
 class KelvishShapeModule : public ::testing::Test {
 protected:
@@ -42,14 +56,32 @@ TEST_F(KelvishShapeModule, HooksRunInBothGames) {
                                                         {"QVL_SCRIPT", dir + "/script"},
                                                         {"QVL_FRAME_LIMIT", "300"},
                                                         {"QVL_DEBUG", "1"},
-                                                        {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+                                                        {"QVL_LAUNCH_CAPTURE", dir + "/launch"},
+                                                        {"QVL_FRAME_LOG", dir + "/" + game + ".framelog"},
+                                                        {"QVL_CAPTURE_DIR", dir + "/" + game},
+                                                        {"QVL_CAPTURE_FRAMES", "299"}};
+        fs::create_directories(dir + "/" + game);
         ModuleRun run = runModule(binDirectory() + "/KELVISH", env, {}, {"-game", game});
         ASSERT_EQ(run.exitCode, 0) << run.log;
-        const std::string expected = "SG sound call " + std::to_string(2 * 3) + "\nSG sound call " +
-                                     std::to_string(kKelvishShapeCounterCall) + "\n";
+        const std::string expected = "SG sound call " + std::to_string(kKelvishShapeDrawnObjects * 3) +
+                                     "\nSG sound call " + std::to_string(kKelvishShapeCounterCall) + "\n";
         EXPECT_EQ(linesStartingWith(run.log, "SG sound call "), expected) << run.log;
         EXPECT_EQ(run.log.find(" holds "), std::string::npos)
             << "the cartridge has every word the hooks expect";
         EXPECT_EQ(run.log.find("names no register"), std::string::npos);
+
+        const std::string frames = readFile(dir + "/" + game + ".framelog");
+        const std::vector<std::string> hashes = Hashes(frames);
+        ASSERT_EQ(hashes.size(), 300u);
+        EXPECT_NE(hashes[100], hashes[200]) << "the red square moves";
+        const std::string golden = kGoldenDir + "/" + game;
+        if (updatingGoldens()) {
+            std::ofstream(golden + ".framelog") << frames;
+            for (const auto &entry : fs::directory_iterator(dir + "/" + game))
+                if (entry.path().extension() == ".png")
+                    fs::copy_file(entry.path(), golden + "-299.png", fs::copy_options::overwrite_existing);
+            continue;
+        }
+        EXPECT_EQ(frames, readFile(golden + ".framelog")) << "frame log in " << dir;
     }
 }
