@@ -86,6 +86,32 @@ void SoundRoutine(TmsAssembler &a, const Game &g) {
 
 } // namespace
 
+std::vector<uint8_t> makeKelvishShapeIndex() {
+    std::vector<uint8_t> out;
+    const auto put32 = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    };
+    for (int i = 0; i < kKelvishShapeObjects; ++i) {
+        put32(kelvishShapeImageSource(i) - 0x02000000);
+        put32(uint32_t(i) * kKelvishShapeImageSize * kKelvishShapeImageSize);
+    }
+    return out;
+}
+
+std::vector<uint8_t> makeKelvishShapeImages() {
+    constexpr int n = kKelvishShapeImageSize;
+    std::vector<uint8_t> out;
+    for (int i = 0; i < kKelvishShapeObjects; ++i)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const bool edge = x < 2 || y < 2 || x >= n - 2 || y >= n - 2;
+                const bool notch = x >= n - 10 && y >= 10 && y < 22;
+                out.push_back(i == 0 ? 2 : notch ? 0 : edge ? 1 : 2);
+            }
+    return out;
+}
+
 std::vector<uint8_t> makeKelvishShapeProgram(int game) {
     const Game &g = game == 3 ? kThird : kSecond;
     TmsRomImage rom;

@@ -13,6 +13,11 @@ constexpr uint32_t kelvishShapeImageSource(int i) {
 }
 constexpr int kKelvishShapeImageSize = 32;
 
+// The image index (one entry per object image, all in bank 0) and bank 0 itself: unpacked 8-bit images, a
+// frame of colour 1 around a fill of colour 2 with a notch that shows mirroring; the background is fill only.
+std::vector<uint8_t> makeKelvishShapeIndex();
+std::vector<uint8_t> makeKelvishShapeImages();
+
 // Game 2 or 3: the program ROM image.
 std::vector<uint8_t> makeKelvishShapeProgram(int game);
 

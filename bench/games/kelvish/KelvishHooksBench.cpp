@@ -1,14 +1,18 @@
 // 300 objects through the native object-list walk and the DMA hand-over of the second game, each object one
 // blit record; and one board frame of the second game's demo cartridge with its hooks (361 cycles a line,
-// the program sets VTOTAL 290), without drawing.
+// the program sets VTOTAL 290) drawn and rasterised headless.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include "cpu/tms34010/Tms34010.h"
 #include "framework/files/ResourceArchive.h"
+#include "framework/flow/PSPFramework.h"
+#include "games/kelvish/BlitRenderer.h"
 #include "games/kelvish/KelvishHooks.h"
+#include "games/kelvish/SgLoader.h"
 #include "games/kelvish/TmsBoard.h"
+#include "host/GraphicsEngine.h"
 #include "host/Options.h"
 #include "testkit/common/ArchiveWriter.h"
 #include "tools/KelvishShapeProgram.h"
@@ -73,33 +77,56 @@ void BM_NativeObjectChain300(benchmark::State &state) {
 }
 BENCHMARK(BM_NativeObjectChain300)->Unit(benchmark::kMicrosecond);
 
-void BM_DemoCartridgeFrame(benchmark::State &state) {
+void BM_HeadlessFrameOfTheSecondGameCartridge(benchmark::State &state) {
     const auto root = std::filesystem::temp_directory_path() / "qvl-kelvish-hooks-bench";
     std::filesystem::create_directories(root / "classic");
     host::hostOptionsForTest().discRoot = root.string();
     host::hostOptionsForTest().hostRoot = root.string();
-    testkit::writeSrArchive((root / "classic" / "SG2.SR").string(),
-                            {{"sg2.rom", makeKelvishShapeProgram(2)}});
+    testkit::writeSrArchive((root / "classic" / "SG2.SR").string(), {{"sg2.rom", makeKelvishShapeProgram(2)},
+                                                                     {"SG2.IDX", makeKelvishShapeIndex()},
+                                                                     {"misc_0a", makeKelvishShapeImages()}});
     srOpenArchive("sg2.sr");
+    PSPFramework fw;
+    gFramework = &fw;
     tmsMachineShutdown();
     tmsResetBoardState();
+    blitBindBoard();
+    gTmsBoard.links.loadImageIndex = blitLoadImageIndex;
+    gTmsBoard.links.installProgramHooks = installProgramHooks;
     tmsConfigureBoard(2);
     tmsSelectRomSet(3);
-    gTmsBoard.links.blitRecord = [](const sTmsBlit &) { ++gBlits; };
-    gTmsBoard.links.installProgramHooks = installProgramHooks;
     tmsMachineInit();
-    for (int i = 0; i < 10; ++i)
-        tmsRunFrame(); // past the set-up
-    gBlits = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(tmsRunFrame());
-    state.counters["blits"] = benchmark::Counter(double(gBlits) / double(state.iterations()));
+    const int shifts[3] = {0, 5, 10}, widths[3] = {5, 5, 5};
+    tmsBuildColourTable(shifts, widths);
+    host::geReset();
+    host::geDrawBuffer(host::kGeFormat5551, 0, 512);
+    host::geDisplayBuffer(host::kScreenWidth, host::kScreenHeight, 0, 512);
+    host::geEnable(host::kGeBlend);
+    host::geBlendSourceAlpha();
+    host::geEnable(host::kGeAlphaTest);
+    host::geAlphaTestGreater(0);
+    BlitRenderer &r = blitRenderer();
+    for (int i = 0; i < 60; ++i) { // past the program's start and the image bank's load
+        blitBeginFrame();
+        tmsRunFrame();
+        blitEndFrame();
+    }
+    for (auto _ : state) {
+        blitBeginFrame();
+        tmsRunFrame();
+        blitEndFrame();
+        host::geClear(host::kGeClearColour);
+        host::geCallList(fw.callLists[fw.callListIndex[0] & 1].get(), size_t(fw.callListSize));
+    }
+    state.counters["sprites"] = double(r.spritesThisFrame);
     state.counters["lines"] = double(tmsIoRead(kVTOTAL));
     tmsMachineShutdown();
+    sgLoader().Setup(0);
+    gFramework = nullptr;
     srCloseArchive();
     std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_DemoCartridgeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessFrameOfTheSecondGameCartridge)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
