@@ -22,25 +22,11 @@ const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 
 class GridmoorModule : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = makeTempDir("gridmoor");
-        fs::create_directories(dir + "/bin");
-        fs::copy_file(binDirectory() + "/GRIDMOOR", dir + "/bin/GRIDMOOR");
-        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
-        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
-    }
     std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        std::ofstream(dir + "/script") << "[GRIDMOOR]\n" + script;
-        return {{"QVL_DISC_ROOT", kDemoDisc},
-                {"QVL_BIN_DIR", dir + "/bin"},
-                {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_LOG_DIR", dir + "/log"},
-                {"QVL_SCRIPT", dir + "/script"},
-                {"QVL_FRAME_LIMIT", frames},
-                {"QVL_DEBUG", "1"},
-                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+        return box.Environment(script, frames);
     }
-    std::string dir;
+    ModuleSandbox box{"GRIDMOOR", "gridmoor"};
+    const std::string &dir = box.dir;
 };
 
 // The stick moves the sprite right and down; START and CROSS send command 55 (loop 55 after stopping its
