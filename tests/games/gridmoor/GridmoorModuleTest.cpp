@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/state/PersistentDataManager.h"
+#include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -65,6 +67,25 @@ TEST_F(GridmoorModule, SixHundredFramesMatchTheGolden) {
     EXPECT_EQ(calls, readFile(kGoldenDir + "/gridmoor.sounds"));
     EXPECT_EQ(readFile(dir + "/GRIDMOOR-000400.png"), readFile(kGoldenDir + "/gridmoor-400.png"))
         << "the picture of frame 400 differs: " << dir;
+}
+
+TEST_F(GridmoorModule, ExitSavesTheMoneyWinners) {
+    // Pause menu -> EXIT GAME -> YES after both presses: the program's winner (2,000 for two presses)
+    // leads the one-player table.
+    const std::string script =
+        std::string(kPlay) +
+        "560 tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
+    ModuleRun run =
+        runModule(binDirectory() + "/GRIDMOOR", Environment(script, "900"), {}, {"-game", "gridmoor"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    cPersistentDataManager store;
+    ASSERT_TRUE(loadCapturedBlock(dir + "/launch", store)) << run.log;
+    char *name = nullptr;
+    uint32_t score = 0;
+    ASSERT_TRUE(store.GetHighScore(12, 0, &name, 0, &score, -1));
+    EXPECT_EQ(score & 0xFFFFFF, 2000u);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::string(name, 3), "GRD");
 }
 
 TEST_F(GridmoorModule, AMissingProgramStopsWithTheFatalErrorScreen) {
