@@ -47,3 +47,11 @@ std::vector<uint8_t> discGlyphTiles(uint8_t pen) {
                     tiles[std::size_t(g.c) * 64 + std::size_t(y * 8 + x)] = pen;
     return tiles;
 }
+
+std::vector<uint8_t> discCheckerTiles() {
+    std::vector<uint8_t> tiles(2 * 64, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            tiles[std::size_t(64 + y * 8 + x)] = uint8_t(1 + ((x / 4 + y / 4) & 1));
+    return tiles;
+}

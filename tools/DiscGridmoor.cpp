@@ -15,15 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Tile 0 blank, tile 1 a checker of pens 1 and 2 in 4-pixel squares.
-std::vector<uint8_t> playfieldTiles() {
-    std::vector<uint8_t> tiles(2 * 64, 0);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            tiles[size_t(64 + y * 8 + x)] = uint8_t(1 + ((x / 4 + y / 4) & 1));
-    return tiles;
-}
-
 // Tiles 1 and 2 are the top and bottom halves of a 16 x 16 disc of pens 1-3 (rows of 16 pixels).
 std::vector<uint8_t> spriteTiles() {
     std::vector<uint8_t> tiles(3 * 128, 0);
@@ -49,7 +40,7 @@ std::vector<testkit::SrEntrySpec> makeGridmoorArchiveEntries() {
     std::vector<testkit::SrEntrySpec> entries;
     entries.push_back({"gridmoor2p.rom", *program});
     entries.push_back({"Gridmoor2pAlpha.rom", discGlyphTiles(1)});
-    entries.push_back({"Gridmoor2pPlayfield.rom", playfieldTiles()});
+    entries.push_back({"Gridmoor2pPlayfield.rom", discCheckerTiles()});
     entries.push_back({"Gridmoor2pSprite.rom", spriteTiles()});
     for (int call : {11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 23, 24, 25, 26, 52, 54, 55,  56,
                      57, 58, 59, 60, 61, 62, 63, 65, 84, 85, 88, 89, 92, 93, 96, 97, 143, 144})

@@ -1,6 +1,7 @@
 | The demo program of GRIDM.SR for Gridmoor's paged board. It writes the game's name in the alphanumerics,
 | lays a checkered playfield that scrolls one pixel a frame, moves a two-tile sprite with player 1's
-| stick, and at each press of start sends sound command 55 and asks for the frame-end reply. At start-up
+| stick, and at each press of start sends sound command 55, asks for the frame-end reply and puts a money
+| winner at the top of its table (saved on exit). At start-up
 | it sends command 8 and then 0x5A, which the board echoes. The VBLANK interrupt (level 1) paces the loop;
 | the reply interrupt (level 2) counts the replies. Everything it knows goes to a mailbox in RAM.
 |
@@ -17,6 +18,7 @@
         .equ    REQ, 0xFD2000
         .equ    SND, 0xFD8000
         .equ    STATEPTR, 0xFFB25C
+        .equ    WINNERS, 0xFFFF22           | the one-player money winners, 5 bytes an entry
 
         .text
         .long   0x00FFF000          | initial SSP: work RAM
@@ -106,7 +108,8 @@ noleft: btst    #2,%d0
         bne.s   noright
         addq.w  #1,8(%a5)
 noright:
-| Start going down (bit 5 falls): command 55, a reply at the frame's end, and the game shown as playing.
+| Start going down (bit 5 falls): command 55, a reply at the frame's end, the game shown as playing, and
+| 1,000 a press as the first money winner, "GRD".
         move.b  15(%a5),%d1
         move.b  %d0,15(%a5)
         btst    #5,%d1
@@ -117,6 +120,15 @@ noright:
         move.w  #0x3700,SND
         move.w  %d0,REQ
         move.w  #0x0040,18(%a5)
+        move.w  12(%a5),%d2
+        mulu    #1000,%d2
+        move.b  %d2,WINNERS+2
+        lsr.l   #8,%d2
+        move.b  %d2,WINNERS+1
+        lsr.l   #8,%d2
+        move.b  %d2,WINNERS
+        move.b  #(7*1600+18*40+4)>>8,WINNERS+3
+        move.b  #(7*1600+18*40+4)&0xFF,WINNERS+4
 nopress:
         bsr     placesprite
 | The playfield scrolls left one pixel a frame.

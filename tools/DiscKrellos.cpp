@@ -15,15 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Tile 0 blank, tile 1 a checker of pens 1 and 2 in 4-pixel squares.
-std::vector<uint8_t> playfieldTiles() {
-    std::vector<uint8_t> tiles(2 * 64, 0);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            tiles[size_t(64 + y * 8 + x)] = uint8_t(1 + ((x / 4 + y / 4) & 1));
-    return tiles;
-}
-
 // Tiles 1 and 2 are the top and bottom halves of an 8 x 16 capsule of pens 1-3.
 std::vector<uint8_t> spriteTiles() {
     std::vector<uint8_t> tiles(3 * 64, 0);
@@ -45,7 +36,7 @@ std::vector<testkit::SrEntrySpec> makeKrellosArchiveEntries() {
     std::vector<testkit::SrEntrySpec> entries;
     entries.push_back({"krellos.rom", *program});
     entries.push_back({"krellosalpha.rom", discGlyphTiles(1)});
-    entries.push_back({"krellosplayfield.rom", playfieldTiles()});
+    entries.push_back({"krellosplayfield.rom", discCheckerTiles()});
     entries.push_back({"krellossprite.rom", spriteTiles()});
     for (int preset = 0; preset < 8; ++preset) {
         std::vector<uint8_t> eeprom(4096, 0);

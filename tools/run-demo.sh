@@ -21,8 +21,8 @@ if [ "$(basename "$start")" = VOSH_FE ]; then
     # the pause menu's EXIT GAME and YES hand back to the front end, which opens the wheel on QUELLMAW.
     # Seven turns down reach Vexaris, which TALMOR runs and leaves the same way; the wheel opens on it.
     # Eleven turns up reach Ferrond, and FERROND takes its turn; then, each the same way, five turns down
-    # Ulthane (ULTHANE), five more Gridmoor (GRIDMOOR), three up Brisko and nine more up Delvik (the T-11
-    # modules).
+    # Ulthane (ULTHANE), five more Gridmoor (GRIDMOOR), three up Brisko (the T-11 module), one more
+    # Krellos (KRELLOS) and eight more up Delvik (T-11 again).
     # Each module joins the tour with a section of its own once it is built.
     cat > "$out/script" <<SCRIPT
 [VOSH_FE#1]
@@ -129,7 +129,19 @@ ${QVL_TOUR_START:-700} tap START
 +20 tap CROSS
 [VOSH_FE#7]
 40 tap UP
-+20 tap UP
++30 tap CROSS
+[KRELLOS]
+150 press RIGHT
+200 release RIGHT
+250 tap START
+400 tap SELECT
++20 tap DOWN
++20 tap DOWN
++20 tap CROSS
++20 tap DOWN
++20 tap CROSS
+[VOSH_FE#8]
+40 tap UP
 +20 tap UP
 +20 tap UP
 +20 tap UP

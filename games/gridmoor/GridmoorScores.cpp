@@ -1,9 +1,9 @@
 #include "GridmoorScores.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
+#include "framework/flow/Framework.h"
 #include "framework/state/PersistentDataManager.h"
 #include "machines/m68k/MemoryPageTable.h"
 
@@ -138,7 +138,8 @@ bool GridmoorScores::Merge(const uint8_t *window, bool twoPlayer, std::vector<Gr
 
 void GridmoorScores::Save(MemoryPageTable &m, uint8_t *window, cPersistentDataManager &store, int game) {
     if (!loaded) {
-        std::printf("NOT SAVING HIGH SCORES -- THEY WEREN'T LOADED YET!\n");
+        if (gFramework)
+            gFramework->DebugPrintf("NOT SAVING HIGH SCORES -- THEY WEREN'T LOADED YET!\n");
         return;
     }
     // A wireless session's tables are not the player's own: they never replace the stored ones.

@@ -134,3 +134,24 @@ void patchCrossLaunchBlock(std::vector<uint8_t> &area, size_t offset, const std:
     for (int i = 0; i < 4; ++i)
         area[data - 4 + size_t(i)] = uint8_t(check >> (8 * i));
 }
+
+ModuleSandbox::ModuleSandbox(const std::string &name, const std::string &tag)
+    : module(name), dir(makeTempDir(tag)) {
+    std::filesystem::create_directories(dir + "/bin");
+    std::filesystem::copy_file(binDirectory() + "/" + module, Executable());
+    std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(dir + "/bin/VOSH_FE", std::filesystem::perms::owner_all);
+}
+
+std::map<std::string, std::string> ModuleSandbox::Environment(const std::string &script,
+                                                              const std::string &frames) const {
+    std::ofstream(dir + "/script") << "[" + module + "]\n" + script;
+    return {{"QVL_DISC_ROOT", std::string(QVL_BINARY_DIR) + "/disc"},
+            {"QVL_BIN_DIR", dir + "/bin"},
+            {"QVL_MS_ROOT", dir + "/ms"},
+            {"QVL_LOG_DIR", dir + "/log"},
+            {"QVL_SCRIPT", dir + "/script"},
+            {"QVL_FRAME_LIMIT", frames},
+            {"QVL_DEBUG", "1"},
+            {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+}

@@ -35,3 +35,15 @@ std::vector<uint8_t> capturedLaunchArea(const std::string &capturePath);
 size_t crossLaunchBlockData(const std::vector<uint8_t> &area);
 // Writes `bytes` at `offset` of the area's block and stores the block's checksum again.
 void patchCrossLaunchBlock(std::vector<uint8_t> &area, size_t offset, const std::vector<uint8_t> &bytes);
+
+// A folder for runs of one module on the demo disc: the module copied into DIR/bin beside a front end that
+// exits at once (so leaving the game ends the run), and the environment those runs need.
+struct ModuleSandbox {
+    ModuleSandbox(const std::string &module, const std::string &tag);
+    // Disc, bin, Memory Stick, log and launch-capture paths, the debug log, the frame limit and the script
+    // (written to DIR/script under the module's section).
+    std::map<std::string, std::string> Environment(const std::string &script,
+                                                   const std::string &frames) const;
+    std::string Executable() const { return dir + "/bin/" + module; }
+    std::string module, dir;
+};

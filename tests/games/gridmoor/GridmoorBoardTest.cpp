@@ -202,6 +202,39 @@ TEST_F(GridmoorBoardTest, CallFrameMovesTowardsZero) {
     }
 }
 
+// The native routine against the 68000 subroutine it replaces (CallFrame.s): the same registers and stack
+// for steps of both signs, zero, the extremes and table bytes that overshoot zero.
+TEST(GridmoorCallFrame, MatchesTheSubroutineItReplaces) {
+    const auto program = ReadM68kBinary(GRIDMOOR_CALL_FRAME_BIN);
+    ASSERT_TRUE(program) << GRIDMOOR_CALL_FRAME_BIN;
+    gridmoorPowerOn(program->data(), program->size());
+    MemoryPageTable &m = gGridmoor.memory;
+    ASSERT_EQ(m.ReadWord(0xEC76), 0x00FFu); // the board put the native routine there
+    ASSERT_EQ(m.ReadWord(0x2000), 0x2F02u); // the 68000 copy: move.l d2,-(sp)
+    for (uint32_t i = 0; i < 0x100; ++i)
+        *m.Host(0xFF9000 + i) = uint8_t(i * 37 + 11);
+    struct Result {
+        uint32_t d0, d1, a0, d2, sp;
+        bool operator==(const Result &) const = default;
+    };
+    auto run = [&](uint32_t routine, int16_t step) {
+        m.WriteLong(0xFF8000, routine);
+        m.WriteLong(0xFF8004, 0xFF9000);
+        m.WriteWord(0xFF8008, uint16_t(step));
+        GridmoorBoard::Reset();
+        gridmoorRunCycles(4000);
+        return Result{m.ReadLong(0xFF800A), m.ReadLong(0xFF800E), m.ReadLong(0xFF8012), m.ReadLong(0xFF8016),
+                      m.ReadLong(0xFF801A)};
+    };
+    for (int16_t step : {0, 1, 0x10, 0x25, 0x7B, 0xF0, 0x7FFF, -1, -0x10, -0x35, -0xF0, -0x7FFF, -0x8000}) {
+        const Result native = run(0xEC76, step), code = run(0x2000, step);
+        EXPECT_EQ(native, code) << "step " << step << ": d0 " << std::hex << native.d0 << "/" << code.d0
+                                << " d1 " << native.d1 << "/" << code.d1 << " a0 " << native.a0 << "/"
+                                << code.a0;
+        EXPECT_EQ(code.sp, 0xFFF000u) << step; // the driver ran to its end
+    }
+}
+
 TEST_F(GridmoorBoardTest, IdleCheckEndsTheSliceOnlyWhenIdle) {
     struct Case {
         uint32_t address;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/state/PersistentDataManager.h"
+#include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -22,25 +24,11 @@ const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 
 class GridmoorModule : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = makeTempDir("gridmoor");
-        fs::create_directories(dir + "/bin");
-        fs::copy_file(binDirectory() + "/GRIDMOOR", dir + "/bin/GRIDMOOR");
-        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
-        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
-    }
     std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        std::ofstream(dir + "/script") << "[GRIDMOOR]\n" + script;
-        return {{"QVL_DISC_ROOT", kDemoDisc},
-                {"QVL_BIN_DIR", dir + "/bin"},
-                {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_LOG_DIR", dir + "/log"},
-                {"QVL_SCRIPT", dir + "/script"},
-                {"QVL_FRAME_LIMIT", frames},
-                {"QVL_DEBUG", "1"},
-                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+        return box.Environment(script, frames);
     }
-    std::string dir;
+    ModuleSandbox box{"GRIDMOOR", "gridmoor"};
+    const std::string &dir = box.dir;
 };
 
 // The stick moves the sprite right and down; START and CROSS send command 55 (loop 55 after stopping its
@@ -79,6 +67,25 @@ TEST_F(GridmoorModule, SixHundredFramesMatchTheGolden) {
     EXPECT_EQ(calls, readFile(kGoldenDir + "/gridmoor.sounds"));
     EXPECT_EQ(readFile(dir + "/GRIDMOOR-000400.png"), readFile(kGoldenDir + "/gridmoor-400.png"))
         << "the picture of frame 400 differs: " << dir;
+}
+
+TEST_F(GridmoorModule, ExitSavesTheMoneyWinners) {
+    // Pause menu -> EXIT GAME -> YES after both presses: the program's winner (2,000 for two presses)
+    // leads the one-player table.
+    const std::string script =
+        std::string(kPlay) +
+        "560 tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
+    ModuleRun run =
+        runModule(binDirectory() + "/GRIDMOOR", Environment(script, "900"), {}, {"-game", "gridmoor"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    cPersistentDataManager store;
+    ASSERT_TRUE(loadCapturedBlock(dir + "/launch", store)) << run.log;
+    char *name = nullptr;
+    uint32_t score = 0;
+    ASSERT_TRUE(store.GetHighScore(12, 0, &name, 0, &score, -1));
+    EXPECT_EQ(score & 0xFFFFFF, 2000u);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::string(name, 3), "GRD");
 }
 
 TEST_F(GridmoorModule, AMissingProgramStopsWithTheFatalErrorScreen) {

@@ -24,25 +24,11 @@ constexpr int kKrellosIndex = 8;
 
 class KrellosModule : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = makeTempDir("krellos");
-        fs::create_directories(dir + "/bin");
-        fs::copy_file(binDirectory() + "/KRELLOS", dir + "/bin/KRELLOS");
-        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
-        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
-    }
     std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        std::ofstream(dir + "/script") << "[KRELLOS]\n" + script;
-        return {{"QVL_DISC_ROOT", kDemoDisc},
-                {"QVL_BIN_DIR", dir + "/bin"},
-                {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_LOG_DIR", dir + "/log"},
-                {"QVL_SCRIPT", dir + "/script"},
-                {"QVL_FRAME_LIMIT", frames},
-                {"QVL_DEBUG", "1"},
-                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+        return box.Environment(script, frames);
     }
-    std::string dir;
+    ModuleSandbox box{"KRELLOS", "krellos"};
+    const std::string &dir = box.dir;
 };
 
 // The stick moves the sprite; START plays music 191 and scores 1,000; CROSS ends the music (447) and
