@@ -205,6 +205,8 @@ std::vector<uint8_t> t11DemoFixedImage(const T11DemoSpec &spec) {
     a.Bne("noKick");
     a.Add(Imm(2), Abs(kT11DemoSpriteY));
     a.Bic(Imm(0xFF00), Abs(kT11DemoSpriteY));
+    if (spec.kickCommand != 0)
+        a.Mov(Imm(spec.kickCommand), Abs(0x1680));
     a.Label("noKick");
     a.Mov(Abs(kT11DemoSpriteY), R2); // bottom row Y + 100, as (512 - row) << 6
     a.Add(Imm(100), R2);

@@ -41,10 +41,11 @@ struct T11DemoSpec {
     uint8_t probeCommand; // a sound command and its first reply
     uint8_t probeReply;
     uint8_t startCommand = 0; // a sound command sent once after the self-test (0: none)
+    uint8_t kickCommand = 0;  // a sound command sent in each frame Kick is down (0: none)
 };
 
-inline constexpr T11DemoSpec kT11DemoBrisko{"BRISKO", 10, 0x8D5C, T11DemoInput::Spin, 9, 0};
-inline constexpr T11DemoSpec kT11DemoDelvik{"DELVIK", 12, 0xF3E8, T11DemoInput::Steer, 3, 123};
+inline constexpr T11DemoSpec kT11DemoBrisko{"BRISKO", 10, 0x8D5C, T11DemoInput::Spin, 9, 0, 0, 91};
+inline constexpr T11DemoSpec kT11DemoDelvik{"DELVIK", 12, 0xF3E8, T11DemoInput::Steer, 3, 123, 0, 35};
 // ALD has no idle shortcut: its wait loop just spins.
 inline constexpr T11DemoSpec kT11DemoAld{"ALDOVAN", 10, 0x9000, T11DemoInput::Wheel, 8, 0x6B, 66};
 

@@ -61,6 +61,16 @@ std::vector<std::string> lastMailbox(const std::string &log) {
     return words;
 }
 
+// FNV-1a of the samples of a WAV file (past its 44-byte header).
+std::string soundHash(const std::string &wav) {
+    uint32_t h = 0x811C9DC5;
+    for (size_t i = 44; i < wav.size(); ++i)
+        h = (h ^ uint8_t(wav[i])) * 0x01000193;
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x\n", unsigned(h));
+    return text;
+}
+
 class T11Module : public ::testing::TestWithParam<Module> {
 protected:
     void SetUp() override {
@@ -99,6 +109,7 @@ const char kExitMenu[] =
 TEST_P(T11Module, SixHundredFramesMatchTheGolden) {
     auto env = Environment(kPlay, "600");
     env["QVL_FRAME_LOG"] = dir + "/frames.log";
+    env["QVL_WAV"] = dir + "/sound.wav";
     ModuleRun run = Run(env);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const std::string frames = readFile(dir + "/frames.log");
@@ -124,14 +135,23 @@ TEST_P(T11Module, SixHundredFramesMatchTheGolden) {
     EXPECT_EQ(mail[9], GetParam().probeReply);
     const std::string lines = linesStartingWith(run.log, "T11 ");
     EXPECT_NE(lines.find("T11 sound call "), std::string::npos);
+    // The program's sound calls, rendered through the null sink: the samples reach the output.
+    const std::string wav = readFile(dir + "/sound.wav");
+    ASSERT_GT(wav.size(), 44u + 44100u * 4u);
+    size_t changes = 0;
+    for (size_t i = 46; i + 1 < wav.size(); i += 2)
+        changes += wav[i] != wav[i - 2] || wav[i + 1] != wav[i - 1];
+    EXPECT_GT(changes, 1000u);
     const std::string tag = GetParam().key;
     if (updatingGoldens()) {
         std::ofstream(kGoldenDir + "/" + tag + ".log") << lines;
         std::ofstream(kGoldenDir + "/" + tag + ".framelog") << frames;
+        std::ofstream(kGoldenDir + "/" + tag + ".soundhash") << soundHash(wav);
         GTEST_SKIP() << "goldens rewritten";
     }
     EXPECT_EQ(lines, readFile(kGoldenDir + "/" + tag + ".log"));
     EXPECT_EQ(frames, readFile(kGoldenDir + "/" + tag + ".framelog")) << "frame log in " << dir;
+    EXPECT_EQ(soundHash(wav), readFile(kGoldenDir + "/" + tag + ".soundhash"));
 }
 
 TEST_P(T11Module, ExitAfterTheScoreLoadHandsTheBoardsTablesToTheCaller) {
