@@ -39,11 +39,39 @@ struct Module {
     // Emulated frames per displayed one, in tenths: six in five at 60 Hz; DELVIK's longer frames leave the
     // frame-skip loop fewer rendered frames to pace.
     int minPacing;
+    // Bytes 3-6 of the game's settings record in a handed-over block, and the option word the program then
+    // reads back from the sound board (only the low byte where the board reports no more).
+    uint8_t settings[4];
+    const char *optionWord;
 };
 
 const Module kModules[] = {
-    {"Brisko", "Brisko", "Brisko", "BRISKO.SR", "fixedcpu.brs", 9, 20000, "ONE", "00", 12},
-    {"DELVIK", "DELVIK", "delvik", "DELVI.SR", "fixedcpu.dlv", 0, 4900, nullptr, "7b", 10},
+    // Brisko: 12,000 tickets (index 3), start tickets 2 (-> 2), timer 1, continues 3 (-> 3).
+    {"Brisko",
+     "Brisko",
+     "Brisko",
+     "BRISKO.SR",
+     "fixedcpu.brs",
+     9,
+     20000,
+     "ONE",
+     "00",
+     12,
+     {3, 2, 1, 3},
+     "0237"},
+    // DELVIK: 5 lives, a bonus at 20,000, difficulty 3, each the fourth of its list.
+    {"DELVIK",
+     "DELVIK",
+     "delvik",
+     "DELVI.SR",
+     "fixedcpu.dlv",
+     0,
+     4900,
+     nullptr,
+     "7b",
+     10,
+     {3, 3, 3, 0},
+     "003f"},
 };
 
 // The words of the last mailbox line: frame, status, frame and slice interrupts, input, buttons, sprite X
@@ -182,7 +210,7 @@ TEST_P(T11Module, SixHundredFramesMatchTheGolden) {
     EXPECT_NE(hashes[100], hashes[0]);
 
     const std::vector<std::string> mail = lastMailbox(run.log);
-    ASSERT_EQ(mail.size(), 10u) << run.log;
+    ASSERT_EQ(mail.size(), 11u) << run.log;
     EXPECT_EQ(mail[1], "5a5a"); // the self-test passed
     // At most six emulated frames per five displayed, seven slices a frame.
     const long updates = std::stol(mail[0]);
@@ -293,6 +321,29 @@ TEST_P(T11Module, HandedOverTablesReachTheBoardAndAnEarlyExitKeepsThem) {
     cPersistentDataManager kept;
     ASSERT_TRUE(ReadBlock(CapturedArea(), kept)) << early.log;
     EXPECT_EQ(TablesOf(kept, game), handed);
+}
+
+// The front end's settings of the game, handed over in the block, become the option word the program reads
+// from the sound board.
+TEST_P(T11Module, HandedOverSettingsReachTheProgramAsTheOptionWord) {
+    ModuleRun first = Run(Environment("200 " + std::string(kExitMenu), "600"));
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    std::vector<uint8_t> area = CapturedArea();
+    cPersistentDataManager store;
+    ASSERT_TRUE(ReadBlock(area, store)) << first.log;
+    store.SetCurrentGame(GetParam().frontEndIndex);
+    uint8_t *record = store.GetGameSettings(GetParam().frontEndIndex);
+    ASSERT_NE(record, nullptr);
+    for (int i = 0; i < 4; ++i)
+        record[3 + i] = GetParam().settings[i];
+    WriteBlock(area, store);
+    fs::remove(dir + "/launch");
+    ModuleRun run = RunWithArea(Environment("", "200"), area);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> mail = lastMailbox(run.log);
+    ASSERT_EQ(mail.size(), 11u) << run.log;
+    EXPECT_EQ(mail[1], "5a5a");
+    EXPECT_EQ(mail[10], GetParam().optionWord);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, T11Module, ::testing::ValuesIn(kModules),
