@@ -1,6 +1,7 @@
 // The T-11 games' synthetic cartridges.
 #include "tools/DiscT11Cart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -108,6 +109,21 @@ std::vector<uint8_t> t11DemoFixedImage(const T11DemoSpec &spec) {
     a.Label("verdict");
     a.Mov(Imm(AlphaCell(4, 4)), R1);
     ShowText(a, "verdictText", 1);
+    if (spec.optionCommand != 0) {
+        a.Mov(Imm(spec.optionCommand), Abs(0x1680));
+        a.Clr(R3);
+        for (int reply = 0; reply <= std::max(spec.optionLowReply, spec.optionHighReply); ++reply) {
+            a.Clr(R1);
+            a.Bisb(Abs(0x1C00), R1);
+            if (reply == spec.optionLowReply)
+                a.Bis(R1, R3);
+            if (reply == spec.optionHighReply) {
+                a.Swab(R1);
+                a.Bis(R1, R3);
+            }
+        }
+        a.Mov(R3, Abs(kT11DemoOptionWord));
+    }
     if (spec.startCommand != 0)
         a.Mov(Imm(spec.startCommand), Abs(0x1680));
     a.Mtps(Imm(0));
@@ -205,6 +221,8 @@ std::vector<uint8_t> t11DemoFixedImage(const T11DemoSpec &spec) {
     a.Bne("noKick");
     a.Add(Imm(2), Abs(kT11DemoSpriteY));
     a.Bic(Imm(0xFF00), Abs(kT11DemoSpriteY));
+    if (spec.kickCommand != 0)
+        a.Mov(Imm(spec.kickCommand), Abs(0x1680));
     a.Label("noKick");
     a.Mov(Abs(kT11DemoSpriteY), R2); // bottom row Y + 100, as (512 - row) << 6
     a.Add(Imm(100), R2);

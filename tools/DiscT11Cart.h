@@ -21,6 +21,7 @@ constexpr uint16_t kT11DemoSpriteX = 0x040A;
 constexpr uint16_t kT11DemoSpriteY = 0x040C;
 constexpr uint16_t kT11DemoBankWord = 0x040E;   // the first word of paged bank 5
 constexpr uint16_t kT11DemoSoundReply = 0x0410; // the sound board's answer to the probe command
+constexpr uint16_t kT11DemoOptionWord = 0x0412; // the option word as the sound board reports it
 constexpr uint16_t kT11DemoPassed = 0x5A5A;
 constexpr uint16_t kT11DemoFacing = 0x01C6; // the program keeps a facing there, as the skater's
 
@@ -41,12 +42,18 @@ struct T11DemoSpec {
     uint8_t probeCommand; // a sound command and its first reply
     uint8_t probeReply;
     uint8_t startCommand = 0; // a sound command sent once after the self-test (0: none)
+    uint8_t kickCommand = 0;  // a sound command sent in each frame Kick is down (0: none)
+    // The command whose replies report the option word, and which of its replies hold the low and high
+    // bytes (-1: none).
+    uint8_t optionCommand = 0;
+    int8_t optionLowReply = -1;
+    int8_t optionHighReply = -1;
 };
 
-inline constexpr T11DemoSpec kT11DemoBrisko{"BRISKO", 10, 0x8D5C, T11DemoInput::Spin, 9, 0};
-inline constexpr T11DemoSpec kT11DemoDelvik{"DELVIK", 12, 0xF3E8, T11DemoInput::Steer, 3, 123};
+inline constexpr T11DemoSpec kT11DemoBrisko{"BRISKO", 10, 0x8D5C, T11DemoInput::Spin, 9, 0, 0, 91, 11, 3, 4};
+inline constexpr T11DemoSpec kT11DemoDelvik{"DELVIK", 12, 0xF3E8, T11DemoInput::Steer, 3, 123, 0, 35, 6, 3, -1};
 // ALD has no idle shortcut: its wait loop just spins.
-inline constexpr T11DemoSpec kT11DemoAld{"ALDOVAN", 10, 0x9000, T11DemoInput::Wheel, 8, 0x6B, 66};
+inline constexpr T11DemoSpec kT11DemoAld{"ALDOVAN", 10, 0x9000, T11DemoInput::Wheel, 8, 0x6B, 66, 0, 11, 5, -1};
 
 // The signature word at the start of paged bank b.
 inline uint16_t t11DemoBankSignature(int b) {

@@ -16,6 +16,10 @@ void serviceThunk(void *user) {
 
 bool CSound::OpenStream(const char *path, bool looped) {
     loopingStream = looped;
+    // Whatever this channel streamed before is over (its callers stop it first): a stream that fails to
+    // open leaves a channel that reports no stream.
+    streaming = false;
+    endFlag = false;
     soundLog("Streaming %s %s\n", path ? path : "", looped ? "Looped" : "Once");
     stopped = false;
     if (!OpenFile(path))

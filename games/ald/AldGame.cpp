@@ -194,8 +194,18 @@ void ALD_Game::ReadControls() {
 void ALD_Game::EmulateFrame() {
     ReadControls();
     aldGlueRunMachine(kGlueAld, buttons, steering, pedal);
-    if (++frames_ % 60 == 0)
+    ++frames_;
+    if (!gFramework)
+        return;
+    if (frames_ % 60 == 0)
         t11LogMailbox(aldModule().cart.board, frames_);
+    // In a wireless game each frame's RAM is summed up, so that the consoles can be compared frame by frame.
+    if (gFramework->GetLaunchRole() != 0) {
+        uint32_t h = 0x811C9DC5;
+        for (uint8_t b : aldModule().cart.board.workRam)
+            h = (h ^ b) * 0x01000193;
+        gFramework->DebugPrintf("ALD frame %d memory %08x\n", frames_, unsigned(h));
+    }
 }
 
 void ALD_Game::RenderLayer(uint8_t *pixels, int pitch, int layer, uint8_t (*palette)[4]) {

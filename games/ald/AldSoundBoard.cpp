@@ -23,30 +23,38 @@ void takeOne(int32_t &counter) {
 }
 } // namespace
 
+namespace {
+// One log piece, formatted (a format the game's lines share, checked by the compiler at each call).
+template <typename... Values>
+void say(void (*log)(const std::string &), const char *format, Values... values)
+    __attribute__((format(printf, 2, 0)));
+template <typename... Values>
+void say(void (*log)(const std::string &), const char *format, Values... values) {
+    if (!log)
+        return;
+    char line[96];
+    std::snprintf(line, sizeof line, format, values...);
+    log(line);
+}
+} // namespace
+
 void aldHiscoreInsert(T11HiscoreTable &store, int table, const T11HiscoreEntry &entry,
                       void (*log)(const std::string &text)) {
-    char line[96];
-    auto say = [&](const char *format, auto... values) {
-        if (!log)
-            return;
-        std::snprintf(line, sizeof line, format, values...);
-        log(line);
-    };
     const auto initial = [&](int i) { return entry.initials[size_t(i)]; };
-    say("Adding new high score to table %d:", table);
-    say("Score(%d)Name(%c%c%c)", int(entry.score), initial(0), initial(1), initial(2));
+    say(log, "Adding new high score to table %d:", table);
+    say(log, "Score(%d)Name(%c%c%c)", int(entry.score), initial(0), initial(1), initial(2));
     if (log)
         log("\n");
     const int count = store.EntryCount();
-    say("Checking score %d against %d entries in %d table\n", int(entry.score), count, table);
-    int rank = store.FindRank(table, entry.score);
+    say(log, "Checking score %d against %d entries in %d table\n", int(entry.score), count, table);
+    const int rank = store.FindRank(table, entry.score);
     for (int e = 0; e < count && e <= rank; ++e)
-        say("Entry %d is %d\n", e, int(store.GetScore(e, table)));
-    say("Appropriate Rank is %d\n", rank);
+        say(log, "Entry %d is %d\n", e, int(store.GetScore(e, table)));
+    say(log, "Appropriate Rank is %d\n", rank);
     if (rank >= 0 && rank <= count - 1)
         store.InsertAt(table, rank, entry);
-    else
-        say("Not on the charts\n");
+    else if (log)
+        log("Not on the charts\n");
 }
 
 void mac65_ZPH::ResetCounters() {

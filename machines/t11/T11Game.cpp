@@ -9,7 +9,7 @@ namespace {
 // The largest member of a T-11 cartridge is 1 MB of motion-object graphics.
 constexpr int kMaxMemberBytes = 4 << 20;
 // The demo cartridge's mailbox: status, frame and slice interrupts, input, buttons, sprite X and Y, the
-// bank signature and the sound board's reply.
+// bank signature, the sound board's reply and the option word it reported.
 constexpr uint16_t kMailbox = 0x0400;
 
 } // namespace
@@ -32,10 +32,11 @@ void T11Game::Update() {
 void t11LogMailbox(const T11Board &b, int frame) {
     if (!gFramework)
         return;
-    gFramework->DebugPrintf("T11 frame %d mail %04x %u %u %04x %04x %u %u %04x %02x\n", frame,
+    gFramework->DebugPrintf("T11 frame %d mail %04x %u %u %04x %04x %u %u %04x %02x %04x\n", frame,
                             b.RamWord(kMailbox), b.RamWord(kMailbox + 2), b.RamWord(kMailbox + 4),
                             b.RamWord(kMailbox + 6), b.RamWord(kMailbox + 8), b.RamWord(kMailbox + 10),
-                            b.RamWord(kMailbox + 12), b.RamWord(kMailbox + 14), b.RamWord(kMailbox + 16));
+                            b.RamWord(kMailbox + 12), b.RamWord(kMailbox + 14), b.RamWord(kMailbox + 16),
+                            b.RamWord(kMailbox + 18));
 }
 
 bool t11ReadArchiveMember(const char *name, std::vector<uint8_t> &bytes) {

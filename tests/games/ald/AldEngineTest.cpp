@@ -181,6 +181,7 @@ TEST(AldEngine, VoiceCallsReachTheEngineChannels) {
 TEST(AldEngine, AFailedMusicStreamStaysTheMusicChannelAndIsSafe) {
     SoundZPH sound; // no archive is open: every stream fails to open
     sound.LoadSoundTable();
+    sound.Channel(40)->streaming = true; // as a stream stopped without its buffer given back leaves it
     sound.PlayCall(40);
     ASSERT_EQ(sound.music, sound.Channel(40));
     EXPECT_FALSE(sound.music->IsStreamActive());

@@ -154,7 +154,7 @@ TEST_F(AldModule, WarmUpThenSixHundredFramesMatchTheGoldens) {
     const auto mail = mailboxes(run.log);
     ASSERT_GE(mail.size(), 10u) << run.log;
     for (const auto &m : mail) {
-        ASSERT_EQ(m.size(), 10u);
+        ASSERT_EQ(m.size(), 11u);
         EXPECT_EQ(m[1], "5a5a"); // the self-test passed: command 8 answered 0x6B
         EXPECT_EQ(m[8], "b005");
         EXPECT_EQ(m[9], "6b");

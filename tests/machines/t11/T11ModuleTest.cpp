@@ -39,11 +39,39 @@ struct Module {
     // Emulated frames per displayed one, in tenths: six in five at 60 Hz; DELVIK's longer frames leave the
     // frame-skip loop fewer rendered frames to pace.
     int minPacing;
+    // Bytes 3-6 of the game's settings record in a handed-over block, and the option word the program then
+    // reads back from the sound board (only the low byte where the board reports no more).
+    uint8_t settings[4];
+    const char *optionWord;
 };
 
 const Module kModules[] = {
-    {"Brisko", "Brisko", "Brisko", "BRISKO.SR", "fixedcpu.brs", 9, 20000, "ONE", "00", 12},
-    {"DELVIK", "DELVIK", "delvik", "DELVI.SR", "fixedcpu.dlv", 0, 4900, nullptr, "7b", 10},
+    // Brisko: 12,000 tickets (index 3), start tickets 2 (-> 2), timer 1, continues 3 (-> 3).
+    {"Brisko",
+     "Brisko",
+     "Brisko",
+     "BRISKO.SR",
+     "fixedcpu.brs",
+     9,
+     20000,
+     "ONE",
+     "00",
+     12,
+     {3, 2, 1, 3},
+     "0237"},
+    // DELVIK: 5 lives, a bonus at 20,000, difficulty 3, each the fourth of its list.
+    {"DELVIK",
+     "DELVIK",
+     "delvik",
+     "DELVI.SR",
+     "fixedcpu.dlv",
+     0,
+     4900,
+     nullptr,
+     "7b",
+     10,
+     {3, 3, 3, 0},
+     "003f"},
 };
 
 // The words of the last mailbox line: frame, status, frame and slice interrupts, input, buttons, sprite X
@@ -59,6 +87,16 @@ std::vector<std::string> lastMailbox(const std::string &log) {
         if (w != "mail")
             words.push_back(w);
     return words;
+}
+
+// FNV-1a of the samples of a WAV file (past its 44-byte header).
+std::string soundHash(const std::string &wav) {
+    uint32_t h = 0x811C9DC5;
+    for (size_t i = 44; i < wav.size(); ++i)
+        h = (h ^ uint8_t(wav[i])) * 0x01000193;
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x\n", unsigned(h));
+    return text;
 }
 
 class T11Module : public ::testing::TestWithParam<Module> {
@@ -86,8 +124,67 @@ protected:
     }
     // The persistent block the module handed to the front end at its exit.
     bool ExitBlock(cPersistentDataManager &store) { return loadCapturedBlock(dir + "/launch", store); }
+    // The area the module handed to the front end at its exit, as the front end hands it back for this
+    // game: "-game KEY" put back before "-clb".
+    std::vector<uint8_t> CapturedArea() {
+        std::vector<uint8_t> area = readBytes(dir + "/launch");
+        const auto nl = std::find(area.begin(), area.end(), uint8_t('\n'));
+        if (nl == area.end())
+            return {};
+        area.erase(area.begin(), nl + 1);
+        const std::string clb("-clb", 5);
+        const auto at = std::search(area.begin(), area.end(), clb.begin(), clb.end());
+        if (at == area.end())
+            return {};
+        const std::string game = std::string("-game", 6) + GetParam().key + std::string(1, '\0');
+        area.insert(at, game.begin(), game.end());
+        return area;
+    }
+    // The block inside an area: after five strings and an 8-byte header whose last word is its checksum.
+    static size_t BlockOffset(const std::vector<uint8_t> &area) {
+        size_t at = 0;
+        for (int strings = 0; strings < 5 && at < area.size(); ++at)
+            if (area[at] == 0)
+                ++strings;
+        return at + 8;
+    }
+    static bool ReadBlock(const std::vector<uint8_t> &area, cPersistentDataManager &store) {
+        const size_t at = BlockOffset(area);
+        if (area.size() < at + pd::kBlockSize)
+            return false;
+        std::copy(area.begin() + long(at), area.begin() + long(at + pd::kBlockSize), store.GetData());
+        store.DefineAllHighScoreTables();
+        return true;
+    }
+    static void WriteBlock(std::vector<uint8_t> &area, cPersistentDataManager &store) {
+        const size_t at = BlockOffset(area);
+        std::copy(store.GetData(), store.GetData() + pd::kBlockSize, area.begin() + long(at));
+        uint32_t sum = 0;
+        for (size_t i = 0; i < pd::kBlockSize; ++i)
+            sum += area[at + i];
+        const uint32_t check = ~sum;
+        for (int i = 0; i < 4; ++i)
+            area[at - 4 + size_t(i)] = uint8_t(check >> (8 * i));
+    }
+    ModuleRun RunWithArea(const std::map<std::string, std::string> &env, const std::vector<uint8_t> &area) {
+        return runModule(dir + "/bin/" + GetParam().executable, env, area);
+    }
     std::string dir;
 };
+
+// Every entry of a game's tables as "table entry score+flags name" lines.
+std::string TablesOf(cPersistentDataManager &store, int game) {
+    std::string out;
+    for (int t = 0; t < store.GetHighScoreTableCount(game); ++t)
+        for (int e = 0; e < store.GetHighScoreEntryCount(game); ++e) {
+            char *name = nullptr;
+            uint32_t score = 0, flags = 0;
+            store.GetHighScore(game, t, &name, e, &score, -1, &flags);
+            out += std::to_string(t) + " " + std::to_string(e) + " " + std::to_string(score | flags) + " " +
+                   (name ? std::string(name, 3) : "") + "\n";
+        }
+    return out;
+}
 
 // The stick turns the skater; the buttons kick, jump and start.
 const char kPlay[] = "100 press LEFT\n130 release LEFT\n150 tap CROSS\n200 press UP RIGHT\n240 release ALL\n"
@@ -99,6 +196,7 @@ const char kExitMenu[] =
 TEST_P(T11Module, SixHundredFramesMatchTheGolden) {
     auto env = Environment(kPlay, "600");
     env["QVL_FRAME_LOG"] = dir + "/frames.log";
+    env["QVL_WAV"] = dir + "/sound.wav";
     ModuleRun run = Run(env);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const std::string frames = readFile(dir + "/frames.log");
@@ -112,7 +210,7 @@ TEST_P(T11Module, SixHundredFramesMatchTheGolden) {
     EXPECT_NE(hashes[100], hashes[0]);
 
     const std::vector<std::string> mail = lastMailbox(run.log);
-    ASSERT_EQ(mail.size(), 10u) << run.log;
+    ASSERT_EQ(mail.size(), 11u) << run.log;
     EXPECT_EQ(mail[1], "5a5a"); // the self-test passed
     // At most six emulated frames per five displayed, seven slices a frame.
     const long updates = std::stol(mail[0]);
@@ -124,14 +222,23 @@ TEST_P(T11Module, SixHundredFramesMatchTheGolden) {
     EXPECT_EQ(mail[9], GetParam().probeReply);
     const std::string lines = linesStartingWith(run.log, "T11 ");
     EXPECT_NE(lines.find("T11 sound call "), std::string::npos);
+    // The program's sound calls, rendered through the null sink: the samples reach the output.
+    const std::string wav = readFile(dir + "/sound.wav");
+    ASSERT_GT(wav.size(), 44u + 44100u * 4u);
+    size_t changes = 0;
+    for (size_t i = 46; i + 1 < wav.size(); i += 2)
+        changes += wav[i] != wav[i - 2] || wav[i + 1] != wav[i - 1];
+    EXPECT_GT(changes, 1000u);
     const std::string tag = GetParam().key;
     if (updatingGoldens()) {
         std::ofstream(kGoldenDir + "/" + tag + ".log") << lines;
         std::ofstream(kGoldenDir + "/" + tag + ".framelog") << frames;
+        std::ofstream(kGoldenDir + "/" + tag + ".soundhash") << soundHash(wav);
         GTEST_SKIP() << "goldens rewritten";
     }
     EXPECT_EQ(lines, readFile(kGoldenDir + "/" + tag + ".log"));
     EXPECT_EQ(frames, readFile(kGoldenDir + "/" + tag + ".framelog")) << "frame log in " << dir;
+    EXPECT_EQ(soundHash(wav), readFile(kGoldenDir + "/" + tag + ".soundhash"));
 }
 
 TEST_P(T11Module, ExitAfterTheScoreLoadHandsTheBoardsTablesToTheCaller) {
@@ -173,6 +280,70 @@ TEST_P(T11Module, AMissingProgramStopsWithTheFatalErrorScreen) {
     EXPECT_NE(run.log.find(std::string(GetParam().program) + " is missing or short"), std::string::npos)
         << run.log;
     EXPECT_EQ(run.log.find("T11 frame"), std::string::npos);
+}
+
+// Started as the front end starts a game, with a block holding stored tables: the entries reach the board
+// at the score load (a score-0 entry keeps the board's default) and come back at the exit; an exit before
+// the load hands the stored tables back byte for byte.
+TEST_P(T11Module, HandedOverTablesReachTheBoardAndAnEarlyExitKeepsThem) {
+    ModuleRun first = Run(Environment("200 " + std::string(kExitMenu), "600"));
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    std::vector<uint8_t> area = CapturedArea();
+    cPersistentDataManager store;
+    ASSERT_TRUE(ReadBlock(area, store)) << first.log;
+    const int game = GetParam().frontEndIndex;
+    uint32_t scores[5] = {};
+    char *name = nullptr;
+    for (int e = 0; e < 5; ++e)
+        ASSERT_EQ(store.GetHighScore(game, 0, &name, e, &scores[e], -1), 1);
+    ASSERT_GT(scores[1], scores[2] + 1);
+    ASSERT_EQ(store.SetHighScore(game, 0, "HND", 2, scores[2] + 1, -1), 1);
+    ASSERT_EQ(store.SetHighScore(game, 0, "ZZZ", 4, 0, -1), 1);
+    WriteBlock(area, store);
+    const std::string handed = TablesOf(store, game);
+
+    fs::remove(dir + "/launch");
+    ModuleRun second = RunWithArea(Environment("200 " + std::string(kExitMenu), "600"), area);
+    ASSERT_EQ(second.exitCode, 0) << second.log;
+    cPersistentDataManager back;
+    ASSERT_TRUE(ReadBlock(CapturedArea(), back)) << second.log;
+    uint32_t score = 0;
+    back.GetHighScore(game, 0, &name, 2, &score, -1);
+    EXPECT_EQ(score, scores[2] + 1);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::string(name, 3), "HND");
+    back.GetHighScore(game, 0, &name, 4, &score, -1);
+    EXPECT_EQ(score, scores[4]); // the board's default
+
+    fs::remove(dir + "/launch");
+    ModuleRun early = RunWithArea(Environment("10 " + std::string(kExitMenu), "600"), area);
+    ASSERT_EQ(early.exitCode, 0) << early.log;
+    cPersistentDataManager kept;
+    ASSERT_TRUE(ReadBlock(CapturedArea(), kept)) << early.log;
+    EXPECT_EQ(TablesOf(kept, game), handed);
+}
+
+// The front end's settings of the game, handed over in the block, become the option word the program reads
+// from the sound board.
+TEST_P(T11Module, HandedOverSettingsReachTheProgramAsTheOptionWord) {
+    ModuleRun first = Run(Environment("200 " + std::string(kExitMenu), "600"));
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    std::vector<uint8_t> area = CapturedArea();
+    cPersistentDataManager store;
+    ASSERT_TRUE(ReadBlock(area, store)) << first.log;
+    store.SetCurrentGame(GetParam().frontEndIndex);
+    uint8_t *record = store.GetGameSettings(GetParam().frontEndIndex);
+    ASSERT_NE(record, nullptr);
+    for (int i = 0; i < 4; ++i)
+        record[3 + i] = GetParam().settings[i];
+    WriteBlock(area, store);
+    fs::remove(dir + "/launch");
+    ModuleRun run = RunWithArea(Environment("", "200"), area);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> mail = lastMailbox(run.log);
+    ASSERT_EQ(mail.size(), 11u) << run.log;
+    EXPECT_EQ(mail[1], "5a5a");
+    EXPECT_EQ(mail[10], GetParam().optionWord);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, T11Module, ::testing::ValuesIn(kModules),
