@@ -1,6 +1,7 @@
 #include "AutoSavePane.h"
 
 #include "GameOptionsPane.h"
+#include "ScreenLayout.h"
 #include "framework/flow/Framework.h"
 #include "frontend/toolkit/FrontEndEvents.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
@@ -13,14 +14,12 @@ void cAutoSavePane::Build(cGameOptionsPane *optionsPane) {
     const char *const texts[3] = {"Autosave Game Settings, ", "High Scores, and Controller ",
                                   "configuration changes. "};
     for (int i = 0; i < 3; ++i)
-        lines[i] =
-            fe.CreateTextButton(this, 225, 85 + 20 * i, 400, 35, "AutoSaveMessage", texts[i], 0.85f, 0);
+        lines[i] = CreateTextAt(this, 225, 85 + 20 * i, 400, 35, "AutoSaveMessage", texts[i]);
     list = fe.Keep(new cButtonList("AutosaveList", 200, 300, 450, 240, 0));
     AddPane(list);
-    fe.CreateTextButton(list, 275, 155, 200, 35, "AutoSave On", "Autosave On", 0.85f, 0);
-    fe.CreateTextButton(list, 275, 175, 200, 35, "AutoSave Off", "Autosave Off", 0.85f, 0);
-    if (cScreenCursor *cursor = fe.widgetFactory->CreateListCursor(4, list, 322))
-        cursor->offset = 6;
+    CreateTextAt(list, 275, 155, 200, 35, "AutoSave On", "Autosave On");
+    CreateTextAt(list, 275, 175, 200, 35, "AutoSave Off", "Autosave Off");
+    CreateCursorAt(4, list, 322, 6, 35);
     ShowAll(false);
 }
 

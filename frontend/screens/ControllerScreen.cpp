@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MainMenuGameInfo.h"
+#include "ScreenLayout.h"
 #include "framework/flow/Framework.h"
 #include "framework/video/Layer.h"
 #include "frontend/toolkit/ButtonMaps.h"
@@ -84,12 +85,10 @@ void cControllerScreen::Build() {
     auto *background = fe.Keep(new cScreenPane(kStateIdle, 240, 136, 240, 136, "ControllerSetup", this));
     background->SetLayer(feCreateImageLayer("controllersetup.ia", depth, 2));
     AddPane(background);
-    // Centred on the screen: the title's own place would start it left of the screen's edge.
-    titleLabel = fe.CreateTextButton(background, 240, 21, 300, 35, "Game Label", "<Game Name>", 1.0f, 0);
-    fe.CreateTextButton(background, 240, 253, 200, 35, "PlrLabelAccept", "ACCEPT", 0.85f, 0);
-    backLabel = fe.CreateTextButton(background, 330, 253, 200, 35, "PlrLabelBack", "BACK", 0.85f, 0);
-    configureLabel =
-        fe.CreateTextButton(background, 65, 253, 200, 35, "PlrLabelConfigure", "CONFIGURE", 0.85f, 0);
+    titleLabel = CreateTextAt(background, 100, 21, 300, 35, "Game Label", "<Game Name>", 1.0f);
+    CreateTextAt(background, 240, 253, 200, 35, "PlrLabelAccept", "ACCEPT");
+    backLabel = CreateTextAt(background, 330, 253, 200, 35, "PlrLabelBack", "BACK");
+    configureLabel = CreateTextAt(background, 65, 253, 200, 35, "PlrLabelConfigure", "CONFIGURE");
     squareIcon = fe.CreateButton(2, background, 50, 260);
     fe.CreateButton(0, background, 224, 260);
     fe.CreateButton(1, background, 314, 260);
@@ -97,23 +96,22 @@ void cControllerScreen::Build() {
 
     portPane = fe.Keep(new cScreenPane(kStateIdle, 240, 136, 240, 136, "Default - Custom2", this));
     AddPane(portPane);
-    portLabel = fe.CreateTextButton(portPane, 65, 52, 200, 35, "PlayerNumberLabel", "PORT 1", 0.85f, 0);
+    portLabel = CreateTextAt(portPane, 65, 52, 200, 35, "PlayerNumberLabel", "PORT 1");
     mapList = fe.Keep(new cButtonList("PortConfigurationList", 150, 300, 150, 200, 0));
     portPane->AddPane(mapList);
     const char *const maps[3][2] = {
         {"Default1Button", "Default"}, {"Custom1Button", "Custom1"}, {"Custom2Button", "Custom2"}};
     for (int m = 0; m < 3; ++m)
-        fe.CreateTextButton(mapList, 50, 70 + 15 * m, 150, 35, maps[m][0], maps[m][1], 0.85f, 0);
-    if (cScreenCursor *cursor = fe.widgetFactory->CreateListCursor(3, mapList, 98))
-        cursor->offset = 10;
+        CreateTextAt(mapList, 50, 70 + 15 * m, 150, 35, maps[m][0], maps[m][1]);
+    CreateCursorAt(3, mapList, 98, 10, 35);
     mapList->listener = this;
 
     directionPane = fe.Keep(new cScreenPane(kStateIdle, 240, 136, 240, 136, "DpadPane", this));
     AddPane(directionPane);
     fe.CreateButton(13, directionPane, 185, 70);
     fe.CreateButton(12, directionPane, 185, 100);
-    fe.CreateTextButton(directionPane, 205, 62, 200, 35, "L_JSTK", "Move", 0.85f, 0);
-    fe.CreateTextButton(directionPane, 205, 92, 200, 35, "L_DPAD", "Move", 0.85f, 0);
+    CreateTextAt(directionPane, 205, 62, 200, 35, "L_JSTK", "Move");
+    CreateTextAt(directionPane, 205, 92, 200, 35, "L_DPAD", "Move");
 
     configPane =
         fe.Keep(new cButtonConfigurationPane(kStateIdle, 240, 136, 240, 136, "ButtonConfigPane", this));
@@ -129,12 +127,11 @@ void cControllerScreen::Build() {
         std::snprintf(rowName, sizeof rowName, "Button%d", i + 1);
         const int rx = i < kShownRows ? 340 : 350;
         const int ry = i < kShownRows ? 57 + 30 * i : 275 + 30 * (i - kShownRows);
-        cScreenButton *row = fe.CreateTextButton(rows, rx, ry, 150, 35, rowName, rowName, 0.85f, 1);
+        cScreenButton *row = CreateTextAt(rows, rx, ry, 150, 35, rowName, rowName, 0.85f, 1);
         if (row && i >= kShownRows)
             row->Hide();
     }
-    if (cScreenCursor *cursor = fe.widgetFactory->CreateListCursor(2, rows, 365))
-        cursor->offset = 6;
+    CreateCursorAt(2, rows, 365, 6, 35);
 
     portPane->SetFocus(1);
     rows->SetItemCount(kShownRows);
@@ -178,7 +175,7 @@ void cControllerScreen::SetPort(int requested) {
     if (mapList)
         mapList->SetCursorIndex(choice);
     selectedMap = choice;
-    ShowConfigure(choice != 0);
+    // The square and "CONFIGURE" follow the choice once this screen opens (see Update).
     if (gFramework)
         gFramework->SetPlayerActive(port, true);
 }
@@ -228,8 +225,10 @@ void cControllerScreen::SetGame(int index) {
 void cControllerScreen::Update() {
     const bool opening = transition == kStart;
     cScreen::Update();
-    if (opening)
+    if (opening) {
+        ShowConfigure(selectedMap != 0);
         RefreshRows();
+    }
 }
 
 void cControllerScreen::OnActivated() {

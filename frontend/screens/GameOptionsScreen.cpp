@@ -5,6 +5,7 @@
 #include "GameOptionsPane.h"
 #include "GameSettingsPane.h"
 #include "ResetScoresPane.h"
+#include "ScreenLayout.h"
 #include "framework/flow/Framework.h"
 #include "framework/state/MemoryCardManager.h"
 #include "framework/video/Layer.h"
@@ -28,10 +29,10 @@ const Entry kEntryTexts[cGameOptionsScreen::kEntries] = {
     {"AutoSaveSettings", "Auto Save"},  {"Credits", "Credits"},
 };
 constexpr int kAutosaveEntry = 6;
-// The list's column, laid out for the project's font at the screen's left edge.
-constexpr int kEntryX = 110;
+constexpr int kEntryX = 50;
 constexpr int kFirstEntryY = 52;
 constexpr int kEntryPitch = 20;
+constexpr int kEntryHeight = 70;
 
 void play(int sound) {
     if (gFrontEnd)
@@ -82,20 +83,19 @@ void cGameOptionsScreen::Build() {
     optionsPane->SetLayer(feCreateImageLayer("options.ia", depth + 1, 2));
     AddPane(optionsPane);
 
-    noSettingsText = fe.CreateTextButton(optionsPane, 200, 100, 400, 90, "No Settings",
-                                         "No settings availible for this game", 0.85f, 0);
+    noSettingsText =
+        CreateTextAt(optionsPane, 200, 100, 400, 90, "No Settings", "No settings availible for this game");
     if (noSettingsText && noSettingsText->layer)
-        noSettingsText->layer->display = LayerRect(0, 55, 340, 131);
+        noSettingsText->layer->display = LayerRect(200, 100, 540, 176);
     if (noSettingsText)
         noSettingsText->Hide();
     crossIcon = fe.CreateButton(0, optionsPane, 224, 260);
     triangleIcon = fe.CreateButton(1, optionsPane, 314, 260);
-    rightLabel = fe.CreateTextButton(optionsPane, 330, 252, 200, 40, "SELECT_LABEL", "BACK", 0.85f, 0);
-    leftLabel = fe.CreateTextButton(optionsPane, 240, 252, 200, 40, "SELECT_LABEL", "SELECT", 0.85f, 0);
-    fe.CreateTextButton(optionsPane, 325, 45, 140, 35, "Options_Pane_Label", "OPTIONS", 0.85f, 0);
-    // Centred on the screen: the title's own place would start it left of the screen's edge.
+    rightLabel = CreateTextAt(optionsPane, 330, 252, 200, 40, "SELECT_LABEL", "BACK");
+    leftLabel = CreateTextAt(optionsPane, 240, 252, 200, 40, "SELECT_LABEL", "SELECT");
+    CreateTextAt(optionsPane, 325, 45, 140, 35, "Options_Pane_Label", "OPTIONS");
     optionsPane->titleLabel =
-        fe.CreateTextButton(optionsPane, 240, 22, 350, 35, "TitleLabel", "<Insert Title>", 1.0f, 0);
+        CreateTextAt(optionsPane, 100, 22, 350, 35, "TitleLabel", "<Insert Title>", 1.0f);
     optionsPane->leftLabel = leftLabel;
     optionsPane->rightLabel = rightLabel;
 
@@ -103,13 +103,12 @@ void cGameOptionsScreen::Build() {
     optionsPane->AddPane(mainList);
     optionsPane->mainList = mainList;
     for (int n = 0; n < kEntries; ++n) {
-        cScreenButton *entry = fe.CreateTextButton(mainList, kEntryX, kFirstEntryY + kEntryPitch * n, 200, 35,
-                                                   kEntryTexts[n].name, kEntryTexts[n].text, 0.85f, 0);
+        cScreenButton *entry = CreateTextAt(mainList, kEntryX, kFirstEntryY + kEntryPitch * n, 200,
+                                            kEntryHeight, kEntryTexts[n].name, kEntryTexts[n].text);
         if (n == kAutosaveEntry)
             autosaveEntry = entry;
     }
-    if (cScreenCursor *cursor = fe.widgetFactory->CreateListCursor(1, mainList, 100 - kEntryX + 12))
-        cursor->offset = 6;
+    CreateCursorAt(1, mainList, 100, 6, kEntryHeight);
     mainList->listener = this;
 
     auto *settings =

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ScreenLayout.h"
 #include "framework/flow/Framework.h"
 #include "frontend/toolkit/FrontEndEvents.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
@@ -11,9 +12,9 @@
 
 namespace {
 
-// Columns laid out for the project's font beside the options list on the 480-pixel screen.
-constexpr int kLabelX = 282;
-constexpr int kValueX = 440;
+constexpr int kLabelX = 180;
+constexpr int kValueX = 325;
+constexpr int kRowHeight = 35;
 constexpr int kFirstRowY = 67;
 constexpr int kRowPitch = 18;
 
@@ -130,18 +131,14 @@ void cGameSettingsPane::BuildRows() {
         char name[32], blank[16];
         std::snprintf(blank, sizeof blank, "Blank%d", n);
         std::snprintf(name, sizeof name, "Setting Label%d", n);
-        fe.CreateSettingsButton(labelList, kLabelX, kFirstRowY + kRowPitch * n, 240, 35, name, blank, 0.85f,
-                                0);
+        CreateSettingsAt(labelList, kLabelX, kFirstRowY + kRowPitch * n, 240, kRowHeight, name, blank, 0);
         std::snprintf(name, sizeof name, "Setting Button%d", n);
-        fe.CreateSettingsButton(valueList, kValueX, kFirstRowY + kRowPitch * n, 210, 35, name, blank, 0.85f,
-                                1);
+        CreateSettingsAt(valueList, kValueX, kFirstRowY + kRowPitch * n, 210, kRowHeight, name, blank, 1);
     }
     // Built where the original layout has it, below the screen (see Update).
-    warningLabel =
-        fe.CreateTextButton(this, 250, 300, 400, 300, "Added Health Warning",
-                            "Warning: Setting Continues to None DISABLES Add Health Button", 0.85f, 0);
-    if (cScreenCursor *cursor = fe.widgetFactory->CreateListCursor(0, valueList, 306))
-        cursor->offset = 5;
+    warningLabel = CreateTextAt(this, 250, 300, 400, 300, "Added Health Warning",
+                                "Warning: Setting Continues to None DISABLES Add Health Button", 0.85f, 0);
+    CreateCursorAt(0, valueList, 306, 5, kRowHeight);
 }
 
 void cGameSettingsPane::SetGame(int index) {
@@ -152,7 +149,6 @@ void cGameSettingsPane::SetGame(int index) {
     }
     if (valueList)
         valueList->SetGame(index);
-    ShowRows(!hidden);
 }
 
 void cGameSettingsPane::ShowRows(bool show) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "MainMenuGameInfo.h"
+#include "ScreenLayout.h"
 #include "framework/flow/Framework.h"
 #include "framework/video/Layer.h"
 #include "frontend/toolkit/FrontEndArchive.h"
@@ -41,6 +42,8 @@ Layer *arrowLayer(const char *imageName, int depth, int x, int y, int factor) {
     return layer;
 }
 
+// A screen-sized text layer. Drawn at full size: scaling the layer would scale the text's positions
+// with its glyphs and pull the table into the page label.
 Layer *fullScreenText(int depth, int items) {
     if (!gFramework)
         return nullptr;
@@ -82,10 +85,10 @@ void cHighScoreScreen::Build() {
     fe.CreateButton(4, pane, 347, 29);
     fe.CreateButton(2, pane, 190, 235);
     fe.CreateButton(1, pane, 340, 235);
-    titleLabel = fe.CreateTextButton(pane, 155, 20, 200, 50, "gamename", "GAME NAME", 1.0f, 0);
-    pageLabel = fe.CreateTextButton(pane, 115, 46, 400, 50, "leaderboard", "Score - Normal", 0.75f, 0);
-    fe.CreateTextButton(pane, 200, 228, 150, 35, "", "TOP/BOTTOM", 0.85f, 0);
-    fe.CreateTextButton(pane, 350, 228, 150, 35, "", "BACK", 0.85f, 0);
+    titleLabel = CreateTextAt(pane, 155, 20, 200, 50, "gamename", "GAME NAME", 1.0f);
+    pageLabel = CreateTextAt(pane, 115, 46, 400, 50, "leaderboard", "Score - Normal", 0.75f);
+    CreateTextAt(pane, 200, 228, 150, 35, "", "TOP/BOTTOM");
+    CreateTextAt(pane, 350, 228, 150, 35, "", "BACK");
     tableText = fullScreenText(depth + 8, 4096);
     messageText = fullScreenText(depth + 8, 1024);
     if (tableText)
@@ -258,8 +261,10 @@ void cHighScoreScreen::SelectGame(int delta) {
     if (titleLabel && titleLabel->layer) {
         Layer *l = titleLabel->layer;
         const std::string title = upperTitle(gameShown);
+        // Centred on the label: the original's centre (x 320, y 35) lies outside the 200 x 50 label, where
+        // the text would wrap to the label's left edge.
         l->ClearText();
-        l->SetTextCursor(320 - l->TextWidth(title.c_str()) / 2, 35);
+        l->SetTextCursor((l->source.right - l->source.left) / 2 - l->TextWidth(title.c_str()) / 2, 0);
         l->PrintText(title.c_str());
     }
     initialsLength = data && tables > 0 ? data->GetHighScoreNameLength(gameShown) : 0;

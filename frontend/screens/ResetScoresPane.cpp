@@ -2,6 +2,7 @@
 
 #include "GameOptionsPane.h"
 #include "GameOptionsScreen.h"
+#include "ScreenLayout.h"
 #include "framework/flow/Framework.h"
 #include "frontend/toolkit/FrontEndEvents.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
@@ -29,19 +30,17 @@ void setShown(cScreenObject *object, bool show) {
 void cResetScoresPane::Build(cGameOptionsPane *optionsPane) {
     parentPane = optionsPane;
     GameVoshFrontEnd &fe = *gFrontEnd;
-    // Centred on the screen: the message's own place would start it left of the screen's edge.
-    message = fe.CreateTextButton(this, 240, 100, 445, 90, "Reset Message",
-                                  "Reset the High Scores for this game?", 0.85f, 0);
+    message = CreateTextAt(this, 180, 100, 445, 90, "Reset Message", "Reset the High Scores for this game?",
+                           0.85f, 0);
     list = fe.Keep(new cButtonList("Reset HighScores", 200, 600, 300, 300, 0));
     AddPane(list);
-    fe.CreateTextButton(list, 275, 125, 100, 35, "YES_NO", "NO", 0.85f, 0);
-    fe.CreateTextButton(list, 275, 145, 100, 35, "NO_YES", "YES", 0.85f, 0);
-    if (cScreenCursor *cursor = fe.widgetFactory->CreateListCursor(4, list, 322))
-        cursor->offset = 6;
+    CreateTextAt(list, 275, 125, 100, 35, "YES_NO", "NO");
+    CreateTextAt(list, 275, 145, 100, 35, "NO_YES", "YES");
+    CreateCursorAt(4, list, 322, 6, 35);
     crossIcon = fe.CreateButton(0, this, 224, 260);
     triangleIcon = fe.CreateButton(1, this, 314, 260);
-    acceptLabel = fe.CreateTextButton(this, 240, 252, 200, 40, "SELECT_LABEL", "ACCEPT", 0.85f, 0);
-    cancelLabel = fe.CreateTextButton(this, 330, 252, 200, 40, "SELECT_LABEL", "CANCEL", 0.85f, 0);
+    acceptLabel = CreateTextAt(this, 240, 252, 200, 40, "SELECT_LABEL", "ACCEPT");
+    cancelLabel = CreateTextAt(this, 330, 252, 200, 40, "SELECT_LABEL", "CANCEL");
     ShowAll(false);
 }
 

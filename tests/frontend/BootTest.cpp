@@ -166,7 +166,7 @@ TEST(Boot, CreditsShowEightPagesAndCloseAtOnceOnCross) {
         h.Step();
         h.Release(host::kPadCross);
         EXPECT_EQ(credits->transition, cScreen::kStart) << "closed at once";
-        EXPECT_EQ(h.ScreenId(), 0) << "towards the options screen, which falls back until it exists";
+        EXPECT_EQ(h.ScreenId(), 14) << "back to the options screen";
         EXPECT_EQ(credits->page, 0);
         EXPECT_FALSE(credits->pages[1]->visible);
     });

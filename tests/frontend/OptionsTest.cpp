@@ -408,41 +408,43 @@ std::vector<uint8_t> fileBytes(const std::string &path) {
 
 } // namespace
 
-TEST(Options, LeavingWithAutosaveOnWritesTheSaveBeforeTheWheelReturns) {
-    FrontEndHarness::Run(
-        FrontEndDisc::demo(),
-        [](FrontEndHarness &h) {
-            h.RunManagers(true);
-            openOptions(h);
-            h.Framework().SetAutosave(1);
-            ASSERT_TRUE(gMemoryCardManager->IsCardPresent());
-            h.Send(fe::kEventTriangle);
-            // The save ran inside the frame that took triangle.
-            EXPECT_FALSE(gMemoryCardManager->IsBusy());
-            const std::vector<uint8_t> file = fileBytes(saveFilePath(h));
-            ASSERT_EQ(file.size(), size_t(pd::kBlockSize));
-            const uint8_t *block = h.Framework().GetData();
-            EXPECT_TRUE(std::equal(block, block + pd::kSavedSize, file.begin()));
-            EXPECT_LT(h.StepUntil([&] { return h.ScreenId() == 7; }, 10), 10);
-        },
-        FrontEndHarness::ReturningBlock(9));
-}
-
-TEST(Options, LeavingWhenTheAutosaveFailsStillReturnsToTheWheel) {
-    FrontEndHarness::Run(
-        FrontEndDisc::demo(),
-        [](FrontEndHarness &h) {
-            h.RunManagers(true);
-            openOptions(h);
-            h.Framework().SetAutosave(1);
-            // The stick is there when the save starts and gone when it writes.
-            host::hostMsSetFreeBytesForTest(0);
-            h.Send(fe::kEventTriangle);
-            host::hostMsSetFreeBytesForTest(-1);
-            EXPECT_FALSE(gMemoryCardManager->IsBusy());
-            EXPECT_LT(h.StepUntil([&] { return h.ScreenId() == 7; }, 10), 10);
-        },
-        FrontEndHarness::ReturningBlock(9));
+TEST(Options, LeavingWithAutosaveOnSavesWhenItCanAndAlwaysReturnsToTheWheel) {
+    struct Case {
+        const char *what;
+        int stickPresent;  // -1: as the host finds it
+        int64_t freeBytes; // -1: as the host finds it
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a stick with room", -1, -1, true},
+        {"a full stick: the save ends at once, failed", -1, 0, false},
+        {"no stick: nothing is saved", 0, -1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FrontEndHarness::Run(
+            FrontEndDisc::demo(),
+            [&](FrontEndHarness &h) {
+                h.RunManagers(true);
+                openOptions(h);
+                h.Framework().SetAutosave(1);
+                host::hostMsSetPresentForTest(c.stickPresent);
+                host::hostMsSetFreeBytesForTest(c.freeBytes);
+                h.Send(fe::kEventTriangle);
+                // The save ran inside the frame that took triangle.
+                EXPECT_FALSE(gMemoryCardManager->IsBusy());
+                const std::vector<uint8_t> file = fileBytes(saveFilePath(h));
+                if (c.saved) {
+                    ASSERT_EQ(file.size(), size_t(pd::kBlockSize));
+                    const uint8_t *block = h.Framework().GetData();
+                    EXPECT_TRUE(std::equal(block, block + pd::kSavedSize, file.begin()));
+                } else {
+                    EXPECT_TRUE(file.empty());
+                }
+                EXPECT_LT(h.StepUntil([&] { return h.ScreenId() == 7; }, 10), 10);
+            },
+            FrontEndHarness::ReturningBlock(9));
+    }
 }
 
 TEST(Options, SaveLoadAndDeleteRunThroughTheDialogs) {
