@@ -28,10 +28,27 @@ std::vector<uint8_t> returningArea(int game) {
     return area;
 }
 
+// The stand-in game module: START until the game runs (its first 100 samples are made neutral, and the
+// prompt takes a press that comes after them), then each console's own pads.
+std::string standInModuleScript(int console, const char *module) {
+    std::ostringstream out;
+    out << "[" << module << "]\n";
+    if (console == 0)
+        for (int k = 0; k < 40; ++k)
+            out << 102 + 20 * k << " tap START 8\n";
+    for (int k = 0; k < 40; ++k) {
+        out << 250 + k * 23 + console * 7 << " tap CROSS " << 3 + console << "\n";
+        out << 260 + k * 29 + console * 5 << " stick " << console * 50 << " " << 200 - k << "\n";
+    }
+    return out.str();
+}
+
+} // namespace
+
 // The front end opens the lobby at vblank 60; the host chooses "Host Game" and its first free slot, and
 // says "PLAY" at `playAt`; a client scans once the host's group is up (it starts later) and then presses
 // cross every second: join the first group, take the first free slot, again after a refused one.
-std::string frontEndScript(int console, const char *module, int playAt) {
+std::string lobbyScript(int console, int playAt) {
     std::ostringstream out;
     // Presses last 10 or 15 vertical blanks: once the lobby runs in real time a busy machine can leave
     // several blanks between two samples of the pad, and a shorter tap would fall between them. (Down
@@ -42,27 +59,16 @@ std::string frontEndScript(int console, const char *module, int playAt) {
     else
         for (int k = 0; k < 8; ++k)
             out << 200 + 60 * k << " tap CROSS 15\n";
-    // The game module: START until the game runs (its first 100 samples are made neutral, and the
-    // prompt takes a press that comes after them), then each console's own pads.
-    out << "[" << module << "]\n";
-    if (console == 0)
-        for (int k = 0; k < 40; ++k)
-            out << 102 + 20 * k << " tap START 8\n";
-    for (int k = 0; k < 40; ++k) {
-        out << 250 + k * 23 + console * 7 << " tap CROSS " << 3 + console << "\n";
-        out << 260 + k * 29 + console * 5 << " stick " << console * 50 << " " << 200 - k << "\n";
-    }
-    out << "[*]\n1 dialog ok\n";
     return out.str();
 }
-
-} // namespace
 
 ConsoleSetup frontEndSetup(const char *module, int game, int playAt) {
     ConsoleSetup setup;
     setup.start = "VOSH_FE";
     setup.programs = {{"VOSH_FE", "VOSH_FE"}, {module, "QVLTEST"}};
-    setup.script = [module, playAt](int console) { return frontEndScript(console, module, playAt); };
+    setup.script = [module, playAt](int console) {
+        return lobbyScript(console, playAt) + standInModuleScript(console, module) + "[*]\n1 dialog ok\n";
+    };
     setup.environment = [](int) {
         return std::map<std::string, std::string>{{"QVL_DISC_ROOT", std::string(QVL_BINARY_DIR) + "/disc"},
                                                   {"QVL_TEST_WIRELESS", "module"}};

@@ -5,6 +5,9 @@
 
 #include "ConsoleProcesses.h"
 
+// The front end's part of a console's script: console 0 hosts and says "PLAY" at vertical blank
+// `playAt`; the others scan, join and choose slots.
+std::string lobbyScript(int console, int playAt);
 // Console 0 hosts and says "PLAY" at vertical blank `playAt`; the others scan, join and choose slots.
 ConsoleSetup frontEndSetup(const char *module, int game, int playAt);
 // Starts the host, waits until it is in its lobby (false when it is not within 20 s), then the clients.
