@@ -11,86 +11,10 @@
 #include <thread>
 
 #include "ConsoleProcesses.h"
-#include "framework/state/CrossLaunchBlock.h"
-#include "framework/state/PersistentData.h"
+#include "LobbyConsoles.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace {
-
-struct LobbyGame {
-    int game; // wheel index
-    const char *module;
-    int turnsUp; // from the wheel's game 9
-};
-
-// The area a game module hands back to the front end: the arguments, then the block that opens the
-// wheel on `game`.
-std::vector<uint8_t> returningArea(int game) {
-    std::vector<uint8_t> area;
-    for (const char *s : {"-dvd", "-clb", ""})
-        area.insert(area.end(), s, s + std::strlen(s) + 1);
-    cCrossLaunchBlock block(pd::kBlockSize);
-    block.ZeroAllData();
-    pd::WriteU32(block.GetData() + pd::kDataVersionOffset, pd::kDataVersion);
-    pd::WriteU32(block.GetData() + pd::kEndMarkOffset, pd::kEndMark);
-    pd::WriteU32(block.GetData() + pd::kHandOverFlagsOffset,
-                 pd::kHandOverFromFrontEnd | pd::kHandOverReturning);
-    pd::WriteU32(block.GetData() + pd::kCurrentGameOffset, uint32_t(game));
-    block.UpdateHeader();
-    std::vector<uint8_t> bytes(cCrossLaunchBlock::BufferSizeFor(pd::kBlockSize));
-    block.WriteTo(bytes.data());
-    area.insert(area.end(), bytes.begin(), bytes.end());
-    return area;
-}
-
-// The front end opens the lobby at vblank 60; the host chooses "Host Game" and its first free slot, and
-// says "PLAY" at `playAt`; a client scans once the host's group is up (it starts later) and then presses
-// cross every second: join the first group, take the first free slot, again after a refused one.
-std::string frontEndScript(int console, const char *module, int playAt) {
-    std::ostringstream out;
-    // Presses last 10 or 15 vertical blanks: once the lobby runs in real time a busy machine can leave
-    // several blanks between two samples of the pad, and a shorter tap would fall between them. (Down
-    // stays short of the list's 11-frame repeat.)
-    out << "[VOSH_FE#1]\n60 tap CIRCLE 15\n";
-    if (console == 0)
-        out << "130 tap DOWN 10\n160 tap CROSS 15\n220 tap CROSS 15\n" << playAt << " tap CROSS 15\n";
-    else
-        for (int k = 0; k < 8; ++k)
-            out << 200 + 60 * k << " tap CROSS 15\n";
-    // The game module: START until the game runs (its first samples are made neutral), then each
-    // console's own pads.
-    out << "[" << module << "]\n";
-    if (console == 0)
-        for (int k = 0; k < 30; ++k)
-            out << 200 + 60 * k << " tap START\n";
-    for (int k = 0; k < 40; ++k) {
-        out << 250 + k * 23 + console * 7 << " tap CROSS " << 3 + console << "\n";
-        out << 260 + k * 29 + console * 5 << " stick " << console * 50 << " " << 200 - k << "\n";
-    }
-    out << "[*]\n1 dialog ok\n";
-    return out.str();
-}
-
-ConsoleSetup frontEndSetup(const char *module, int game, int playAt) {
-    ConsoleSetup setup;
-    setup.start = "VOSH_FE";
-    setup.programs = {{"VOSH_FE", "VOSH_FE"}, {module, "QVLTEST"}};
-    setup.script = [module, playAt](int console) { return frontEndScript(console, module, playAt); };
-    setup.environment = [](int) {
-        return std::map<std::string, std::string>{{"QVL_DISC_ROOT", std::string(QVL_BINARY_DIR) + "/disc"},
-                                                  {"QVL_TEST_WIRELESS", "module"}};
-    };
-    setup.area = [game](int) { return returningArea(game); };
-    return setup;
-}
-
-// The host first; the clients once its group is up, so that their scans find it.
-void gather(ConsoleGroup &group, int players) {
-    group.StartConsole(0);
-    ASSERT_TRUE(group.WaitForLog(0, "wireless lobby: player 1 player0", 20000)) << group.Log(0);
-    for (int c = 1; c < players; ++c)
-        group.StartConsole(c);
-}
 
 // The session record a stand-in module logged, without the two bytes that are each console's own: the
 // packet's sequence number (bytes 0-3) and type (byte 32). The peers, their slots and the game's options
@@ -124,7 +48,7 @@ void expectLaunched(ConsoleGroup &group, int players, const char *module) {
 
 TEST(LobbyScreen, TwoFrontEndsHostJoinAndPlayTheWheelsGameInLockstep) {
     ConsoleGroup group(2, frontEndSetup("QUELLMAW", 6, 900));
-    gather(group, 2);
+    ASSERT_TRUE(gather(group, 2)) << group.Log(0);
     ASSERT_TRUE(group.WaitForFrames(600, 60000)) << group.Log(0) << group.Log(1);
     expectLaunched(group, 2, "QUELLMAW");
     const std::vector<std::string> host = group.InputLines(0, 600);
@@ -134,7 +58,7 @@ TEST(LobbyScreen, TwoFrontEndsHostJoinAndPlayTheWheelsGameInLockstep) {
 
 TEST(LobbyScreen, FourFrontEndsPlayAFourPlayerGame) {
     ConsoleGroup group(4, frontEndSetup("OSTRANY", 14, 1000));
-    gather(group, 4);
+    ASSERT_TRUE(gather(group, 4)) << group.Log(0);
     ASSERT_TRUE(group.WaitForFrames(600, 70000)) << group.Log(0);
     expectLaunched(group, 4, "OSTRANY");
     const std::vector<std::string> host = group.InputLines(0, 600);
@@ -145,7 +69,7 @@ TEST(LobbyScreen, FourFrontEndsPlayAFourPlayerGame) {
 
 TEST(LobbyScreen, AClientKilledInTheLobbyIsDroppedAndTheOthersPlay) {
     ConsoleGroup group(3, frontEndSetup("OSTRANY", 14, 1000));
-    gather(group, 3);
+    ASSERT_TRUE(gather(group, 3)) << group.Log(0);
     // The host sees the third player with a slot, then the third player's process ends.
     const auto lastRow = [&](const std::string &prefix) {
         const std::string log = group.Log(0);
@@ -196,7 +120,7 @@ TEST(LobbyScreen, FailuresEndOnTheErrorPane) {
                                  "[*]\n1 dialog ok\n");
     };
     ConsoleGroup group(2, setup);
-    gather(group, 2);
+    ASSERT_TRUE(gather(group, 2)) << group.Log(0);
     ASSERT_TRUE(group.WaitForLog(1, "lobby groups found were", 20000)) << group.Log(1);
     group.Kill(0);
     EXPECT_TRUE(group.WaitForLog(1, "wireless: error pane: ", 30000)) << group.Log(1);
@@ -207,4 +131,64 @@ TEST(LobbyScreen, FailuresEndOnTheErrorPane) {
     EXPECT_TRUE(alone.WaitForLog(0, "wireless: error pane: Turn ON WLAN Switch for Wireless play.", 30000))
         << alone.Log(0);
     EXPECT_TRUE(alone.WaitForLog(0, "wireless: network ready", 20000)) << alone.Log(0);
+}
+
+namespace {
+
+// "QLL frame N memory H" lines of a QUELLMAW log, in order (other debug output may end without a line
+// break, so a sum can follow it on the same line).
+std::vector<std::string> frameSums(const std::string &log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line))
+        if (const size_t at = line.find("QLL frame "); at != std::string::npos)
+            out.push_back(line.substr(at));
+    return out;
+}
+
+} // namespace
+
+TEST(LobbyScreen, TwoFrontEndsLaunchQuellmawFromTheDemoDisc) {
+    ConsoleSetup setup = frontEndSetup("QUELLMAW", 6, 900);
+    setup.programs["QUELLMAW"] = "QUELLMAW";
+    const auto environment = setup.environment;
+    setup.environment = [environment](int console) {
+        auto env = environment(console);
+        env["QVL_DEBUG"] = "1"; // QUELLMAW logs a sum of its board's memory each frame
+        return env;
+    };
+    // The "Press START button" prompt of a wireless game takes a START that goes down after its first 100
+    // samples: the host presses it early and keeps it down. Each console's own direction goes down many
+    // times, so both pads are in the frames whenever the game begins.
+    setup.script = [](int console) {
+        std::ostringstream out;
+        out << lobbyScript(console, 900) << "[QUELLMAW]\n";
+        if (console == 0)
+            out << "100 press START\n";
+        for (int k = 0; k < 40; ++k)
+            out << 300 + 40 * k + 20 * console << " tap " << (console == 0 ? "LEFT" : "UP") << " 10\n";
+        out << "[*]\n1 dialog ok\n";
+        return out.str();
+    };
+    ConsoleGroup group(2, setup);
+    ASSERT_TRUE(gather(group, 2)) << group.Log(0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::vector<std::string> sums[2];
+    while (std::chrono::steady_clock::now() < end && (sums[0].size() < 600 || sums[1].size() < 600)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (int c = 0; c < 2; ++c)
+            sums[c] = frameSums(group.Log(c));
+    }
+    ASSERT_GE(sums[0].size(), 600u) << group.Log(0);
+    ASSERT_GE(sums[1].size(), 600u) << group.Log(1);
+    sums[0].resize(600);
+    sums[1].resize(600);
+    EXPECT_EQ(sums[0], sums[1]);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_NE(group.Log(c).find(c == 0 ? "wireless: launching QUELLMAW as host"
+                                           : "wireless: launching QUELLMAW as client"),
+                  std::string::npos);
+        EXPECT_NE(group.Log(c).find("Players 2"), std::string::npos) << group.Log(c);
+    }
 }
