@@ -17,6 +17,22 @@ public:
     static constexpr int kColumns = W;
     static constexpr int kRows = H;
     static constexpr int kStride = Stride;
+
+protected:
+    // Converts the palette (every cell is drawn every frame, so which banks changed does not matter) and
+    // gives the target moved to the plane origin; null pixels when there is nothing to draw into.
+    PlaneTarget BeginDraw() {
+        if (this->palette)
+            this->palette->Update();
+        PlaneTarget t = this->SelectTarget();
+        if (!t.pixels || this->originX < 0 || this->originY < 0 || this->originX >= t.width ||
+            this->originY >= t.height)
+            return PlaneTarget{};
+        t.pixels += this->originX + size_t(this->originY) * size_t(t.pitch);
+        t.width -= this->originX;
+        t.height -= this->originY;
+        return t;
+    }
 };
 
 // The horizontal-monitor form: character (c, r) at target pixel (8c, 8r).
@@ -24,15 +40,11 @@ template <int W, int H, int Stride, typename Pixel, typename Cell, typename Tile
 class metaAlphaPlaneH : public metaAlphaPlane<W, H, Stride, Pixel, Cell, Tile> {
 public:
     int Draw() override {
-        // Every cell is drawn every frame, so which banks changed does not matter.
-        if (this->palette)
-            this->palette->Update();
-        PlaneTarget t = this->SelectTarget();
-        if (!t.pixels || !this->cellRam || !this->palette || this->originX < 0 || this->originY < 0)
-            return t.pixels ? 1 : 0;
-        t.pixels += this->originX + size_t(this->originY) * size_t(t.pitch);
-        t.width -= this->originX;
-        t.height -= this->originY;
+        PlaneTarget t = this->BeginDraw();
+        if (!t.pixels)
+            return 0;
+        if (!this->cellRam || !this->palette)
+            return 1;
         const unsigned colourMask = unsigned(this->palette->ColoursPerBank() - 1);
         for (int r = 0; r < H; ++r) {
             for (int c = 0; c < W; ++c) {
@@ -57,14 +69,11 @@ template <int W, int H, int Stride, typename Pixel, typename Cell, typename Tile
 class metaAlphaPlaneV : public metaAlphaPlane<W, H, Stride, Pixel, Cell, Tile> {
 public:
     int Draw() override {
-        if (this->palette)
-            this->palette->Update();
-        PlaneTarget t = this->SelectTarget();
-        if (!t.pixels || !this->cellRam || !this->palette || this->originX < 0 || this->originY < 0)
-            return t.pixels ? 1 : 0;
-        t.pixels += this->originX + size_t(this->originY) * size_t(t.pitch);
-        t.width -= this->originX;
-        t.height -= this->originY;
+        PlaneTarget t = this->BeginDraw();
+        if (!t.pixels)
+            return 0;
+        if (!this->cellRam || !this->palette)
+            return 1;
         const unsigned colourMask = unsigned(this->palette->ColoursPerBank() - 1);
         for (int r = 0; r < H; ++r) {
             for (int c = 0; c < W; ++c) {
