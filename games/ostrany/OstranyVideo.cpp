@@ -1,0 +1,5 @@
+#include "OstranyVideo.h"
+
+#include "games/ostrany/OstranyMachine.h"
+
+void ostranyBuildPlanes(OstranyCart &) {}
