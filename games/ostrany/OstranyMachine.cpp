@@ -59,14 +59,26 @@ void ostranyReportFrame(long frame) {
         return;
     auto word = [&](uint32_t a) { return unsigned(m[a] << 8 | m[a + 1]); };
     const uint32_t mail = kOstranyMailbox;
-    gFramework->DebugPrintf("OST frame %ld mail %u %u %u %u %u %u %u %02x eeprom %04x %04x\n", frame,
-                            word(mail), word(mail + 2), word(mail + 4), word(mail + 6), word(mail + 8),
-                            word(mail + 10), word(mail + 12), unsigned(m[mail + 14]),
-                            word(kOstranyEepromDecoded + kOstranyOptionWord),
-                            word(kOstranyEepromDecoded + kOstranyWord10));
+    gFramework->DebugPrintf(
+        "OST frame %ld mail %u %u %u %u %u %u %u %02x eeprom %04x %04x %02x\n", frame, word(mail),
+        word(mail + 2), word(mail + 4), word(mail + 6), word(mail + 8), word(mail + 10), word(mail + 12),
+        unsigned(m[mail + 14]), unsigned(gMachine.EepromWord(kOstranyOptionWord)),
+        unsigned(gMachine.EepromWord(kOstranyWord10)), unsigned(m[kOstranyEeprom + 0xFF1]));
 }
 
 OstranyMachine::OstranyMachine() : VblankMachine(kFiles, &OstranySound()) {}
+
+void OstranyMachine::BindImage(uint8_t *image) {
+    VblankMachine::BindImage(image);
+    OstranyInputs().Bind(image, &eeprom, &sound, this);
+}
+
+uint16_t OstranyMachine::EepromWord(int n) const {
+    uint8_t first[10] = {}, second[10] = {};
+    eeprom.ReadRecord(n / 10, first);
+    eeprom.ReadRecord((n + 1) / 10, second);
+    return uint16_t(first[n % 10] << 8 | second[(n + 1) % 10]);
+}
 
 int OstranyMachine::SelectVariant(int v) {
     return gCart.SelectVariant(v);
