@@ -2,13 +2,14 @@
 // assembled from DiscOstrany.s, padded to 512 KB; the two differ in the marker byte at 0x40000),
 // "pfmobrom.ost" (generated playfield and motion-object tiles, a byte a pixel), "anrom.ost" (the letters
 // of the name) and a few short tones. No "EEROM.ost": the board starts with a blank EEPROM.
-#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
 
 #include "testkit/cpu/m68k/M68kCode.h"
 #include "tools/DiscArchives.h"
+#include "tools/DiscGlyphs.h"
+#include "tools/DiscTone.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,6 @@ constexpr size_t kProgramBytes = 0x80000;
 constexpr size_t kMarker = 0x40000;
 constexpr size_t kTileBytes = 0xC0000;
 constexpr size_t kAlphaBytes = 0x8000;
-constexpr int kRate = 11025;
 
 std::vector<uint8_t> program(uint8_t marker) {
     auto bytes = ReadM68kBinary(OSTRANY_PROGRAM_BIN);
@@ -54,46 +54,19 @@ std::vector<uint8_t> tiles() {
     return g;
 }
 
-// Rows of 5 pixels (bit 4 leftmost) for the letters of the name, drawn in pen 1 at their ASCII codes.
-struct Glyph {
-    char letter;
-    uint8_t rows[7];
-};
-constexpr Glyph kGlyphs[] = {
-    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11}},
-    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
-    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
-    {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}},
-};
-
+// The letters and digits in pen 1 at their character codes; the other characters are blank.
 std::vector<uint8_t> letters() {
-    std::vector<uint8_t> g(kAlphaBytes, 0);
-    for (const Glyph &glyph : kGlyphs)
-        for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 5; ++x)
-                if (glyph.rows[y] & (0x10 >> x))
-                    g[64 * size_t(uint8_t(glyph.letter)) + size_t(8 * y + x + 1)] = 1;
+    std::vector<uint8_t> g = discGlyphTiles(1);
+    g.resize(kAlphaBytes, 0);
     return g;
-}
-
-// A 40 ms tone as 16-bit mono PCM under a name of the module's sample table.
-testkit::SrEntrySpec tone(const char *name, double pitch) {
-    const int n = kRate * 40 / 1000;
-    std::vector<uint8_t> bytes;
-    for (int i = 0; i < n; ++i) {
-        const auto v = int16_t(8000 * (1.0 - double(i) / n) * std::sin(2 * M_PI * pitch * i / kRate));
-        bytes.push_back(uint8_t(v));
-        bytes.push_back(uint8_t(uint16_t(v) >> 8));
-    }
-    return {name, bytes, 1, kRate, 16};
 }
 
 } // namespace
 
 std::vector<testkit::SrEntrySpec> makeOstranyArchiveEntries() {
     return {{"FixedCpu.os2", program(2)}, {"FixedCpu.os4", program(4)}, {"pfmobrom.ost", tiles()},
-            {"anrom.ost", letters()},     tone("O009.apm", 440),        tone("O047.wav", 330),
-            tone("O081.apm", 550)};
+            {"anrom.ost", letters()},     discTone("O009.apm", 440),    discTone("O047.wav", 330),
+            discTone("O081.apm", 550)};
 }
 
 namespace {
