@@ -34,11 +34,19 @@ struct FlatBoardMap {
     int replyLevel;
     int replyDelay; // cycles between the reply and its interrupt
     SoundFront sound;
+    // The sound registers. A register at an odd address is also reached by a word written to the even
+    // address before it (its low byte).
     uint32_t soundReset; // the write that carries the reset line
     uint8_t soundResetBit;
     uint32_t soundCommand;
     EepromLayout eeprom;
+    bool soundResetStored = false; // the reset line shares a register that keeps what is written
 };
+
+// Whether a write of size bytes at address a reaches the register at reg.
+constexpr bool FlatBoardHits(uint32_t a, int size, uint32_t reg) {
+    return a == reg || ((reg & 1) && size >= 2 && a == reg - 1);
+}
 
 // Whether a write to the (masked) address is kept in the image.
 bool FlatBoardStores(const FlatBoardMap &map, uint32_t address);

@@ -57,20 +57,21 @@ template <class Self, uint32_t Mask> struct VblankBoard : generic68<Self>, Cpu68
 
     static bool IsStoredWrite(uint32_t a) { return FlatBoardStores(Map(), a); }
 
-    static int WriteIo(uint32_t address, uint32_t value, int /*size*/) {
+    static int WriteIo(uint32_t address, uint32_t value, int size) {
         const FlatBoardMap &m = Map();
         const uint32_t a = address & m.mask;
-        if (a == m.soundCommand) {
+        if (FlatBoardHits(a, size, m.soundCommand)) {
             if (m.sound == SoundFront::Processor && sound)
                 sound->WriteCommand(uint8_t(value));
             else if (m.sound == SoundFront::Chip && chipWrite)
                 chipWrite(false, uint8_t(value));
-        } else if (a == m.soundReset && m.soundResetBit) {
+        } else if (FlatBoardHits(a, size, m.soundReset) && m.soundResetBit) {
             const bool line = (value & m.soundResetBit) != 0;
             if (m.sound == SoundFront::Processor && sound)
                 sound->SetResetLine(line ? 1 : 0);
             else if (m.sound == SoundFront::Chip && chipWrite && !line)
                 chipWrite(true, 0);
+            return m.soundResetStored ? 1 : 0;
         }
         return 0;
     }
