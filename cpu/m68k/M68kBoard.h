@@ -48,6 +48,9 @@ struct Cpu68BoardBase {
     // Registers the eight MOVE single-form handlers and MOVEQ #0,D0 of the first module family.
     static constexpr bool kFastMoves = true;
     static constexpr Cpu68CatchUp kCatchUp = Cpu68CatchUp::Slices;
+    // False in builds that can run only their predecoded window: a program counter outside it (a jump,
+    // a return, the reset or an interrupt vector) is reported and ends the slice with nothing run.
+    static constexpr bool kRunsOutsideWindow = true;
 
     // ---- Reads: straight from the image. A word or long that runs past the top of the address space
     // wraps to address 0 as the address bus does, so no access leaves the image. ----

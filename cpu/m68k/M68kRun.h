@@ -73,6 +73,14 @@ M68K_HOT bool PredecodedStep68(const OpcodeHandler* table) {
     return true;
 }
 
+// Builds that cannot run outside their window say where the program went.
+template <class Board>
+static void ReportOutsideWindow68(uint32_t pc) {
+    char text[40];
+    std::snprintf(text, sizeof text, "CODE IN RAM AT: $%08X\n", pc);
+    Board::Print(text);
+}
+
 // One slice: the predecoded loop while the PC lies in the window, the table loop elsewhere; a jump across
 // the window boundary parks the remaining budget so the other loop goes on with it.
 template <class Board>
@@ -104,6 +112,12 @@ static void RunSlice68() {
             s.parkedClocks = s.clocks;
         }
         if (s.parkedClocks > 0) {
+            if constexpr (!Board::kRunsOutsideWindow) {
+                ReportOutsideWindow68<Board>(s.pc);
+                s.clocks = 0;
+                s.parkedClocks = 0;
+                break;
+            }
             s.clocks = s.parkedClocks;
             s.parkedClocks = 0;
             do {
@@ -157,7 +171,15 @@ void generic68<Board>::RunInstructions(int count) {
         const int32_t entry = s.clocks;
         const int32_t target = entry - static_cast<int32_t>(static_cast<int64_t>(entry) * count / 5);
         s.inSlice = 1;
-        while (s.clocks > target) TableStep68<Board>();
+        while (s.clocks > target) {
+            if constexpr (!Board::kRunsOutsideWindow) {
+                if (s.pc >= Board::kPredecodeEnd) {
+                    ReportOutsideWindow68<Board>(s.pc);
+                    break;
+                }
+            }
+            TableStep68<Board>();
+        }
     }
     s.inSlice = 0;
 }
@@ -206,6 +228,9 @@ void generic68<Board>::Reset() {
     s.sr = 0xFFFF;
     UnpackFlags();
     char text[64];
+    if constexpr (!Board::kRunsOutsideWindow) {
+        if (s.pc >= Board::kPredecodeEnd) ReportOutsideWindow68<Board>(s.pc);
+    }
     std::snprintf(text, sizeof text, "clocks: %08X, MPC: %08X\n", static_cast<uint32_t>(s.clocks), s.pc);
     Board::Print(text);
     Board::OnReset();

@@ -63,7 +63,12 @@ struct GlueConfig {
     ColorFormat colorFormat = ColorFormat::Ferrond;
     // Null in the 68000 modules.
     const GlueT11Build *t11 = nullptr;
+    // A module's own input step (its players, masks and writer); null: the glue's.
+    void (*inputStep)(int id, const uint32_t buttons[4], const int16_t x[16], const int16_t y[16]) = nullptr;
 };
+
+// Pads a module reads: its controllers, at most the four the framework has.
+constexpr int kGlueMaxPads = 4;
 
 // The table as built into the 68000 modules.
 extern const GlueGameRow kGlueGameTable68[kGlueIdCount];

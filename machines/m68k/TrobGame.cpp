@@ -36,7 +36,8 @@ void TrobGame::Update() {
     int16_t x[16], y[16];
     for (int i = 0; i < 16; ++i)
         x[i] = y[i] = 128;
-    const int pads = config.controllers < 3 ? config.controllers : 3;
+    // Every controller the game uses is read (four in OSTRANY), never more than the framework has.
+    const int pads = config.controllers < kGlueMaxPads ? config.controllers : kGlueMaxPads;
     for (int p = 0; gFramework && p < pads; ++p) {
         buttons[p] = gFramework->GetButtons(p);
         // An absent pad reads as a centred stick: zeros would be full deflection.

@@ -34,7 +34,9 @@ const GlueT11Build *t11Build() {
 }
 
 void inputStep(int id, const uint32_t buttons[4], const int16_t x[16], const int16_t y[16]) {
-    if (t11Build())
+    if (gConfig && gConfig->inputStep)
+        gConfig->inputStep(id, buttons, x, y);
+    else if (t11Build())
         TrobGlueInputStepOnePlayer(id, buttons, x, y);
     else
         TrobGlueInputStep(id, buttons, x, y);

@@ -35,14 +35,14 @@ int entryOffset(int id, int entry, int table, int nameLength) {
 
 } // namespace
 
-void TrobGlueDecodeName40(const uint8_t bytes[2], char name[4]) {
-    const std::string decoded = base40Decode(uint16_t(bytes[0] << 8 | bytes[1]), kBase40Punctuation);
+void TrobGlueDecodeName40(const uint8_t bytes[2], char name[4], const char *alphabet) {
+    const std::string decoded = base40Decode(uint16_t(bytes[0] << 8 | bytes[1]), alphabet);
     std::memcpy(name, decoded.data(), 3);
     name[3] = 0;
 }
 
-void TrobGlueEncodeName40(const char *name, uint8_t bytes[2]) {
-    const uint16_t value = base40Encode(name, kBase40Punctuation);
+void TrobGlueEncodeName40(const char *name, uint8_t bytes[2], const char *alphabet) {
+    const uint16_t value = base40Encode(name, alphabet);
     bytes[0] = uint8_t(value >> 8);
     bytes[1] = uint8_t(value);
 }

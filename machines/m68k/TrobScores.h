@@ -4,14 +4,17 @@
 
 #include <cstdint>
 
+#include "machines/m68k/Base40Name.h"
+
 class cPersistentDataManager;
 
 // Front-end game index of Ferrond (its persistent tables).
 constexpr int kFerrondFrontEndIndex = 2;
 
-// Three characters of space, A-Z, 0-9, '.', ',' and '!' in one big-endian word (base 40).
-void TrobGlueDecodeName40(const uint8_t bytes[2], char name[4]);
-void TrobGlueEncodeName40(const char *name, uint8_t bytes[2]);
+// Three characters in one big-endian word (base 40), by default of space, A-Z, 0-9, '.', ',' and '!';
+// a game with other characters passes its own 40-character alphabet. Every character is taken modulo 40.
+void TrobGlueDecodeName40(const uint8_t bytes[2], char name[4], const char *alphabet = kBase40Punctuation);
+void TrobGlueEncodeName40(const char *name, uint8_t bytes[2], const char *alphabet = kBase40Punctuation);
 // Three characters of space, A-Z and 0-4 in 5-bit fields of a little-endian word (first in bits 10-14).
 void TrobGlueDecodeName32(const uint8_t bytes[2], char name[4]);
 void TrobGlueEncodeName32(const char *name, uint8_t bytes[2]);

@@ -1,0 +1,7 @@
+#include "GameOstrany.h"
+
+#include "games/ostrany/OstranyMachine.h"
+
+GameOstrany::GameOstrany() : TrobGame(kOstranyGlue) {
+    ostranyBindModule();
+}

@@ -1,0 +1,3 @@
+#include "OstranyBoard.h"
+
+template class generic68<OstranyBoard>;

@@ -1,0 +1,3 @@
+#include "SollumbraBoard.h"
+
+template class generic68<SollumbraBoard>;

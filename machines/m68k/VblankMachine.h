@@ -1,0 +1,105 @@
+// The machine of the vertical-blank boards, bound to the glue: one emulated frame of the board, the
+// catch-up, the predecode's volatile block, the program variants, the EEPROM window and the sound
+// substitute. The board class and a small record of files are all that differ between the modules.
+#pragma once
+
+#include <cstdint>
+
+#include "cpu/m68k/M68kState.h"
+#include "machines/base/CGame.h"
+#include "machines/m68k/Board68.h"
+#include "machines/m68k/EepromWindow.h"
+#include "machines/m68k/SoundSubstitute.h"
+#include "machines/m68k/VolatileBlock.h"
+#include "machines/m68k/WholeFile.h"
+
+struct VblankMachineFiles {
+    const char *name;        // the module's name in messages
+    const char *programs[2]; // program file per variant (null: the variant does not exist)
+    uint32_t programBytes;
+    void (*defaults)(EepromWindow &);
+    void (*patchProgram)(uint8_t *image); // after every program load; may be null
+};
+
+// Reports a missing program (the fatal-error screen) and a held machine; shared by every board.
+void VblankMachineMissingProgram(const VblankMachineFiles &files, const char *program);
+void VblankMachineHold(const char *text);
+void VblankMachineDebugPrint(const char *text);
+
+template <class Board> class VblankMachine : public Board68 {
+public:
+    VblankMachine(const VblankMachineFiles &files, Sound65 *player)
+        : files(files), eeprom(Board::kMap.eeprom, files.defaults), sound(Board::hooks, player) {}
+
+    void RunFrame() override {
+        if (cart)
+            cart->running = 1;
+        Board::RunFrame();
+        if (cart)
+            cart->running = 0;
+        // The sample player's fades and queues advance once per emulated frame, never per slice.
+        sound.Tick();
+        ++framesRun;
+        if (frameReport)
+            frameReport(framesRun);
+    }
+    void RunInstructions(int count) override { Board::RunInstructions(count); }
+    bool IsPredecoded() override { return cpu68.predecoded != 0; }
+    void DropPredecode() override { cpu68.predecoded = 0; }
+    bool VolatileHeld() override { return Board::HasVolatileMemory(); }
+    int32_t &Budget() override { return cpu68.clocks; }
+    void BindImage(uint8_t *image) override {
+        Board::Bind(image);
+        Board::sound = &sound;
+        eeprom.Bind(image, Board::kMap.mask, &cpu68.clocks);
+    }
+    void PowerOn() override {
+        if (!cpu68.memory)
+            return;
+        LoadProgramRom();
+        Board::BindState();
+        Reset();
+        sound.LoadSamples();
+    }
+    void Reset() override {
+        if (cpu68.memory)
+            Board::ResetBoard();
+    }
+    void LoadEeprom() override { eeprom.Load(); }
+    void SaveEeprom() override { eeprom.Save(); }
+    void StopSound() override { sound.StopSound(); }
+    int GetSwitchBit() override { return cpu68.memory ? Board::GetSwitchBit() : 0; }
+    void SetSwitchBit(int on) override {
+        if (cpu68.memory)
+            Board::SetSwitchBit(on);
+    }
+
+    // Reads the current variant's program at address 0; without it the board would run zeroes.
+    void LoadProgramRom() {
+        const char *program = (variant == 1) ? files.programs[1] : files.programs[0];
+        programLoaded = program && ReadWholeFile(program, cpu68.memory, int(files.programBytes));
+        if (!programLoaded)
+            VblankMachineMissingProgram(files, program);
+        else if (files.patchProgram)
+            files.patchProgram(cpu68.memory);
+    }
+
+    // The module's hooks: predecode in the framework's volatile block, bad opcodes hold the machine.
+    void BindHooks() {
+        Board::volatileHeld = [] { return VolatileBlockFor(kPredecodeBytes) != nullptr; };
+        Board::volatileBlock = [] { return static_cast<OpcodeHandler *>(VolatileBlockFor(kPredecodeBytes)); };
+        Board::hold = &VblankMachineHold;
+        Board::print = &VblankMachineDebugPrint;
+    }
+
+    static constexpr size_t kPredecodeBytes = (Board::kPredecodeEnd / 2) * sizeof(OpcodeHandler);
+
+    const VblankMachineFiles &files;
+    EepromWindow eeprom;
+    machine6502 sound;
+    CGame *cart = nullptr;
+    int variant = 0;
+    bool programLoaded = false;
+    long framesRun = 0;
+    void (*frameReport)(long frame) = nullptr;
+};
