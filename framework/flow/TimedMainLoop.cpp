@@ -155,9 +155,11 @@ void TimedLoop::RunningFrame() {
             if (fw.clearEachFrame && fw.mayRun && fw.drawFlag)
                 fw.ClearList();
         } else {
+            bool drawn = false;
             if (fw.mbHaveValidCopyOfBuffer && !gResumeScreenShown && !gSleepCopy) {
                 fw.RestoreFrameBuffer(nullptr);
                 fw.mbHaveValidCopyOfBuffer = 0;
+                drawn = true;
             } else if (fw.callListSize > 0 && fw.mayRun && !fw.clearEachFrame) {
                 fw.RestoreFrameBuffer(host::geVideoMemory() + host::geDisplayBufferOffset());
             }
@@ -171,8 +173,11 @@ void TimedLoop::RunningFrame() {
                 if (fw.gameIndex != 18)
                     fw.clearEachFrame = 0;
                 fwMark("CL_END");
+                drawn = true;
             }
-            s.presentedLastFrame = true;
+            // A running frame that recorded no list (the game draws every other frame) leaves the shown
+            // picture up: the drawing buffer still holds the one before it.
+            s.presentedLastFrame = drawn || !fw.mayRun;
         }
     }
     if (fw.mayRun && (fw.drawFlag || fw.alwaysDraw)) {

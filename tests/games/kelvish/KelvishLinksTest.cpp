@@ -3,6 +3,7 @@
 #include "games/kelvish/KelvishLinks.h"
 #include "KelvishBoardFixture.h"
 #include "framework/flow/PSPFramework.h"
+#include "framework/sound/SoundMixer.h"
 #include "games/kelvish/KelvishSound.h"
 #include "games/kelvish/SgLoader.h"
 
@@ -14,11 +15,14 @@ TEST_F(KelvishLinks, TheBoardReachesThePlayerTheLoaderAndTheFramework) {
     tmsResetBoardState();
     kelvishBindBoard();
     testkit::writeSrArchive(discFile("SG1.SR"),
-                            {{"sg1.rom", {0}}, {"SG1IMAGEDATA.IDX", std::vector<uint8_t>(8, 0)}});
+                            {{"sg1.rom", {0}},
+                             {"SG1IMAGEDATA.IDX", std::vector<uint8_t>(8, 0)},
+                             {"sg1-001.wav", std::vector<uint8_t>(4096, 0), 1, 22050, 16}});
     ASSERT_GT(srOpenArchive("sg1.sr"), 0);
     tmsConfigureBoard(1);
     tmsSelectRomSet(2);
     tmsMachineInit();
+    HXSound::Initialize(); // the track streams through the mixer's buffers
 
     ASSERT_NE(kelvishSound().GetEntry(304), nullptr);
     EXPECT_STREQ(kelvishSound().GetEntry(304)->name, "sg1-304.apm");
@@ -36,4 +40,5 @@ TEST_F(KelvishLinks, TheBoardReachesThePlayerTheLoaderAndTheFramework) {
     tmsWrite(0x01F00000, 16, 0x00);
     EXPECT_EQ(gFramework->clearEachFrame, 1);
     gFramework = nullptr;
+    HXSound::Shutdown();
 }

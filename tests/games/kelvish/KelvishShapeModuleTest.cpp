@@ -74,6 +74,14 @@ TEST_F(KelvishShapeModule, HooksRunInBothGames) {
         const std::vector<std::string> hashes = Hashes(frames);
         ASSERT_EQ(hashes.size(), 300u);
         EXPECT_NE(hashes[100], hashes[200]) << "the red square moves";
+        // Drawing every other frame must not flicker: no presented picture comes back after another one.
+        std::vector<std::string> shown;
+        std::istringstream lines(frames);
+        for (std::string number, presented, hash; lines >> number >> presented >> hash;)
+            if (presented == "1" && (shown.empty() || shown.back() != hash))
+                shown.push_back(hash);
+        for (size_t i = 2; i < shown.size(); ++i)
+            EXPECT_NE(shown[i], shown[i - 2]) << "picture " << i << " shows an older one again";
         const std::string golden = kGoldenDir + "/" + game;
         if (updatingGoldens()) {
             std::ofstream(golden + ".framelog") << frames;

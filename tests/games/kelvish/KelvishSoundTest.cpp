@@ -4,6 +4,7 @@
 #include <map>
 
 #include "KelvishBoardFixture.h"
+#include "framework/sound/SoundMixer.h"
 #include "games/kelvish/KelvishSound.h"
 
 namespace {
@@ -111,7 +112,11 @@ TEST_F(KelvishSound, LatchWordsPlayTheirSamples) {
 }
 
 TEST_F(KelvishSound, MusicReplacesMusicAndResetStopsIt) {
-    Boot(0);
+    const std::vector<testkit::SrEntrySpec> tracks = {
+        {"sg1-001.wav", std::vector<uint8_t>(4096, 0), 1, 22050, 16},
+        {"sg1-002.wav", std::vector<uint8_t>(4096, 0), 1, 22050, 16}};
+    Boot(0, &tracks);
+    HXSound::Initialize(); // the tracks stream through the mixer's buffers
     RecordingPlayer player;
     gPlayer = &player;
     gTmsBoard.links.soundCall = [](int call) { gPlayer->PlayCall(call); };
@@ -122,5 +127,8 @@ TEST_F(KelvishSound, MusicReplacesMusicAndResetStopsIt) {
     EXPECT_EQ(player.music, player.Channel(2)) << "the second track is the music channel now";
     Write(0x01E00000, 16, 0xFE00);
     EXPECT_EQ(player.music, nullptr) << "call 0 resets the player";
+    Write(0x01E00000, 16, 0xFF03);
+    EXPECT_EQ(player.music, nullptr) << "a track that cannot be opened leaves no music channel";
     gPlayer = nullptr;
+    HXSound::Shutdown();
 }
