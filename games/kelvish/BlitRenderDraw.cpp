@@ -246,23 +246,18 @@ void DrawFirstGameRecord(BlitRenderer &r, const sBlitRecord &rec) {
     blitDrawSprite(x, y, data + at, data + bankBytes, rec.width, rec.height, pitch, palette, 1, 1, mx, my);
 }
 
-void DrawDirectImage(const sScreenImage &image, int x, int y) {
-    geTexMode(kGeFormat5551, false);
-    BlitRenderer &r = blitRenderer();
+// One screen image as a 512 x 256 texture of rows of 512 pixels of `bytesPerPixel`.
+void DrawScreenImage(BlitRenderer &r, const sScreenImage &image, int bytesPerPixel) {
     GeVertex *v = r.NextSprite();
-    if (v) {
-        const int w = image.width, h = image.height;
-        int tw = 1, th = 1;
-        while (tw < w)
-            tw <<= 1;
-        while (th < h)
-            th <<= 1;
-        geTexImage(tw, th, w, image.pixels, size_t(w) * size_t(h) * 2);
-        v[0] = GeVertex{0, 0, int16_t(x), int16_t(y), 0};
-        v[1] = GeVertex{uint16_t(w), uint16_t(h), int16_t(x + w), int16_t(y + h), 0};
-        geDrawSprites(v, 2);
-    }
-    geTexMode(kGeFormatT8, false);
+    if (!v)
+        return;
+    const int x = image.x + r.constants.xOffset, y = image.y + r.constants.yOffset;
+    geTexImage(kScreenImageWidth, kScreenImageHeight, kScreenImageWidth, image.pixels,
+               size_t(kScreenImageWidth) * kScreenImageHeight * size_t(bytesPerPixel));
+    v[0] = GeVertex{0, 0, int16_t(x), int16_t(y), 0};
+    v[1] = GeVertex{uint16_t(image.width), uint16_t(image.height), int16_t(x + image.width),
+                    int16_t(y + image.height), 0};
+    geDrawSprites(v, 2);
 }
 
 } // namespace
@@ -271,9 +266,11 @@ void blitDrawList(BlitRenderer &r) {
     if (r.game == 1) {
         for (int i = r.firstRecord; i < r.count; ++i)
             DrawFirstGameRecord(r, r.records[size_t(i)]);
-        if (r.screenImageCount > 0)
-            DrawDirectImage(r.screenImages[0], r.screenImages[0].x + r.constants.xOffset,
-                            r.screenImages[0].y + r.constants.yOffset);
+        if (r.screenImageCount > 0) {
+            geTexMode(kGeFormat5551, false);
+            DrawScreenImage(r, r.screenImages[0], 2);
+            geTexMode(kGeFormatT8, false);
+        }
         return;
     }
     if (r.game == 2 && r.fadeFixPalette && r.fadeFixPalette[1] == kBlitOpaqueBlack &&
@@ -293,21 +290,8 @@ void blitDrawList(BlitRenderer &r) {
 }
 
 void blitDrawScreenImages(BlitRenderer &r) {
-    if (r.screenImageCount == 0)
-        return;
-    geClutMode(kGeFormat8888, 0, 0xFF);
-    geClutLoad(32, r.screenImagePalette.data());
     for (int i = 0; i < r.screenImageCount; ++i) {
-        const sScreenImage &image = r.screenImages[size_t(i)];
-        GeVertex *v = r.NextSprite();
-        if (!v)
-            break;
-        const int x = image.x + r.constants.xOffset, y = image.y + r.constants.yOffset;
-        geTexImage(512, 256, image.width, image.pixels, size_t(image.width) * size_t(image.height));
-        v[0] = GeVertex{0, 0, int16_t(x), int16_t(y), 0};
-        v[1] = GeVertex{uint16_t(image.width), uint16_t(image.height), int16_t(x + image.width),
-                        int16_t(y + image.height), 0};
-        geDrawSprites(v, 2);
+        geClutLoad(32, r.screenImagePalette.data() + 256 * i);
+        DrawScreenImage(r, r.screenImages[size_t(i)], 1);
     }
-    geClutMode(kGeFormat5551, 0, 0xFF);
 }

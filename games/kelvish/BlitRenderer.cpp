@@ -271,7 +271,8 @@ void blitPushScreenImage(const void *pixels, int width, int height, int x, int y
     const int most = r.game == 1 ? 1 : 2;
     if (!pixels || width <= 0 || height <= 0 || r.screenImageCount >= most)
         return;
-    r.screenImages[size_t(r.screenImageCount++)] = sScreenImage{pixels, width, height, x, y};
+    r.screenImages[size_t(r.screenImageCount++)] =
+        sScreenImage{pixels, std::min(width, kScreenImageWidth), std::min(height, kScreenImageHeight), x, y};
 }
 
 void blitDrawSprite(int x, int y, const uint8_t *texture, const uint8_t *bufferEnd, int width, int height,

@@ -67,7 +67,9 @@ struct sShadowSource {
 constexpr int kBlitMaxShadowObjects = 32; // objects of one fighter's list drawn as shadows
 
 // A whole-screen image for this frame: the first game's 16-bit direct-colour picture, or up to two 8-bit
-// images of 512 x 256 drawn through the screen-image palette.
+// images drawn through the screen-image palette. Pixels are rows of 512 in a 512 x 256 buffer; the image
+// shows its top-left width x height.
+constexpr int kScreenImageWidth = 512, kScreenImageHeight = 256;
 struct sScreenImage {
     const void *pixels = nullptr;
     int32_t width = 0, height = 0, x = 0, y = 0;
@@ -96,7 +98,7 @@ public:
     const uint16_t *fadeFixPalette = nullptr; // the first blit's palette with COLOUR 0x101
     std::array<sScreenImage, 2> screenImages{};
     int screenImageCount = 0;
-    std::array<uint32_t, 256> screenImagePalette{}; // 8-8-8-8 colours of the 8-bit screen images
+    std::array<uint16_t, 512> screenImagePalette{}; // 5-5-5-1 colours: 256 for each pending 8-bit image
     uint32_t clearColour = 0xFF000000;              // engine form of the last frame's clear colour
     int32_t floorScale = 0;                         // the floor scroll the hooks hand over
 
@@ -134,7 +136,8 @@ void blitRecord(uint32_t source, int firstColumn, int width, int height, int x, 
 // The frame around the processor's frame: begin records the call list, end draws it and finishes it.
 void blitBeginFrame();
 void blitEndFrame();
-// A whole-screen image for this frame (the first game: one 16-bit image; the others: two 8-bit images).
+// A whole-screen image for this frame (the first game: one 16-bit image; the others: two 8-bit images),
+// read from a 512 x 256 buffer of 16-bit or 8-bit pixels.
 void blitPushScreenImage(const void *pixels, int width, int height, int x, int y);
 // One sprite of an 8-bit texture drawn through a palette of 256 5-5-5-1 colours. The texture's texels are
 // read only inside [texture, bufferEnd); x and y scales are the screen size of a texel.

@@ -14,17 +14,6 @@
 #include "host/Log.h"
 #include "machines/base/CGame.h"
 
-namespace {
-
-// A 5-5-5-1 engine colour (red in the low bits) as 8-8-8-8 (alpha high).
-uint32_t engineColour8888(uint16_t c) {
-    const auto widen = [](uint32_t v) { return (v << 3) | (v >> 2); };
-    return (c & 0x8000 ? 0xFF000000u : 0) | (widen((c >> 10) & 31) << 16) | (widen((c >> 5) & 31) << 8) |
-           widen(c & 31);
-}
-
-} // namespace
-
 void kelvishBindBoard() {
     TmsBoardLinks &l = gTmsBoard.links;
     l.soundCall = [](int call) {
@@ -62,9 +51,9 @@ void kelvishBindBoard() {
     h.pendingScreenImages = [] { return blitRenderer().screenImageCount; };
     h.resetPendingScreenImages = [] { blitRenderer().screenImageCount = 0; };
     h.setScreenImageColour = [](int index, uint16_t colour) {
-        // The renderer draws its 8-bit images through one 256-colour table.
-        if (index >= 0 && index < 256)
-            blitRenderer().screenImagePalette[size_t(index)] = engineColour8888(colour);
+        BlitRenderer &r = blitRenderer();
+        if (index >= 0 && size_t(index) < r.screenImagePalette.size())
+            r.screenImagePalette[size_t(index)] = colour;
     };
     h.setPictureOffset = [](int xOffset, int sideBorder) {
         blitRenderer().constants.xOffset = xOffset;

@@ -459,3 +459,53 @@ TEST_F(BlitRendererTest, ShadowsFollowTheFloorAndTheirListIsCapped) {
     EXPECT_EQ(Pixel(165 + kBlitMaxShadowObjects - 1, 144), kBlack);
     EXPECT_EQ(Pixel(165 + 7 + kBlitMaxShadowObjects, 144), kBackground);
 }
+
+TEST_F(BlitRendererTest, ScreenImagesOfEachGame) {
+    // Rows of 512 pixels in a 512 x 256 buffer; the images show their top-left corner.
+    std::vector<uint8_t> eight(512 * 256, 1);
+    std::vector<uint16_t> direct(512 * 256, kBlue);
+    struct Case {
+        int game;
+        uint8_t request;
+        bool withBlit;
+        uint32_t first, second; // pixels of the first and second image
+    };
+    const Case cases[] = {
+        {2, 1, false, kRedPx, kGreenPx},         // asked for by the hooks
+        {2, 0, false, kBackground, kBackground}, // the second game: neither asked for nor drawn over
+        {2, 0, true, kRedPx, kGreenPx},          // ... but drawn when the list drew something
+        {3, 0, false, kRedPx, kGreenPx},         // the third game always
+    };
+    for (const Case &c : cases) {
+        Start(c.game);
+        Index({{0, Info(0, false, 0)}});
+        Image(0, 1, 1, [](int, int) { return uint8_t(4); });
+        BlitRenderer &r = blitRenderer();
+        r.screenImagePalette[1] = kRed;
+        r.screenImagePalette[256 + 1] = kGreen;
+        gTmsBoard.hooks.screenImageRequest = c.request;
+        Frame([&] {
+            blitPushScreenImage(eight.data(), 4, 2, 100, 100);
+            blitPushScreenImage(eight.data(), 4, 2, 200, 100);
+            blitPushScreenImage(eight.data(), 4, 2, 300, 100); // a third is ignored
+            if (c.withBlit)
+                Record(kRom, 1, 1, 300, 256 + 200, 0);
+        });
+        SCOPED_TRACE(testing::Message() << "game " << c.game << " request " << int(c.request));
+        EXPECT_EQ(Pixel(85, 109), c.first);
+        EXPECT_EQ(Pixel(88, 110), c.first);
+        EXPECT_EQ(Pixel(89, 109), kBackground);
+        EXPECT_EQ(Pixel(185, 109), c.second);
+        EXPECT_EQ(Pixel(285, 109), kBackground);
+    }
+    // The first game's one direct-colour image, at the picture offsets (44, 9).
+    Start(1);
+    Frame([&] {
+        blitPushScreenImage(direct.data(), 8, 8, 10, 10);
+        blitPushScreenImage(direct.data(), 8, 8, 100, 10);
+    });
+    EXPECT_EQ(Pixel(54, 19), kBluePx);
+    EXPECT_EQ(Pixel(61, 26), kBluePx);
+    EXPECT_EQ(Pixel(62, 19), kBackground);
+    EXPECT_EQ(Pixel(144, 19), kBackground) << "one image only";
+}
