@@ -18,18 +18,35 @@ uint64_t monotonicUs() {
 }
 
 const uint64_t gRealStart = monotonicUs();
+// Added to real time so that it goes on from where a virtual clock stopped.
+std::atomic<int64_t> gRealOffset{0};
+
+uint64_t realNow() {
+    return uint64_t(int64_t(monotonicUs() - gRealStart) + gRealOffset.load(std::memory_order_relaxed));
+}
 
 } // namespace
 
 uint64_t hostTimeUs() {
     if (gVirtual.load(std::memory_order_relaxed))
         return gVirtualNow.load(std::memory_order_relaxed);
-    return monotonicUs() - gRealStart;
+    return realNow();
 }
 
-bool hostClockIsVirtual() { return gVirtual.load(); }
+bool hostClockIsVirtual() {
+    return gVirtual.load();
+}
 
-void hostClockSetVirtual(bool isVirtual) { gVirtual.store(isVirtual); }
+void hostClockSetVirtual(bool isVirtual) {
+    // Leaving the virtual clock (the ad-hoc medium does, while frames run): real time continues from the
+    // virtual time reached, so that the clock steps neither back (the frames would stop until real time
+    // caught up) nor forward (a burst of vertical blanks).
+    if (!isVirtual && gVirtual.load()) {
+        const uint64_t reached = gVirtualNow.load();
+        gRealOffset.store(int64_t(reached) - int64_t(monotonicUs() - gRealStart));
+    }
+    gVirtual.store(isVirtual);
+}
 
 void hostChargeTime(uint64_t microseconds) {
     if (!gVirtual.load())

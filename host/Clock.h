@@ -7,9 +7,11 @@
 
 namespace host {
 
-uint64_t hostTimeUs();                   // microseconds since the clock started
+uint64_t hostTimeUs(); // microseconds since the clock started
 bool hostClockIsVirtual();
-void hostClockSetVirtual(bool isVirtual); // before the scheduler runs
+// Before the scheduler runs; a switch from virtual to real time may also come later, and time then goes on
+// from the virtual time reached.
+void hostClockSetVirtual(bool isVirtual);
 void hostChargeTime(uint64_t microseconds); // virtual: the running thread used this much time
 // Scheduler side: moves a virtual clock forward to `tick` (never backwards); real clocks ignore it.
 void hostClockAdvanceTo(uint64_t tick);
