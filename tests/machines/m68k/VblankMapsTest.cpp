@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "games/ostrany/OstranyBoard.h"
+#include "games/quib/QuibBoard.h"
 #include "games/sollumbra/SollumbraBoard.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct Board {
 };
 const Board kOstrany{"OSTRANY", OstranyBoard::kMap};
 const Board kSollumbra{"SOLLUMBRA", SollumbraBoard::kMap};
+const Board kQuib{"QUIB", QuibBoard::kMap};
 
 } // namespace
 
@@ -32,7 +34,11 @@ TEST(VblankMaps, StoredAndDroppedWrites) {
         {kSollumbra, 0x800001, true},  {kSollumbra, 0x800002, false}, {kSollumbra, 0x820000, true},
         {kSollumbra, 0x860000, false}, {kSollumbra, 0xA00000, true},  {kSollumbra, 0xF00FFF, true},
         {kSollumbra, 0xF01000, false}, {kSollumbra, 0xF20001, false}, {kSollumbra, 0xF60001, false},
-        {kSollumbra, 0xFC0001, false}, {kSollumbra, 0xFE0000, false},
+        {kSollumbra, 0xFC0001, false}, {kSollumbra, 0xFE0000, false}, {kQuib, 0x000000, false},
+        {kQuib, 0x03FFFF, false},      {kQuib, 0x0E0000, true},       {kQuib, 0x0E0FFF, true},
+        {kQuib, 0x0E1000, false},      {kQuib, 0x260000, false},      {kQuib, 0x260002, false},
+        {kQuib, 0x270001, false},      {kQuib, 0x3DFFFF, false},      {kQuib, 0x3E0000, true},
+        {kQuib, 0x3FFFFF, true},       {kQuib, 0x7E0000, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FlatBoardStores(c.board.map, c.address), c.stored)
@@ -52,6 +58,8 @@ TEST(VblankMaps, SoundRegistersByAddressAndSize) {
         {kSollumbra, 0xFE0001, 1, true, false},  {kSollumbra, 0xFE0000, 2, true, false},
         {kSollumbra, 0xFE0000, 1, false, false}, {kSollumbra, 0x860001, 1, false, true},
         {kSollumbra, 0x860000, 2, false, true},  {kSollumbra, 0x860000, 1, false, false},
+        {kQuib, 0x270001, 1, true, false},       {kQuib, 0x270000, 2, true, false},
+        {kQuib, 0x260000, 1, false, true},       {kQuib, 0x260001, 1, false, false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(FlatBoardHits(c.address, c.size, c.board.map.soundCommand), c.command)
@@ -79,6 +87,10 @@ TEST(VblankMaps, StatusBitsReadLowWhileOn) {
     EXPECT_EQ(kSollumbra.map.vblankBit, 0x10);
     EXPECT_EQ(kOstrany.map.soundReadyBit, 0x20);
     EXPECT_EQ(kSollumbra.map.soundReadyBit, 0x80);
+    // QUIB's board has neither a VBLANK nor a sound-ready bit; its switch is bit 3 of player 1's byte.
+    EXPECT_EQ(kQuib.map.vblankBit, 0);
+    EXPECT_EQ(kQuib.map.soundReadyBit, 0);
+    EXPECT_EQ(kQuib.map.replyByte, 0u);
     std::vector<uint8_t> image(0x1000000, 0);
     for (const Case &c : cases) {
         image[c.address] = 0xFF;
