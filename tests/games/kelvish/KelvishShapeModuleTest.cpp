@@ -2,10 +2,11 @@
 // the sound latch that the display interrupt ran through the frame hook, that the object-list walk queued
 // the three drawn objects of their four, and that the cycle counter answered; the frames drawn from the
 // queued blits match the goldens (sg2-299.png and sg3-299.png show the last frame: a dark blue background, a
-// plain red square moving right, a mirrored green one standing).
+// plain red square moving right, a mirrored green one standing); a suspend and resume brings the banks back.
 // Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/kelvish_shapes_module_test
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -92,4 +93,39 @@ TEST_F(KelvishShapeModule, HooksRunInBothGames) {
         }
         EXPECT_EQ(frames, readFile(golden + ".framelog")) << "frame log in " << dir;
     }
+}
+
+// Suspending drops the volatile memory that holds the image banks. After the resume the resume screen
+// shows, then the game goes on drawing the pictures of an uninterrupted run: its banks came back.
+TEST_F(KelvishShapeModule, ResumeBringsTheBanksBack) {
+    std::ofstream(dir + "/script") << "[KELVISH]\n100 suspend\n+10 resume\n";
+    const std::map<std::string, std::string> env = {{"QVL_DISC_ROOT", kDemoDisc},
+                                                    {"QVL_BIN_DIR", dir + "/bin"},
+                                                    {"QVL_MS_ROOT", dir + "/ms"},
+                                                    {"QVL_SCRIPT", dir + "/script"},
+                                                    {"QVL_FRAME_LIMIT", "200"},
+                                                    {"QVL_DEBUG", "1"},
+                                                    {"QVL_FRAME_LOG", dir + "/resume.framelog"}};
+    ModuleRun run = runModule(binDirectory() + "/KELVISH", env, {}, {"-game", "sg2"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const size_t suspended = run.log.find("CRACK++!"), resumed = run.log.find("RESUME FROM CRACK!");
+    ASSERT_NE(suspended, std::string::npos) << run.log;
+    ASSERT_NE(resumed, std::string::npos) << run.log;
+    EXPECT_LT(suspended, resumed);
+
+    const std::string golden = readFile(kGoldenDir + "/sg2.framelog");
+    const std::vector<std::string> uninterrupted = Hashes(golden);
+    const std::vector<std::string> hashes = Hashes(readFile(dir + "/resume.framelog"));
+    ASSERT_EQ(hashes.size(), 200u);
+    auto inGolden = [&](const std::string &h) {
+        return std::find(uninterrupted.begin(), uninterrupted.end(), h) != uninterrupted.end();
+    };
+    bool resumeScreen = false;
+    for (size_t f = 100; f < 130; ++f)
+        resumeScreen = resumeScreen || !inGolden(hashes[f]);
+    EXPECT_TRUE(resumeScreen) << "a picture of its own shows the resume";
+    // Well after the resume every picture is one the uninterrupted run drew, and they still change.
+    for (size_t f = 150; f < 200; ++f)
+        EXPECT_TRUE(inGolden(hashes[f])) << "frame " << f + 1;
+    EXPECT_NE(hashes[150], hashes[199]);
 }
