@@ -41,6 +41,7 @@ struct FlatBoardMap {
     uint32_t soundCommand;
     EepromLayout eeprom;
     bool soundResetStored = false; // the reset line shares a register that keeps what is written
+    bool soundReadyLow = false;    // the reply-ready bit reads 0 while a reply waits
 };
 
 // Whether a write of size bytes at address a reaches the register at reg.

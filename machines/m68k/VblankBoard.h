@@ -136,14 +136,16 @@ template <class Self, uint32_t Mask> struct VblankBoard : generic68<Self>, Cpu68
     }
     static int GetSoundReady() {
         const FlatBoardMap &m = Map();
-        return Image() && m.soundReadyBit && (Image()[m.status] & m.soundReadyBit) ? 1 : 0;
+        if (!Image() || !m.soundReadyBit)
+            return 0;
+        return ((Image()[m.status] & m.soundReadyBit) != 0) != m.soundReadyLow ? 1 : 0;
     }
     static void SetSoundReady(int on) {
         const FlatBoardMap &m = Map();
         if (!Image() || !m.soundReadyBit)
             return;
         uint8_t &b = Image()[m.status];
-        b = uint8_t(on ? b | m.soundReadyBit : b & ~m.soundReadyBit);
+        b = uint8_t((on != 0) != m.soundReadyLow ? b | m.soundReadyBit : b & ~m.soundReadyBit);
     }
     // The substitute's reply, then its interrupt after the reply delay. A reply posted while the last
     // one's interrupt is still due only replaces the byte: parking the budget twice would lose the first.
