@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr int kUnitScoreFrame = 90;
 constexpr int kEarlyFrames = 100;
+// The update at which the stored scores go into the game, unless its transfer names another.
+constexpr int kUnitScoreFrame = 90;
 
 // A four-entry table indexed by a settings byte: bytes outside 0-3 (a damaged or foreign save) take
 // entry 0.
@@ -137,7 +138,7 @@ void QVLTrob_Unit::Update(uint32_t buttons[4], int16_t x[16], int16_t y[16], con
                 gGameProps->PlayerDropped(c);
     }
     TrobGlueStepFrame(gameId, buttons, x, y);
-    if (gTrobGlue.unitFrames == kUnitScoreFrame)
+    if (gTrobGlue.unitFrames == ScoreLoadUpdate())
         LoadHighScores();
     ++gTrobGlue.unitFrames;
 }
@@ -167,6 +168,13 @@ uint32_t QVLTrob_Unit::GetActivePlayers() {
 }
 int QVLTrob_Unit::IsInGame() {
     return gGameProps && gGameProps->IsInGame() ? 1 : 0;
+}
+
+int QVLTrob_Unit::ScoreLoadUpdate() const {
+    // The T-11 modules load theirs at the first driver's update (ALD shares RIVULO's id 24).
+    const GlueConfig *config = TrobGlueConfig();
+    const TrobScoreTransfer *transfer = config && config->t11 ? nullptr : TrobGlueScoreTransfer(gameId);
+    return transfer ? transfer->loadUpdate : kUnitScoreFrame;
 }
 
 void QVLTrob_Unit::LoadHighScores() {

@@ -35,6 +35,8 @@ public:
     int IsInGame();
     void SaveHighScores();
     void LoadHighScores();
+    // The unit update at which LoadHighScores runs.
+    int ScoreLoadUpdate() const;
     // The framework-free halves of the score transfer.
     void LoadHighScoresFrom(cPersistentDataManager &store);
     void SaveHighScoresTo(cPersistentDataManager &store);

@@ -113,15 +113,26 @@ void TrobGlueSetHighScore(int id, int entry, int table, uint32_t score, const ch
     }
 }
 
+const TrobScoreTransfer *TrobGlueScoreTransfer(int id) {
+    static constexpr TrobScoreTransfer kFerrond = {kFerrondFrontEndIndex, 3, 90};
+    static constexpr TrobScoreTransfer kRivulo = {kRivuloFrontEndIndex, 1, 180};
+    if (id == kGlueFerrond)
+        return &kFerrond;
+    if (id == kGlueRivulo)
+        return &kRivulo;
+    return nullptr;
+}
+
 void TrobGlueLoadHighScoresFrom(int id, cPersistentDataManager &store) {
-    if (id != kGlueFerrond)
+    const TrobScoreTransfer *transfer = TrobGlueScoreTransfer(id);
+    if (!transfer)
         return;
     bool complete = true;
-    for (int t = 0; t < 3; ++t) {
+    for (int t = 0; t < transfer->tables; ++t) {
         for (int i = 0; i < 10; ++i) {
             char *name = nullptr;
             uint32_t score = 0;
-            store.GetHighScore(kFerrondFrontEndIndex, t, &name, i, &score, -1);
+            store.GetHighScore(transfer->frontEndIndex, t, &name, i, &score, -1);
             score &= 0x3FFFFFFF; // the two flag bits beside the score are not part of it
             if (score == 0) {
                 complete = false;
@@ -136,16 +147,17 @@ void TrobGlueLoadHighScoresFrom(int id, cPersistentDataManager &store) {
 }
 
 void TrobGlueSaveHighScoresTo(int id, cPersistentDataManager &store) {
-    if (id != kGlueFerrond)
+    const TrobScoreTransfer *transfer = TrobGlueScoreTransfer(id);
+    if (!transfer)
         return;
     TrobGlueSaveNvram(id);
-    for (int t = 0; t < 3; ++t) {
+    for (int t = 0; t < transfer->tables; ++t) {
         for (int i = 0; i < 10; ++i) {
             uint32_t score = 0;
             char name[4] = {};
             TrobGlueGetHighScore(id, i, t, &score, name, 2);
             if (score != 0)
-                store.SetHighScore(kFerrondFrontEndIndex, t, name, i, score, -1);
+                store.SetHighScore(transfer->frontEndIndex, t, name, i, score, -1);
         }
     }
 }

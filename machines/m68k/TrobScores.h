@@ -10,6 +10,17 @@ class cPersistentDataManager;
 
 // Front-end game index of Ferrond (its persistent tables).
 constexpr int kFerrondFrontEndIndex = 2;
+constexpr int kRivuloFrontEndIndex = 5;
+
+// The games whose scores the glue moves to the persistent tables: where they go, how many tables, and
+// the unit update at which the stored ones are loaded into the game.
+struct TrobScoreTransfer {
+    int frontEndIndex;
+    int tables;
+    int loadUpdate;
+};
+// Null for a game whose scores stay in the game.
+const TrobScoreTransfer *TrobGlueScoreTransfer(int id);
 
 // Three characters in one big-endian word (base 40), by default of space, A-Z, 0-9, '.', ',' and '!';
 // a game with other characters passes its own 40-character alphabet. Every character is taken modulo 40.

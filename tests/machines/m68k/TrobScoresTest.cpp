@@ -100,14 +100,14 @@ struct TableProps : FakeProps {
 };
 
 struct ScoreRun {
-    GlueFixture glue{kGlueFerrond};
+    GlueFixture glue;
     TableProps props;
     cPersistentDataManager store;
     QVLTrob_Unit unit;
-    ScoreRun() {
+    explicit ScoreRun(int id = kGlueFerrond) : glue(id) {
         gGameProps = &props;
         store.DefineAllHighScoreTables();
-        unit.Start(kGlueFerrond);
+        unit.Start(id);
     }
     std::vector<uint8_t> Block() {
         return std::vector<uint8_t>(store.GetData(), store.GetData() + kBlockBytes);
@@ -120,6 +120,14 @@ struct ScoreRun {
             for (int i = 0; i < 10; ++i)
                 store.SetHighScore(kFerrondFrontEndIndex, t, "STO", i,
                                    t * 10 + i == emptyEntry ? 0 : 500u + uint32_t(t * 10 + i), -1);
+    }
+    // RIVULO's one table of ten.
+    void FillRivuloStore() {
+        char *name = nullptr;
+        uint32_t score = 0;
+        store.GetHighScore(kRivuloFrontEndIndex, 0, &name, 0, &score, -1);
+        for (int i = 0; i < 10; ++i)
+            store.SetHighScore(kRivuloFrontEndIndex, 0, "RIV", i, 700u + uint32_t(i), -1);
     }
 };
 
@@ -144,21 +152,49 @@ TEST(TrobScores, LoadsOnlyWhenEveryStoredEntryHasAScore) {
     }
 }
 
-TEST(TrobScores, UnitLoadsAtItsNinetiethFrame) {
-    ScoreRun run;
-    run.FillStore(-1);
-    uint32_t buttons[4] = {};
-    int16_t x[16], y[16];
-    for (int i = 0; i < 16; ++i)
-        x[i] = y[i] = 128;
-    run.unit.scoreStore = &run.store;
-    for (int frame = 0; frame < 90; ++frame)
+TEST(TrobScores, UnitLoadsAtItsGamesUpdate) {
+    struct Case {
+        int id;
+        int loadUpdate;
+    } cases[] = {{kGlueFerrond, 90}, {kGlueRivulo, 180}};
+    for (const Case &c : cases) {
+        ScoreRun run(c.id);
+        if (c.id == kGlueRivulo)
+            run.FillRivuloStore();
+        else
+            run.FillStore(-1);
+        uint32_t buttons[4] = {};
+        int16_t x[16], y[16];
+        for (int i = 0; i < 16; ++i)
+            x[i] = y[i] = 128;
+        run.unit.scoreStore = &run.store;
+        for (int frame = 0; frame < c.loadUpdate; ++frame)
+            run.unit.Update(buttons, x, y, nullptr);
+        EXPECT_FALSE(run.unit.scoresLoaded) << c.id;
+        EXPECT_EQ(gTrobGlue.nvramState, kNvramNone) << c.id;
         run.unit.Update(buttons, x, y, nullptr);
-    EXPECT_FALSE(run.unit.scoresLoaded);
-    EXPECT_EQ(gTrobGlue.nvramState, kNvramNone);
-    run.unit.Update(buttons, x, y, nullptr);
-    EXPECT_TRUE(run.unit.scoresLoaded);
-    EXPECT_EQ(gTrobGlue.nvramState, kNvramLoad);
+        EXPECT_TRUE(run.unit.scoresLoaded) << c.id;
+        // Past its NVRAM delay (RIVULO's 113 frames) the load goes into the game at once.
+        const bool loaded =
+            gTrobGlue.nvramState == kNvramLoad || run.props.nvram == std::vector<std::string>{"load"};
+        EXPECT_TRUE(loaded) << c.id;
+    }
+}
+
+TEST(TrobScores, RivuloMovesOneTableOfTenForItsFrontEndGame) {
+    ScoreRun run(kGlueRivulo);
+    run.FillRivuloStore();
+    run.unit.LoadHighScoresFrom(run.store);
+    gTrobGlue.frameCount = 300;
+    TrobGlueServiceNvram(kGlueRivulo);
+    ASSERT_EQ(run.props.loaded.size(), 50u) << "one table of ten five-byte entries";
+    EXPECT_EQ(run.props.loaded[5 * 9 + 2], uint8_t(709 & 0xFF));
+    // On exit the game's table goes back to the same front-end game.
+    run.unit.SaveHighScoresTo(run.store);
+    char *name = nullptr;
+    uint32_t score = 0;
+    run.store.GetHighScore(kRivuloFrontEndIndex, 0, &name, 0, &score, -1);
+    EXPECT_EQ(score & 0x3FFFFFFF, 0xE80300u) << "the game's bytes read big-endian";
 }
 
 TEST(TrobScores, ExitSavesTheGamesTablesAlsoIntoAFreshBlock) {
