@@ -22,7 +22,7 @@ public:
 
     void SetResetLine(int line);
     void Reset();
-    void WriteCommand(uint8_t command);
+    virtual void WriteCommand(uint8_t command);
     virtual int ReadReply();
     // Adds coins to one of four 2-bit counters, which stop at 3.
     void AddCoins(int count, int slot);
@@ -35,6 +35,11 @@ public:
     uint8_t coinCounters = 0;
     int state = kHeldInReset;
     int replyPending = 0;
+
+protected:
+    // For a board's own command set: post a reply, or set the reply-ready flag.
+    void PostReply() { board.PostSoundReply(); }
+    void SetReady(int on) { board.SetSoundReady(on); }
 
 private:
     SoundBoardHooks &board;

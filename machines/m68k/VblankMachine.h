@@ -26,7 +26,8 @@ void VblankMachineMissingProgram(const VblankMachineFiles &files, const char *pr
 void VblankMachineHold(const char *text);
 void VblankMachineDebugPrint(const char *text);
 
-template <class Board> class VblankMachine : public Board68 {
+// Substitute: the sound processor's stand-in (a board with its own command set derives one).
+template <class Board, class Substitute = machine6502> class VblankMachine : public Board68 {
 public:
     VblankMachine(const VblankMachineFiles &files, Sound65 *player)
         : files(files), eeprom(Board::kMap.eeprom, files.defaults), sound(Board::hooks, player) {}
@@ -96,7 +97,7 @@ public:
 
     const VblankMachineFiles &files;
     EepromWindow eeprom;
-    machine6502 sound;
+    Substitute sound;
     CGame *cart = nullptr;
     int variant = 0;
     bool programLoaded = false;
