@@ -43,16 +43,31 @@ clrmail:
         lea     MAIL,%a5
         move.w  #200,6(%a5)
         move.w  #200,8(%a5)
-| Palettes: pseudo colours (5-5-5); the text bank black, white.
+| Palettes (5-5-5): the playfield in dim blues and greens (pen, bank), the objects bright reds and yellows,
+| the text black, white.
         lea     PAL,%a0
-        move.w  #0x23F,%d0
         moveq   #0,%d1
-pal:    move.w  %d1,%d2
-        mulu    #0x0A59,%d2
-        and.w   #0x7FFF,%d2
+pfpal:  move.w  %d1,%d2
+        and.w   #15,%d2
+        add.w   %d2,%d2             | blue: the pen
+        move.w  %d1,%d3
+        lsr.w   #4,%d3
+        lsl.w   #6,%d3              | green: the bank
+        or.w    %d3,%d2
         move.w  %d2,(%a0)+
         addq.w  #1,%d1
-        dbra    %d0,pal
+        cmp.w   #256,%d1
+        bne.s   pfpal
+        moveq   #0,%d1
+mopal:  move.w  %d1,%d2
+        and.w   #15,%d2
+        lsl.w   #6,%d2
+        add.w   %d2,%d2             | green: the pen
+        or.w    #0x7C00,%d2         | full red
+        move.w  %d2,(%a0)+
+        addq.w  #1,%d1
+        cmp.w   #256,%d1
+        bne.s   mopal
         move.w  #0x0000,APAL
         move.w  #0x7FFF,APAL+2
 | Playfield: 128 x 64 cells of two words; tile ((r + c) & 63) + 1, bank r & 15; columns 40-47 priority 1.

@@ -1,0 +1,139 @@
+// RIVULO end to end on the demo disc, headless with a scripted pad: the program's mailbox (scanline
+// interrupts, sound replies, the boat moved by the paddle controls, throws, the native routines), its
+// sound calls, the EEPROM words and the frame hashes of the turned layer over 600 frames against the
+// goldens (rivulo-300.png shows frame 300), and the program's scores handed to the caller at the exit.
+// Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/rivulo_module_test
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/framework/testmodule/CapturedBlock.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/rivulo/golden";
+const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
+constexpr int kRivuloIndex = 5;
+
+// The numbers of the last "RIV frame" line: the machine's frame, then the mailbox's eight words (frames,
+// replies, last reply, X, Y, throws, control word, random number).
+std::vector<long> lastMailbox(const std::string &log) {
+    const std::string lines = linesStartingWith(log, "RIV frame ");
+    const size_t at = lines.rfind("RIV frame ");
+    std::vector<long> values;
+    if (at == std::string::npos)
+        return values;
+    std::istringstream in(lines.substr(at + 10));
+    long v = 0;
+    std::string word;
+    in >> v;
+    values.push_back(v);
+    in >> word; // "mail"
+    for (int i = 0; i < 8 && in >> v; ++i)
+        values.push_back(v);
+    return values;
+}
+
+class RivuloModule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = makeTempDir("rivulo");
+        fs::create_directories(dir + "/bin");
+        fs::copy_file(binDirectory() + "/RIVULO", dir + "/bin/RIVULO");
+        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
+        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
+    }
+    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
+        std::ofstream(dir + "/script") << "[RIVULO]\n" + script;
+        return {{"QVL_DISC_ROOT", kDemoDisc},
+                {"QVL_BIN_DIR", dir + "/bin"},
+                {"QVL_MS_ROOT", dir + "/ms"},
+                {"QVL_LOG_DIR", dir + "/log"},
+                {"QVL_SCRIPT", dir + "/script"},
+                {"QVL_FRAME_LIMIT", frames},
+                {"QVL_DEBUG", "1"},
+                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+    }
+    std::string dir;
+};
+
+// CIRCLE moves the boat along X, TRIANGLE back in Y; each START is a throw (call 10, an echo of 0x5A, the
+// coins, 100 points on the first score).
+const char kPlay[] = "200 press CIRCLE\n260 release ALL\n300 tap START\n360 tap START\n400 press TRIANGLE\n"
+                     "430 release ALL\n";
+
+TEST_F(RivuloModule, SixHundredFramesMatchTheGolden) {
+    auto env = Environment(kPlay, "600");
+    env["QVL_FRAME_LOG"] = dir + "/frames.log";
+    env["QVL_CAPTURE_DIR"] = dir;
+    env["QVL_CAPTURE_FRAMES"] = "300";
+    ModuleRun run = runModule(binDirectory() + "/RIVULO", env, {}, {"-game", "rivulo"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::string frames = readFile(dir + "/frames.log");
+    std::vector<std::string> hashes;
+    std::istringstream in(frames);
+    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
+        hashes.push_back(hash);
+    ASSERT_EQ(hashes.size(), 600u);
+    EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";
+    EXPECT_NE(hashes[299], hashes[499]) << "the playfield scrolls";
+
+    const std::string lines = linesStartingWith(run.log, "RIV ");
+    const std::vector<long> mail = lastMailbox(run.log);
+    ASSERT_EQ(mail.size(), 9u) << lines;
+    EXPECT_EQ(mail[0], 540);
+    EXPECT_EQ(mail[1], 531) << "the second scanline interrupt of each frame counts it";
+    EXPECT_EQ(mail[2], 1 + 2 * 3) << "the reset's reply, then echo, parameter and coins for each throw";
+    EXPECT_EQ(mail[3], 0) << "the coins, read once";
+    EXPECT_EQ(mail[4], 200 + 2 * 60) << "CIRCLE moved the boat";
+    EXPECT_EQ(mail[5], 200 - 2 * 30) << "TRIANGLE moved it back";
+    EXPECT_EQ(mail[6], 2);
+    EXPECT_EQ(mail[7], 0x3FF) << "nothing pressed: the active-low word all ones";
+    EXPECT_NE(lines.find("RIV sound call 10\n"), std::string::npos);
+    EXPECT_NE(lines.find("eeprom 103b e01f"), std::string::npos) << lines;
+    if (updatingGoldens()) {
+        std::ofstream(kGoldenDir + "/rivulo.log") << lines;
+        std::ofstream(kGoldenDir + "/rivulo.framelog") << frames;
+        for (const auto &entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".png")
+                fs::copy_file(entry.path(), kGoldenDir + "/rivulo-300.png",
+                              fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "goldens rewritten";
+    }
+    EXPECT_EQ(lines, readFile(kGoldenDir + "/rivulo.log"));
+    EXPECT_EQ(frames, readFile(kGoldenDir + "/rivulo.framelog")) << "frame log in " << dir;
+}
+
+TEST_F(RivuloModule, ExitHandsTheProgramsScoresToTheCaller) {
+    // Pause menu -> EXIT GAME -> YES, after the 180 updates that load the stored scores.
+    const std::string script = std::string(kPlay) +
+                               "450 tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n"
+                               "+20 tap DOWN\n+20 tap CROSS\n";
+    ModuleRun run =
+        runModule(binDirectory() + "/RIVULO", Environment(script, "900"), {}, {"-game", "rivulo"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    cPersistentDataManager store;
+    ASSERT_TRUE(loadCapturedBlock(dir + "/launch", store)) << run.log;
+    struct Case {
+        int entry;
+        uint32_t score;
+    } cases[] = {{0, 12340 + 2 * 100}, {1, 11106}, {9, 1234}};
+    for (const Case &c : cases) {
+        char *name = nullptr;
+        uint32_t score = 0;
+        store.GetHighScore(kRivuloIndex, 0, &name, c.entry, &score, -1);
+        EXPECT_EQ(score & 0x3FFFFFFF, c.score) << c.entry;
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(std::string(name, 3), "RVL");
+    }
+}
+
+} // namespace
