@@ -22,7 +22,9 @@ if [ "$(basename "$start")" = VOSH_FE ]; then
     # Seven turns down reach Vexaris, which TALMOR runs and leaves the same way; the wheel opens on it.
     # Eleven turns up reach Ferrond, and FERROND takes its turn; then, each the same way, five turns down
     # Ulthane (ULTHANE), five more Gridmoor (GRIDMOOR), three up Brisko (the T-11 module), one more
-    # Krellos (KRELLOS) and eight more up Delvik (T-11 again).
+    # Krellos (KRELLOS) and eight more up Delvik (T-11 again); then eleven down Aldovan (ALD), three more
+    # Ostrany (OSTRANY), three more Sollumbra (SOLLUMBRA), one more Sanguir (KELVISH) and thirteen up
+    # Rivulo (RIVULO).
     # Each module joins the tour with a section of its own once it is built.
     cat > "$out/script" <<SCRIPT
 [VOSH_FE#1]
@@ -155,6 +157,97 @@ ${QVL_TOUR_START:-700} tap START
 100 press LEFT
 150 release LEFT
 250 tap SELECT
++20 tap DOWN
++20 tap DOWN
++20 tap CROSS
++20 tap DOWN
++20 tap CROSS
+[VOSH_FE#9]
+40 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++20 tap DOWN
++30 tap CROSS
+[ALD]
+30 tap START
+100 press LEFT
+150 release LEFT
+300 tap SELECT
++20 tap DOWN
++20 tap DOWN
++20 tap CROSS
++20 tap DOWN
++20 tap CROSS
+[VOSH_FE#10]
+40 tap DOWN
++20 tap DOWN
++20 tap DOWN
++30 tap CROSS
+[OSTRANY]
+30 tap START
+100 press LEFT
+150 release LEFT
+300 tap SELECT
++20 tap DOWN
++20 tap DOWN
++20 tap CROSS
++20 tap DOWN
++20 tap CROSS
+[VOSH_FE#11]
+40 tap DOWN
++20 tap DOWN
++20 tap DOWN
++30 tap CROSS
+[SOLLUMBRA]
+30 tap START
+100 press LEFT
+150 release LEFT
+300 tap SELECT
++20 tap DOWN
++20 tap DOWN
++20 tap CROSS
++20 tap DOWN
++20 tap CROSS
+[VOSH_FE#12]
+40 tap DOWN
++30 tap CROSS
+[KELVISH]
+30 tap START
+100 press LEFT
+150 release LEFT
+400 tap SELECT
++20 tap DOWN
++20 tap DOWN
++20 tap CROSS
++20 tap DOWN
++20 tap CROSS
+[VOSH_FE#13]
+40 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++20 tap UP
++30 tap CROSS
+[RIVULO]
+30 tap START
+100 press LEFT
+150 release LEFT
+300 tap SELECT
 +20 tap DOWN
 +20 tap DOWN
 +20 tap CROSS
