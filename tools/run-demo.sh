@@ -19,241 +19,44 @@ if [ "$(basename "$start")" = VOSH_FE ]; then
     # The front end's tour: the legal notice, both logos and the splash; START opens the wheel on Brisko,
     # three turns up reach QUELLMAW, cross launches it; in QUELLMAW a coin-up START, a little play, then
     # the pause menu's EXIT GAME and YES hand back to the front end, which opens the wheel on QUELLMAW.
-    # Seven turns down reach Vexaris, which TALMOR runs and leaves the same way; the wheel opens on it.
-    # Eleven turns up reach Ferrond, and FERROND takes its turn; then, each the same way, five turns down
-    # Ulthane (ULTHANE), five more Gridmoor (GRIDMOOR), three up Brisko (the T-11 module), one more
-    # Krellos (KRELLOS) and eight more up Delvik (T-11 again); then eleven down Aldovan (ALD), three more
-    # Ostrany (OSTRANY), three more Sollumbra (SOLLUMBRA), one more Sanguir (KELVISH) and thirteen up
-    # Rivulo (RIVULO).
-    # Each module joins the tour with a section of its own once it is built.
-    cat > "$out/script" <<SCRIPT
-[VOSH_FE#1]
-${QVL_TOUR_START:-700} tap START
-+40 tap UP
-+20 tap UP
-+20 tap UP
-+30 tap CROSS
-[QUELLMAW]
-30 tap START
-100 press LEFT
-160 release LEFT
-250 tap SELECT
-+20 tap DOWN
-+20 tap DOWN
-+20 tap CROSS
-+20 tap DOWN
-+20 tap CROSS
-[VOSH_FE#2]
-40 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+30 tap CROSS
-[TALMOR]
-30 tap START
-250 tap SELECT
-+20 tap DOWN
-+20 tap DOWN
-+20 tap CROSS
-+20 tap DOWN
-+20 tap CROSS
-[VOSH_FE#3]
-40 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+30 tap CROSS
-[FERROND]
-30 tap START
-250 tap SELECT
-+20 tap DOWN
-+20 tap DOWN
-+20 tap CROSS
-+20 tap DOWN
-+20 tap CROSS
-[VOSH_FE#4]
-40 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+30 tap CROSS
-[ULTHANE]
-100 tap START
-150 tap CROSS
-250 tap SELECT
-+20 tap DOWN
-+20 tap DOWN
-+20 tap CROSS
-+20 tap DOWN
-+20 tap CROSS
-[VOSH_FE#5]
-40 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+30 tap CROSS
-[GRIDMOOR]
-250 tap START
-300 press RIGHT
-340 release RIGHT
-400 tap SELECT
-+20 tap DOWN
-+20 tap DOWN
-+20 tap CROSS
-+20 tap DOWN
-+20 tap CROSS
-[VOSH_FE#6]
-40 tap UP
-+20 tap UP
-+20 tap UP
-+30 tap CROSS
-[Brisko]
-30 tap START
-100 press LEFT
-150 release LEFT
-250 tap SELECT
-+20 tap DOWN
-+20 tap DOWN
-+20 tap CROSS
-+20 tap DOWN
-+20 tap CROSS
-[VOSH_FE#7]
-40 tap UP
-+30 tap CROSS
-[KRELLOS]
-150 press RIGHT
-200 release RIGHT
-250 tap START
-400 tap SELECT
-+20 tap DOWN
-+20 tap DOWN
-+20 tap CROSS
-+20 tap DOWN
-+20 tap CROSS
-[VOSH_FE#8]
-40 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+30 tap CROSS
-[DELVIK]
-30 tap START
-100 press LEFT
-150 release LEFT
-250 tap SELECT
-+20 tap DOWN
-+20 tap DOWN
-+20 tap CROSS
-+20 tap DOWN
-+20 tap CROSS
-[VOSH_FE#9]
-40 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+30 tap CROSS
-[ALD]
-30 tap START
-100 press LEFT
-150 release LEFT
-300 tap SELECT
-+20 tap DOWN
-+20 tap DOWN
-+20 tap CROSS
-+20 tap DOWN
-+20 tap CROSS
-[VOSH_FE#10]
-40 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+30 tap CROSS
-[OSTRANY]
-30 tap START
-100 press LEFT
-150 release LEFT
-300 tap SELECT
-+20 tap DOWN
-+20 tap DOWN
-+20 tap CROSS
-+20 tap DOWN
-+20 tap CROSS
-[VOSH_FE#11]
-40 tap DOWN
-+20 tap DOWN
-+20 tap DOWN
-+30 tap CROSS
-[SOLLUMBRA]
-30 tap START
-100 press LEFT
-150 release LEFT
-300 tap SELECT
-+20 tap DOWN
-+20 tap DOWN
-+20 tap CROSS
-+20 tap DOWN
-+20 tap CROSS
-[VOSH_FE#12]
-40 tap DOWN
-+30 tap CROSS
-[KELVISH]
-30 tap START
-100 press LEFT
-150 release LEFT
-400 tap SELECT
-+20 tap DOWN
-+20 tap DOWN
-+20 tap CROSS
-+20 tap DOWN
-+20 tap CROSS
-[VOSH_FE#13]
-40 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+20 tap UP
-+30 tap CROSS
-[RIVULO]
-30 tap START
-100 press LEFT
-150 release LEFT
-300 tap SELECT
-+20 tap DOWN
-+20 tap DOWN
-+20 tap CROSS
-+20 tap DOWN
-+20 tap CROSS
-SCRIPT
+    # From there each stop below turns the wheel to the next game, plays a little and leaves the same way.
+    # Each module joins the tour with a stop of its own once it is built.
+    turns() { # DIRECTION COUNT: turn the wheel, then cross launches the game under the cursor
+        local i
+        echo "40 tap $1"
+        for ((i = 1; i < $2; i++)); do echo "+20 tap $1"; done
+        echo "+30 tap CROSS"
+    }
+    visit() { # MODULE EXIT PLAY: the module's section, its play (';' between lines), the exit at frame EXIT
+        echo "[$1]"
+        tr ';' '\n' <<<"$3"
+        printf '%s tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n' "$2"
+    }
+    {
+        printf '[VOSH_FE#1]\n%s tap START\n+40 tap UP\n+20 tap UP\n+20 tap UP\n+30 tap CROSS\n' "${QVL_TOUR_START:-700}"
+        visit QUELLMAW 250 "30 tap START;100 press LEFT;160 release LEFT"
+        run=2
+        # direction, turns, module, exit frame, play
+        while read -r direction count module exit play; do
+            echo "[VOSH_FE#$run]"
+            turns "$direction" "$count"
+            visit "$module" "$exit" "$play"
+            run=$((run + 1))
+        done <<'STOPS'
+DOWN 7 TALMOR 250 30 tap START
+UP 11 FERROND 250 30 tap START
+DOWN 5 ULTHANE 250 100 tap START;150 tap CROSS
+DOWN 5 GRIDMOOR 400 250 tap START;300 press RIGHT;340 release RIGHT
+UP 3 Brisko 250 30 tap START;100 press LEFT;150 release LEFT
+UP 1 KRELLOS 400 150 press RIGHT;200 release RIGHT;250 tap START
+UP 8 DELVIK 250 30 tap START;100 press LEFT;150 release LEFT
+DOWN 11 ALD 300 30 tap START;100 press LEFT;150 release LEFT
+DOWN 3 OSTRANY 300 30 tap START;100 press LEFT;150 release LEFT
+DOWN 3 SOLLUMBRA 300 30 tap START;100 press LEFT;150 release LEFT
+DOWN 1 KELVISH 400 30 tap START;100 press LEFT;150 release LEFT
+UP 13 RIVULO 300 30 tap START;100 press LEFT;150 release LEFT
+STOPS
+    } >"$out/script"
     export QVL_SCRIPT="$out/script" QVL_FRAME_LIMIT=${QVL_TOUR_FRAMES:-900}
     export QVL_CAPTURE_FRAMES=${QVL_TOUR_CAPTURES:-60,200,250,450,650,730,800}
 fi
