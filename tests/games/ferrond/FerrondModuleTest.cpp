@@ -45,25 +45,11 @@ std::vector<long> lastMailbox(const std::string &log) {
 
 class FerrondModule : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = makeTempDir("ferrond");
-        fs::create_directories(dir + "/bin");
-        fs::copy_file(binDirectory() + "/FERROND", dir + "/bin/FERROND");
-        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
-        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
-    }
     std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        std::ofstream(dir + "/script") << "[FERROND]\n" + script;
-        return {{"QVL_DISC_ROOT", kDemoDisc},
-                {"QVL_BIN_DIR", dir + "/bin"},
-                {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_LOG_DIR", dir + "/log"},
-                {"QVL_SCRIPT", dir + "/script"},
-                {"QVL_FRAME_LIMIT", frames},
-                {"QVL_DEBUG", "1"},
-                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+        return box.Environment(script, frames);
     }
-    std::string dir;
+    ModuleSandbox box{"FERROND", "ferrond"};
+    std::string dir = box.dir;
 };
 
 // Left on the d-pad turns the trackball; each CROSS press plays phrase 10 and scores 100. The moves after

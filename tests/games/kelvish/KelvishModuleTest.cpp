@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/kelvish/golden";
 constexpr size_t kBlockSize = 26176;
 constexpr int kFirstGameIndex = 18;
@@ -27,23 +26,8 @@ constexpr size_t kCurrentGame = 23252; // offset of the current game's index in 
 
 class KelvishModule : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = makeTempDir("kelvish");
-        fs::create_directories(dir + "/bin");
-        fs::copy_file(binDirectory() + "/KELVISH", dir + "/bin/KELVISH");
-        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
-        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
-    }
     std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        std::ofstream(dir + "/script") << "[KELVISH]\n" + script;
-        return {{"QVL_DISC_ROOT", kDemoDisc},
-                {"QVL_BIN_DIR", dir + "/bin"},
-                {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_LOG_DIR", dir + "/log"},
-                {"QVL_SCRIPT", dir + "/script"},
-                {"QVL_FRAME_LIMIT", frames},
-                {"QVL_DEBUG", "1"},
-                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+        return box.Environment(script, frames);
     }
     // The captured hand-over area without its first line (the module name).
     std::vector<uint8_t> CapturedArea() {
@@ -58,7 +42,8 @@ protected:
             ++at;
         return at + 1 + 8;
     }
-    std::string dir;
+    ModuleSandbox box{"KELVISH", "kelvish"};
+    std::string dir = box.dir;
 };
 
 // Cross, circle and START each send one call when pressed; holding a button sends nothing more.

@@ -41,24 +41,11 @@ std::vector<long> lastMailbox(const std::string &log) {
 
 class OstranyModule : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = makeTempDir("ostrany");
-        fs::create_directories(dir + "/bin");
-        fs::copy_file(binDirectory() + "/OSTRANY", dir + "/bin/OSTRANY");
-        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
-        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
-    }
     std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        std::ofstream(dir + "/script") << "[OSTRANY]\n" + script;
-        return {{"QVL_DISC_ROOT", kDemoDisc},
-                {"QVL_BIN_DIR", dir + "/bin"},
-                {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_LOG_DIR", dir + "/log"},
-                {"QVL_SCRIPT", dir + "/script"},
-                {"QVL_FRAME_LIMIT", frames},
-                {"QVL_DEBUG", "1"}};
+        return box.Environment(script, frames);
     }
-    std::string dir;
+    ModuleSandbox box{"OSTRANY", "ostrany"};
+    std::string dir = box.dir;
 };
 
 // START twice (a coin, then the framework's join), the stick right, CROSS (Fire: call 9, and the demo

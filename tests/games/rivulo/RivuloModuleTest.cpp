@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/rivulo/golden";
-const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 constexpr int kRivuloIndex = 5;
 
 // The numbers of the last "RIV frame" line: the machine's frame, then the mailbox's eight words (frames,
@@ -44,25 +43,11 @@ std::vector<long> lastMailbox(const std::string &log) {
 
 class RivuloModule : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = makeTempDir("rivulo");
-        fs::create_directories(dir + "/bin");
-        fs::copy_file(binDirectory() + "/RIVULO", dir + "/bin/RIVULO");
-        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
-        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
-    }
     std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        std::ofstream(dir + "/script") << "[RIVULO]\n" + script;
-        return {{"QVL_DISC_ROOT", kDemoDisc},
-                {"QVL_BIN_DIR", dir + "/bin"},
-                {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_LOG_DIR", dir + "/log"},
-                {"QVL_SCRIPT", dir + "/script"},
-                {"QVL_FRAME_LIMIT", frames},
-                {"QVL_DEBUG", "1"},
-                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+        return box.Environment(script, frames);
     }
-    std::string dir;
+    ModuleSandbox box{"RIVULO", "rivulo"};
+    std::string dir = box.dir;
 };
 
 // CIRCLE moves the boat along X, TRIANGLE back in Y; each START is a throw (call 10, an echo of 0x5A, the

@@ -42,24 +42,11 @@ std::vector<long> lastMailbox(const std::string &log) {
 
 class SollumbraModule : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = makeTempDir("sollumbra");
-        fs::create_directories(dir + "/bin");
-        fs::copy_file(binDirectory() + "/SOLLUMBRA", dir + "/bin/SOLLUMBRA");
-        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
-        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
-    }
     std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        std::ofstream(dir + "/script") << "[SOLLUMBRA]\n" + script;
-        return {{"QVL_DISC_ROOT", kDemoDisc},
-                {"QVL_BIN_DIR", dir + "/bin"},
-                {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_LOG_DIR", dir + "/log"},
-                {"QVL_SCRIPT", dir + "/script"},
-                {"QVL_FRAME_LIMIT", frames},
-                {"QVL_DEBUG", "1"}};
+        return box.Environment(script, frames);
     }
-    std::string dir;
+    ModuleSandbox box{"SOLLUMBRA", "sollumbra"};
+    std::string dir = box.dir;
 };
 
 // START before frame 110 (ignored), the d-pad right (the trackball turned by 45 degrees), the stick

@@ -21,31 +21,16 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/ulthane/golden";
-const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 constexpr size_t kRoleOffset = 25988; // the persistent data's wireless word
 constexpr int kUlthaneIndex = 7;
 
 class UlthaneModule : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = makeTempDir("ulthane");
-        fs::create_directories(dir + "/bin");
-        fs::copy_file(binDirectory() + "/ULTHANE", dir + "/bin/ULTHANE");
-        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
-        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
-    }
     std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        std::ofstream(dir + "/script") << "[ULTHANE]\n" + script;
-        return {{"QVL_DISC_ROOT", kDemoDisc},
-                {"QVL_BIN_DIR", dir + "/bin"},
-                {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_LOG_DIR", dir + "/log"},
-                {"QVL_SCRIPT", dir + "/script"},
-                {"QVL_FRAME_LIMIT", frames},
-                {"QVL_DEBUG", "1"},
-                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+        return box.Environment(script, frames);
     }
-    std::string dir;
+    ModuleSandbox box{"ULTHANE", "ulthane"};
+    std::string dir = box.dir;
 };
 
 // START joins player 0; the pad moves the sprite; each CROSS sends the next sound command (and scores 100
