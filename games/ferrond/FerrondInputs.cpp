@@ -4,6 +4,7 @@
 
 #include "games/ferrond/FerrondBoard.h"
 #include "machines/m68k/EepromWindow.h"
+#include "machines/m68k/NvramWindow.h"
 #include "machines/m68k/TrobScores.h"
 
 namespace {
@@ -152,16 +153,11 @@ void FerrondInputSettings::ResetNvram() {
 }
 
 void FerrondInputSettings::LoadNvram(const uint8_t *from, int length) {
-    if (!image || !from || length <= 0)
-        return;
-    std::memcpy(image + kFerrondNvram, from,
-                size_t(length > kFerrondNvramBytes ? kFerrondNvramBytes : length));
+    NvramWindowLoad(image, kFerrondNvram, kFerrondNvramBytes, from, length);
 }
 
 void FerrondInputSettings::SaveNvram(uint8_t *to, int length) {
-    if (!image || !to || length <= 0)
-        return;
-    std::memcpy(to, image + kFerrondNvram, size_t(length > kFerrondNvramBytes ? kFerrondNvramBytes : length));
+    NvramWindowSave(image, kFerrondNvram, kFerrondNvramBytes, to, length);
 }
 
 int FerrondInputSettings::GetHighScoreEntry(int e, int t, const uint8_t *from, int32_t *score, char *name) {

@@ -5,6 +5,7 @@
 
 #include "games/ostrany/OstranyBoard.h"
 #include "machines/m68k/EepromWindow.h"
+#include "machines/m68k/NvramWindow.h"
 #include "machines/m68k/SoundSubstitute.h"
 #include "machines/m68k/TrobInput.h"
 #include "machines/m68k/TrobScores.h"
@@ -198,15 +199,11 @@ void OstranyInputSettings::ResetNvram() {
 }
 
 void OstranyInputSettings::LoadNvram(const uint8_t *from, int length) {
-    if (!image || !from || length <= 0)
-        return;
-    std::memcpy(image + kOstranyNvram, from, size_t(std::min(length, kOstranyNvramBytes)));
+    NvramWindowLoad(image, kOstranyNvram, kOstranyNvramBytes, from, length);
 }
 
 void OstranyInputSettings::SaveNvram(uint8_t *to, int length) {
-    if (!image || !to || length <= 0)
-        return;
-    std::memcpy(to, image + kOstranyNvram, size_t(std::min(length, kOstranyNvramBytes)));
+    NvramWindowSave(image, kOstranyNvram, kOstranyNvramBytes, to, length);
 }
 
 int OstranyInputSettings::GetHighScoreEntry(int e, int t, const uint8_t *from, int32_t *score, char *name) {
@@ -219,8 +216,7 @@ int OstranyInputSettings::GetHighScoreEntry(int e, int t, const uint8_t *from, i
     if (e < 0 || e > 9 || !from)
         return 0;
     const uint8_t *entry = from + t * 50 + e * 5;
-    *score = int32_t(entry[0] << 16 | entry[1] << 8 | entry[2]);
-    TrobGlueDecodeName40(entry + 3, name, kAlphabet);
+    DecodeScoreEntry40(entry, score, name, kAlphabet);
     return 0;
 }
 

@@ -46,11 +46,7 @@ OstranyCart &OstranyGameCart() {
 }
 
 void ostranyBindModule() {
-    gGameProps = &OstranyInputs();
-    TrobGlueBind(&kOstranyGlue, &gMachine);
-    gMachine.BindHooks();
-    gMachine.cart = &gCart;
-    gMachine.frameReport = &ostranyReportFrame;
+    gMachine.BindModule(OstranyInputs(), kOstranyGlue, gCart, &ostranyReportFrame);
 }
 
 void ostranyReportFrame(long frame) {

@@ -7,6 +7,7 @@
 #include "games/rivulo/RivuloBoard.h"
 #include "machines/m68k/EepromWindow.h"
 #include "machines/m68k/GlueConfig.h"
+#include "machines/m68k/NvramWindow.h"
 #include "machines/m68k/SoundSubstitute.h"
 #include "machines/m68k/TrobGlue.h"
 #include "machines/m68k/TrobInput.h"
@@ -177,15 +178,11 @@ void RivuloInputSettings::ResetNvram() {
 }
 
 void RivuloInputSettings::LoadNvram(const uint8_t *from, int length) {
-    if (!image || !from || length <= 0)
-        return;
-    std::memcpy(image + kRivuloNvram, from, size_t(std::min(length, kRivuloNvramBytes)));
+    NvramWindowLoad(image, kRivuloNvram, kRivuloNvramBytes, from, length);
 }
 
 void RivuloInputSettings::SaveNvram(uint8_t *to, int length) {
-    if (!image || !to || length <= 0)
-        return;
-    std::memcpy(to, image + kRivuloNvram, size_t(std::min(length, kRivuloNvramBytes)));
+    NvramWindowSave(image, kRivuloNvram, kRivuloNvramBytes, to, length);
 }
 
 int RivuloInputSettings::GetHighScoreEntry(int e, int t, const uint8_t *from, int32_t *score, char *name) {
@@ -198,8 +195,7 @@ int RivuloInputSettings::GetHighScoreEntry(int e, int t, const uint8_t *from, in
     if (e < 0 || e > 9 || !from)
         return 0;
     const uint8_t *entry = from + 5 * e;
-    *score = int32_t(entry[0] << 16 | entry[1] << 8 | entry[2]);
-    TrobGlueDecodeName40(entry + 3, name, kAlphabet);
+    DecodeScoreEntry40(entry, score, name, kAlphabet);
     return 0;
 }
 

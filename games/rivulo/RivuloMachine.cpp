@@ -56,11 +56,7 @@ RivuloCart &RivuloGameCart() {
 }
 
 void rivuloBindModule() {
-    gGameProps = &RivuloInputs();
-    TrobGlueBind(&kRivuloGlue, &gMachine);
-    gMachine.BindHooks();
-    gMachine.cart = &gCart;
-    gMachine.frameReport = &rivuloReportFrame;
+    gMachine.BindModule(RivuloInputs(), kRivuloGlue, gCart, &rivuloReportFrame);
 }
 
 void rivuloReportFrame(long frame) {

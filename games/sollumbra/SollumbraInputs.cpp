@@ -7,6 +7,7 @@
 #include "framework/flow/Framework.h"
 #include "games/sollumbra/SollumbraBoard.h"
 #include "machines/m68k/EepromWindow.h"
+#include "machines/m68k/NvramWindow.h"
 #include "machines/m68k/SoundSubstitute.h"
 #include "machines/m68k/TrobGlue.h"
 #include "machines/m68k/TrobInput.h"
@@ -195,15 +196,11 @@ void SollumbraInputSettings::ResetNvram() {
 }
 
 void SollumbraInputSettings::LoadNvram(const uint8_t *from, int length) {
-    if (!image || !from || length <= 0)
-        return;
-    std::memcpy(image + kSollumbraNvram, from, size_t(std::min(length, kSollumbraNvramBytes)));
+    NvramWindowLoad(image, kSollumbraNvram, kSollumbraNvramBytes, from, length);
 }
 
 void SollumbraInputSettings::SaveNvram(uint8_t *to, int length) {
-    if (!image || !to || length <= 0)
-        return;
-    std::memcpy(to, image + kSollumbraNvram, size_t(std::min(length, kSollumbraNvramBytes)));
+    NvramWindowSave(image, kSollumbraNvram, kSollumbraNvramBytes, to, length);
 }
 
 int SollumbraInputSettings::GetHighScoreEntry(int e, int t, const uint8_t *from, int32_t *score, char *name) {
@@ -216,8 +213,7 @@ int SollumbraInputSettings::GetHighScoreEntry(int e, int t, const uint8_t *from,
     if (e < 0 || e > 9 || !from)
         return 0;
     const uint8_t *entry = from + 5 * e;
-    *score = int32_t(entry[0] << 16 | entry[1] << 8 | entry[2]);
-    TrobGlueDecodeName40(entry + 3, name, kAlphabet);
+    DecodeScoreEntry40(entry, score, name, kAlphabet);
     return 0;
 }
 

@@ -51,11 +51,7 @@ SollumbraCart &SollumbraGameCart() {
 }
 
 void sollumbraBindModule() {
-    gGameProps = &SollumbraInputs();
-    TrobGlueBind(&kSollumbraGlue, &gMachine);
-    gMachine.BindHooks();
-    gMachine.cart = &gCart;
-    gMachine.frameReport = &sollumbraReportFrame;
+    gMachine.BindModule(SollumbraInputs(), kSollumbraGlue, gCart, &sollumbraReportFrame);
 }
 
 void sollumbraReportFrame(long frame) {

@@ -9,7 +9,9 @@
 #include "machines/base/CGame.h"
 #include "machines/m68k/Board68.h"
 #include "machines/m68k/EepromWindow.h"
+#include "machines/m68k/GameProps.h"
 #include "machines/m68k/SoundSubstitute.h"
+#include "machines/m68k/TrobGlue.h"
 #include "machines/m68k/VolatileBlock.h"
 #include "machines/m68k/WholeFile.h"
 
@@ -91,6 +93,15 @@ public:
         Board::volatileBlock = [] { return static_cast<OpcodeHandler *>(VolatileBlockFor(kPredecodeBytes)); };
         Board::hold = &VblankMachineHold;
         Board::print = &VblankMachineDebugPrint;
+    }
+
+    // Binds the module: its inputs and glue record, the hooks above, its cartridge and its frame report.
+    void BindModule(GameProps &inputs, const GlueConfig &glue, CGame &cartridge, void (*report)(long frame)) {
+        gGameProps = &inputs;
+        TrobGlueBind(&glue, this);
+        BindHooks();
+        cart = &cartridge;
+        frameReport = report;
     }
 
     static constexpr size_t kPredecodeBytes = (Board::kPredecodeEnd / 2) * sizeof(OpcodeHandler);
