@@ -13,6 +13,7 @@
 #include <string>
 
 #include "framework/state/PersistentDataManager.h"
+#include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/kelvish/golden";
-constexpr size_t kBlockSize = 26176;
 constexpr int kFirstGameIndex = 18;
 constexpr size_t kCurrentGame = 23252; // offset of the current game's index in the block
 
@@ -29,19 +29,7 @@ protected:
     std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
         return box.Environment(script, frames);
     }
-    // The captured hand-over area without its first line (the module name).
-    std::vector<uint8_t> CapturedArea() {
-        std::vector<uint8_t> bytes = readBytes(dir + "/launch");
-        const auto nl = std::find(bytes.begin(), bytes.end(), uint8_t('\n'));
-        return nl == bytes.end() ? std::vector<uint8_t>{} : std::vector<uint8_t>(nl + 1, bytes.end());
-    }
-    // Where the block's data starts: after the strings, the empty one and the block's 8-byte header.
-    static size_t BlockData(const std::vector<uint8_t> &area) {
-        size_t at = 0;
-        while (at < area.size() && !(area[at] == 0 && (at == 0 || area[at - 1] == 0)))
-            ++at;
-        return at + 1 + 8;
-    }
+    std::vector<uint8_t> CapturedArea() { return capturedLaunchArea(dir + "/launch"); }
     ModuleSandbox box{"KELVISH", "kelvish"};
     std::string dir = box.dir;
 };
@@ -136,25 +124,14 @@ TEST_F(KelvishModule, ExitHandsOverToTheFrontEndWithTheScoreTable) {
     const auto clbAt = std::search(area.begin(), area.end(), clb.begin(), clb.end());
     ASSERT_NE(clbAt, area.end()) << first.log;
     area.insert(clbAt, game.begin(), game.end());
-    const size_t data = BlockData(area);
-    ASSERT_GT(area.size(), data + kBlockSize);
-    area[data + kCurrentGame] = uint8_t(kFirstGameIndex);
-    area[data + kCurrentGame + 1] = area[data + kCurrentGame + 2] = area[data + kCurrentGame + 3] = 0;
-    uint32_t sum = 0;
-    for (size_t i = 0; i < kBlockSize; ++i)
-        sum += area[data + i];
-    for (int i = 0; i < 4; ++i)
-        area[data - 4 + size_t(i)] = uint8_t(~sum >> (8 * i));
+    ASSERT_NE(crossLaunchBlockData(area), 0u) << first.log;
+    patchCrossLaunchBlock(area, kCurrentGame, {uint8_t(kFirstGameIndex), 0, 0, 0});
     fs::remove(dir + "/launch");
     ModuleRun second = runModule(binDirectory() + "/KELVISH", Environment(script, "900"), area);
     ASSERT_EQ(second.exitCode, 0) << second.log;
 
-    area = CapturedArea();
-    const size_t back = BlockData(area);
-    ASSERT_GE(area.size(), back + kBlockSize) << second.log;
     cPersistentDataManager store;
-    std::copy(area.begin() + long(back), area.begin() + long(back + kBlockSize), store.GetData());
-    store.DefineAllHighScoreTables();
+    ASSERT_TRUE(loadCapturedBlock(dir + "/launch", store)) << second.log;
     char *name = nullptr;
     uint32_t best = 0, next = 0;
     ASSERT_TRUE(store.GetHighScore(kFirstGameIndex, 0, &name, 0, &best, -1));
