@@ -121,6 +121,16 @@ size_t crossLaunchBlockData(const std::vector<uint8_t> &area) {
     return 0;
 }
 
+std::vector<uint8_t> withGameKey(std::vector<uint8_t> area, const std::string &key) {
+    const std::string clb("-clb", 5);
+    const auto at = std::search(area.begin(), area.end(), clb.begin(), clb.end());
+    if (at == area.end())
+        return {};
+    const std::string game = std::string("-game", 6) + key + std::string(1, '\0');
+    area.insert(at, game.begin(), game.end());
+    return area;
+}
+
 void patchCrossLaunchBlock(std::vector<uint8_t> &area, size_t offset, const std::vector<uint8_t> &bytes) {
     constexpr size_t kBlockBytes = 26176;
     const size_t data = crossLaunchBlockData(area);

@@ -33,6 +33,8 @@ std::vector<uint8_t> capturedLaunchArea(const std::string &capturePath);
 // Where the cross-launch block's data starts in an argument area (after "-clb", the empty string and the
 // block's 8 header bytes); 0 when the area carries no block.
 size_t crossLaunchBlockData(const std::vector<uint8_t> &area);
+// The area as the front end hands it back for a game: "-game KEY" put before "-clb" (empty without one).
+std::vector<uint8_t> withGameKey(std::vector<uint8_t> area, const std::string &key);
 // Writes `bytes` at `offset` of the area's block and stores the block's checksum again.
 void patchCrossLaunchBlock(std::vector<uint8_t> &area, size_t offset, const std::vector<uint8_t> &bytes);
 

@@ -14,6 +14,7 @@
 
 #include "framework/state/PersistentDataManager.h"
 #include "testkit/common/ArchiveWriter.h"
+#include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,6 @@ namespace {
 
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/ald/golden";
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
-constexpr size_t kBlockSize = 26176;
 constexpr int kFrontEndIndex = 11;
 
 void writeText(const std::string &path, const std::string &text) {
@@ -87,47 +87,7 @@ protected:
                                       : std::vector<std::string>{});
     }
     // The area the module handed to the front end at its exit, with "-game ald" put back before "-clb".
-    std::vector<uint8_t> CapturedArea() {
-        std::vector<uint8_t> bytes = readBytes(dir + "/launch");
-        const auto nl = std::find(bytes.begin(), bytes.end(), uint8_t('\n'));
-        if (nl == bytes.end())
-            return {};
-        std::vector<uint8_t> area(nl + 1, bytes.end());
-        const std::string clb("-clb", 5);
-        const auto at = std::search(area.begin(), area.end(), clb.begin(), clb.end());
-        if (at == area.end())
-            return {};
-        const std::string game = std::string("-game", 6) + "ald" + std::string(1, '\0');
-        area.insert(at, game.begin(), game.end());
-        return area;
-    }
-    // Where the persistent block starts in an area (after five strings and an 8-byte header).
-    static size_t BlockOffset(const std::vector<uint8_t> &area) {
-        size_t at = 0;
-        for (int strings = 0; strings < 5 && at < area.size(); ++at)
-            if (area[at] == 0)
-                ++strings;
-        return at + 8;
-    }
-    static bool ReadBlock(const std::vector<uint8_t> &area, cPersistentDataManager &store) {
-        const size_t at = BlockOffset(area);
-        if (area.size() < at + kBlockSize)
-            return false;
-        std::copy(area.begin() + long(at), area.begin() + long(at + kBlockSize), store.GetData());
-        store.DefineAllHighScoreTables();
-        return true;
-    }
-    // Writes the block back into the area with a fresh checksum.
-    static void WriteBlock(std::vector<uint8_t> &area, cPersistentDataManager &store) {
-        const size_t at = BlockOffset(area);
-        std::copy(store.GetData(), store.GetData() + kBlockSize, area.begin() + long(at));
-        uint32_t sum = 0;
-        for (size_t i = 0; i < kBlockSize; ++i)
-            sum += area[at + i];
-        const uint32_t check = ~sum;
-        for (int i = 0; i < 4; ++i)
-            area[at - 4 + size_t(i)] = uint8_t(check >> (8 * i));
-    }
+    std::vector<uint8_t> CapturedArea() { return withGameKey(capturedLaunchArea(dir + "/launch"), "ald"); }
     std::string dir;
 };
 
@@ -204,7 +164,7 @@ TEST_F(AldModule, TheTableGoesThroughTheExitAndComesBackInTheNextRun) {
     EXPECT_NE(first.log.find("High score 0: QVL - 12345\n"), std::string::npos) << first.log;
     std::vector<uint8_t> area = CapturedArea();
     cPersistentDataManager store;
-    ASSERT_TRUE(ReadBlock(area, store)) << first.log;
+    ASSERT_TRUE(readCrossLaunchBlock(area, store)) << first.log;
     char *name = nullptr;
     uint32_t score = 0;
     ASSERT_EQ(store.GetHighScore(kFrontEndIndex, 0, &name, 0, &score, -1), 1);
@@ -216,7 +176,7 @@ TEST_F(AldModule, TheTableGoesThroughTheExitAndComesBackInTheNextRun) {
 
     // A stored entry of score 0 keeps the board's default for its rank.
     ASSERT_EQ(store.SetHighScore(kFrontEndIndex, 0, "ZZZ", 5, 0, -1), 1);
-    WriteBlock(area, store);
+    writeCrossLaunchBlock(area, store);
     fs::remove(dir + "/launch");
     ModuleRun second = Run(Environment(exitScript(150), "600"), area);
     ASSERT_EQ(second.exitCode, 0) << second.log;

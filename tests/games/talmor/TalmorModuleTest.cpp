@@ -62,16 +62,6 @@ protected:
                 {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
     }
     std::vector<uint8_t> CapturedArea() { return capturedLaunchArea(dir + "/launch"); }
-    // The area the front end would hand over for a game: the captured one with "-game KEY" before "-clb".
-    static std::vector<uint8_t> WithGameKey(std::vector<uint8_t> area, const std::string &key) {
-        const std::string clb("-clb", 5);
-        const auto at = std::search(area.begin(), area.end(), clb.begin(), clb.end());
-        if (at == area.end())
-            return {};
-        const std::string game = std::string("-game", 6) + key + std::string(1, '\0');
-        area.insert(at, game.begin(), game.end());
-        return area;
-    }
     // A disc with UI.SR and the given Q1.SR (none when entries is empty).
     std::string Disc(const std::vector<testkit::SrEntrySpec> &entries) {
         const std::string disc = makeTempDir("talmor-disc");
@@ -127,7 +117,7 @@ TEST_F(TalmorModule, ExitStoresTheTablesAndTheNextRunLoadsThem) {
         ASSERT_EQ(first.exitCode, 0) << first.log;
         EXPECT_NE(first.log.find("Saved score: table 0, entry 2, score 77777"), std::string::npos)
             << first.log;
-        const std::vector<uint8_t> area = WithGameKey(CapturedArea(), game);
+        const std::vector<uint8_t> area = withGameKey(CapturedArea(), game);
         ASSERT_FALSE(area.empty()) << first.log;
 
         ModuleRun second = runModule(binDirectory() + "/TALMOR", Environment(exitScript(100), "600"), area);
@@ -146,7 +136,7 @@ TEST_F(TalmorModule, CorvadineWithItsSettingsPlaysTheMusic) {
     ModuleRun first = runModule(binDirectory() + "/TALMOR", Environment(exitScript(100), "400"), {},
                                 {"-game", "Corvadine"});
     ASSERT_EQ(first.exitCode, 0) << first.log;
-    std::vector<uint8_t> area = WithGameKey(CapturedArea(), "Corvadine");
+    std::vector<uint8_t> area = withGameKey(CapturedArea(), "Corvadine");
     ASSERT_FALSE(area.empty()) << first.log;
     constexpr size_t kCurrentGame = 23252;
     ASSERT_NE(crossLaunchBlockData(area), 0u);

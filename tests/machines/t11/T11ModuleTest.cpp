@@ -124,50 +124,13 @@ protected:
     }
     // The persistent block the module handed to the front end at its exit.
     bool ExitBlock(cPersistentDataManager &store) { return loadCapturedBlock(dir + "/launch", store); }
+    ModuleRun RunWithArea(const std::map<std::string, std::string> &env, const std::vector<uint8_t> &area) {
+        return runModule(dir + "/bin/" + GetParam().executable, env, area);
+    }
     // The area the module handed to the front end at its exit, as the front end hands it back for this
     // game: "-game KEY" put back before "-clb".
     std::vector<uint8_t> CapturedArea() {
-        std::vector<uint8_t> area = readBytes(dir + "/launch");
-        const auto nl = std::find(area.begin(), area.end(), uint8_t('\n'));
-        if (nl == area.end())
-            return {};
-        area.erase(area.begin(), nl + 1);
-        const std::string clb("-clb", 5);
-        const auto at = std::search(area.begin(), area.end(), clb.begin(), clb.end());
-        if (at == area.end())
-            return {};
-        const std::string game = std::string("-game", 6) + GetParam().key + std::string(1, '\0');
-        area.insert(at, game.begin(), game.end());
-        return area;
-    }
-    // The block inside an area: after five strings and an 8-byte header whose last word is its checksum.
-    static size_t BlockOffset(const std::vector<uint8_t> &area) {
-        size_t at = 0;
-        for (int strings = 0; strings < 5 && at < area.size(); ++at)
-            if (area[at] == 0)
-                ++strings;
-        return at + 8;
-    }
-    static bool ReadBlock(const std::vector<uint8_t> &area, cPersistentDataManager &store) {
-        const size_t at = BlockOffset(area);
-        if (area.size() < at + pd::kBlockSize)
-            return false;
-        std::copy(area.begin() + long(at), area.begin() + long(at + pd::kBlockSize), store.GetData());
-        store.DefineAllHighScoreTables();
-        return true;
-    }
-    static void WriteBlock(std::vector<uint8_t> &area, cPersistentDataManager &store) {
-        const size_t at = BlockOffset(area);
-        std::copy(store.GetData(), store.GetData() + pd::kBlockSize, area.begin() + long(at));
-        uint32_t sum = 0;
-        for (size_t i = 0; i < pd::kBlockSize; ++i)
-            sum += area[at + i];
-        const uint32_t check = ~sum;
-        for (int i = 0; i < 4; ++i)
-            area[at - 4 + size_t(i)] = uint8_t(check >> (8 * i));
-    }
-    ModuleRun RunWithArea(const std::map<std::string, std::string> &env, const std::vector<uint8_t> &area) {
-        return runModule(dir + "/bin/" + GetParam().executable, env, area);
+        return withGameKey(capturedLaunchArea(dir + "/launch"), GetParam().key);
     }
     std::string dir;
 };
@@ -290,7 +253,7 @@ TEST_P(T11Module, HandedOverTablesReachTheBoardAndAnEarlyExitKeepsThem) {
     ASSERT_EQ(first.exitCode, 0) << first.log;
     std::vector<uint8_t> area = CapturedArea();
     cPersistentDataManager store;
-    ASSERT_TRUE(ReadBlock(area, store)) << first.log;
+    ASSERT_TRUE(readCrossLaunchBlock(area, store)) << first.log;
     const int game = GetParam().frontEndIndex;
     uint32_t scores[5] = {};
     char *name = nullptr;
@@ -299,14 +262,14 @@ TEST_P(T11Module, HandedOverTablesReachTheBoardAndAnEarlyExitKeepsThem) {
     ASSERT_GT(scores[1], scores[2] + 1);
     ASSERT_EQ(store.SetHighScore(game, 0, "HND", 2, scores[2] + 1, -1), 1);
     ASSERT_EQ(store.SetHighScore(game, 0, "ZZZ", 4, 0, -1), 1);
-    WriteBlock(area, store);
+    writeCrossLaunchBlock(area, store);
     const std::string handed = TablesOf(store, game);
 
     fs::remove(dir + "/launch");
     ModuleRun second = RunWithArea(Environment("200 " + std::string(kExitMenu), "600"), area);
     ASSERT_EQ(second.exitCode, 0) << second.log;
     cPersistentDataManager back;
-    ASSERT_TRUE(ReadBlock(CapturedArea(), back)) << second.log;
+    ASSERT_TRUE(readCrossLaunchBlock(CapturedArea(), back)) << second.log;
     uint32_t score = 0;
     back.GetHighScore(game, 0, &name, 2, &score, -1);
     EXPECT_EQ(score, scores[2] + 1);
@@ -319,7 +282,7 @@ TEST_P(T11Module, HandedOverTablesReachTheBoardAndAnEarlyExitKeepsThem) {
     ModuleRun early = RunWithArea(Environment("10 " + std::string(kExitMenu), "600"), area);
     ASSERT_EQ(early.exitCode, 0) << early.log;
     cPersistentDataManager kept;
-    ASSERT_TRUE(ReadBlock(CapturedArea(), kept)) << early.log;
+    ASSERT_TRUE(readCrossLaunchBlock(CapturedArea(), kept)) << early.log;
     EXPECT_EQ(TablesOf(kept, game), handed);
 }
 
@@ -330,13 +293,13 @@ TEST_P(T11Module, HandedOverSettingsReachTheProgramAsTheOptionWord) {
     ASSERT_EQ(first.exitCode, 0) << first.log;
     std::vector<uint8_t> area = CapturedArea();
     cPersistentDataManager store;
-    ASSERT_TRUE(ReadBlock(area, store)) << first.log;
+    ASSERT_TRUE(readCrossLaunchBlock(area, store)) << first.log;
     store.SetCurrentGame(GetParam().frontEndIndex);
     uint8_t *record = store.GetGameSettings(GetParam().frontEndIndex);
     ASSERT_NE(record, nullptr);
     for (int i = 0; i < 4; ++i)
         record[3 + i] = GetParam().settings[i];
-    WriteBlock(area, store);
+    writeCrossLaunchBlock(area, store);
     fs::remove(dir + "/launch");
     ModuleRun run = RunWithArea(Environment("", "200"), area);
     ASSERT_EQ(run.exitCode, 0) << run.log;
