@@ -6,9 +6,7 @@
 
 #include <cstdint>
 
-#include "machines/m68k/MetaSpritePlane.h"
-#include "machines/m68k/ObjectList.h"
-#include "machines/m68k/SpriteCache.h"
+#include "machines/m68k/BandedSpritePlane.h"
 
 constexpr uint32_t kFerrondObjectHeads = 0x3E3F40;
 constexpr int kFerrondObjectEntries = 256;
@@ -16,22 +14,17 @@ constexpr int kFerrondObjectChains = 8;
 constexpr uint32_t kFerrondObjectCodes = 0x8000;
 constexpr size_t kFerrondSpriteArenaBytes = 0x200000;
 
-class O_SpritePlane : public metaSpritePlane<MOTION, wintile8, Pixel16> {
+// W1 bits 0-14 the code; W3 bits 7-15 the Y value m, signed: the top row is -m - h.
+struct FerrondObjectLayout {
+    static constexpr uint32_t kHeads = kFerrondObjectHeads;
+    static constexpr uint32_t kEntries = 0x3E0000;
+    static constexpr uint16_t kCodeMask = 0x7FFF;
+    static constexpr int kRecords = 256;
+    static int Top(uint16_t w3, int h) { return -(int16_t(w3) >> 7) - h; }
+};
+
+class O_SpritePlane : public BandedSpritePlane<FerrondObjectLayout> {
 public:
     // image: the address-space image; graphics: the decoded motion objects (tile n at 64n).
     O_SpritePlane(const uint8_t *image, const uint8_t *graphics, size_t graphicsBytes);
-    int Draw() override;
-    // The frame's draw list from the chains (rebuilt every drawn frame).
-    void BuildObjectList();
-    int DrawObjects();
-    void DrawObject(const ObjectRecord &record);
-
-    ObjectList list;
-    SpriteCache cache{kFerrondObjectCodes, kFerrondSpriteArenaBytes};
-
-private:
-    uint16_t Word(int entry, int word) const;
-
-    const uint8_t *image;
-    PlaneTarget target; // the layer at the plane origin, set at each draw
 };
