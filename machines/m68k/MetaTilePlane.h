@@ -59,14 +59,16 @@ protected:
                     this->mirror[i] = Mirror::kRedraw;
         return mask;
     }
-    // Paints cell `index` (drawn at map column c, row r) with word v unless the mirror already holds v.
+    // Paints cell `index` (drawn at map column c, row r) with word v unless the mirror already holds v
+    // and the cell was drawn with the same bank (a bank kept apart from the cell word can change alone).
     // Codes past the graphics paint colour 0.
     void PaintCell(const PlaneTarget &t, uint32_t index, int r, int c, Cell v, uint32_t code, unsigned bank,
                    bool flip) {
-        if (this->mirror[index] == v)
+        const Dirty drawnWith = Dirty(BankBit(bank));
+        if (this->mirror[index] == v && dirty[index] == drawnWith)
             return;
         this->mirror[index] = v;
-        dirty[index] = Dirty(BankBit(bank));
+        dirty[index] = drawnWith;
         if (!this->palette)
             return;
         static const uint8_t kBlank[Tile::kBytes] = {};
@@ -85,7 +87,9 @@ protected:
 };
 
 // The horizontal-monitor tile plane with the generic draw: the 43 x 31 cells under the scrolled
-// 336 x 240 window are visited, each repainted when its word or its bank's colours changed.
+// 336 x 240 window are visited, each repainted when its word, its bank or its bank's colours changed.
+// A board with a colour RAM sets bankRam: a cell's bank then comes from the 16-bit word of the same
+// index there (through Layout::Bank), not from the cell word.
 template <int W, int H, typename Cell, typename Tile, typename Dirty,
           typename Layout = SollumbraPlayfieldCells>
 class metaTilePlane16H : public metaTilePlane16<W, H, Cell, Tile, Dirty> {
@@ -105,11 +109,16 @@ public:
                 const int c = ((sx >> 3) + cc) & (W - 1);
                 const uint32_t index = Layout::Index(r, c, W, H);
                 const Cell v = this->CellAt(index);
-                this->PaintCell(t, index, r, c, v, Layout::Code(v), Layout::Bank(v), Layout::Flip(v));
+                const unsigned bank =
+                    bankRam ? Layout::Bank(uint32_t(bankRam[2 * index] << 8 | bankRam[2 * index + 1]))
+                            : Layout::Bank(v);
+                this->PaintCell(t, index, r, c, v, Layout::Code(v), bank, Layout::Flip(v));
             }
         }
         return this->FinishDraw();
     }
+
+    const uint8_t *bankRam = nullptr; // the colour RAM (big-endian words), when the board has one
 
     static constexpr int kVisibleRows = 31;    // 240 lines at any fine scroll
     static constexpr int kVisibleColumns = 43; // 336 pixels at any fine scroll
