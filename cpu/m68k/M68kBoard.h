@@ -48,6 +48,9 @@ struct Cpu68BoardBase {
     // Registers the eight MOVE single-form handlers and MOVEQ #0,D0 of the first module family.
     static constexpr bool kFastMoves = true;
     static constexpr Cpu68CatchUp kCatchUp = Cpu68CatchUp::Slices;
+    // Slices catch-up: whether a slice that only served a cycle timer (SetCycleTimer) counts as one of
+    // the n. A board whose NextSlice serves the timer without ending a scan line says false.
+    static constexpr bool kCatchUpCountsTimerSlices = true;
     // False in builds that can run only their predecoded window: a program counter outside it (a jump,
     // a return, the reset or an interrupt vector) is reported and ends the slice with nothing run.
     static constexpr bool kRunsOutsideWindow = true;

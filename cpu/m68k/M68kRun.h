@@ -163,8 +163,9 @@ void generic68<Board>::RunInstructions(int count) {
             TableStep68<Board>();
             if (s.clocks < 0) {
                 s.inSlice = 0;
+                const bool timerSlice = s.timerLevel > 0;
                 Board::NextSlice();
-                --slices;
+                if (Board::kCatchUpCountsTimerSlices || !timerSlice) --slices;
             }
         }
     } else {

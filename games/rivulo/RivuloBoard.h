@@ -68,6 +68,7 @@ struct RivuloBoard : VblankBoard<RivuloBoard, 0xFFFFFF> {
     using Base = VblankBoard<RivuloBoard, 0xFFFFFF>;
     static constexpr uint32_t kPredecodeEnd = kRivuloPredecodeEnd;
     static constexpr Cpu68CatchUp kCatchUp = Cpu68CatchUp::Slices;
+    static constexpr bool kCatchUpCountsTimerSlices = false; // the catch-up is counted in line ends
     static constexpr FlatBoardMap kMap = {
         kRivuloImageBytes,
         0xFFFFFF,

@@ -193,9 +193,16 @@ TEST_F(RivuloBoardTest, TheCatchUpRunsItsShareOfTheFrameInLineEnds) {
         EXPECT_EQ(RivuloBoard::CatchUpSlices(c.fifths), c.lines) << c.fifths;
     Load("frame");
     RivuloBoard::RunFrame(); // predecode and first frame
-    const long ends = RivuloBoard::frame.lineEnds;
-    RivuloBoard::RunInstructions(2);
-    EXPECT_EQ(RivuloBoard::frame.lineEnds - ends, 151);
+    // A reply timer falling due inside the catch-up is served without costing it a line.
+    for (bool reply : {false, true}) {
+        const long ends = RivuloBoard::frame.lineEnds;
+        const long replies = RivuloBoard::state.interrupts[kRivuloReplyLevel];
+        if (reply)
+            RivuloBoard::PostSoundReply();
+        RivuloBoard::RunInstructions(2);
+        EXPECT_EQ(RivuloBoard::frame.lineEnds - ends, 151) << (reply ? "with a reply" : "without");
+        EXPECT_EQ(RivuloBoard::state.interrupts[kRivuloReplyLevel] - replies, reply ? 1 : 0);
+    }
 }
 
 TEST_F(RivuloBoardTest, AProgramPacedByTheScanlineInterrupt) {
