@@ -3,6 +3,9 @@
 
 #include "games/rivulo/RivuloHacks.h"
 
+#include <array>
+#include <vector>
+
 namespace {
 
 using RivuloHacksTest = RivuloBoardFixture;
@@ -207,4 +210,196 @@ TEST_F(RivuloHacksTest, InstalledAfterEveryPredecodeAndOnlyWhenOn) {
     RivuloBoard::RunFrame();
     EXPECT_NE(predecode[kRivuloPushReturn / 2], &rivuloHackPushReturn);
     EXPECT_NE(predecode[kRivuloPushReturn / 2], nullptr);
+}
+
+namespace {
+
+constexpr uint32_t kIdle = 0x400;
+constexpr uint32_t kStack = 0xFFD000;
+
+// What a routine leaves behind: the sixteen registers, video RAM and the top 64 KB.
+struct Machine {
+    std::array<uint32_t, 16> registers{};
+    std::vector<uint8_t> video, top;
+    bool operator==(const Machine &) const = default;
+};
+
+// A caller's state: the stack holds the return into the idle loop, then the words the case puts above it.
+struct Routine {
+    const char *what;
+    uint32_t entry;
+    OpcodeHandler native;
+    std::vector<uint32_t> stack; // longs above the return address
+    void (*prepare)();
+};
+
+} // namespace
+
+class RivuloRoutinesTest : public RivuloBoardFixture {
+protected:
+    Machine Capture() const {
+        Machine m;
+        for (int r = 0; r < 8; ++r) {
+            m.registers[size_t(r)] = D(r);
+            m.registers[size_t(8 + r)] = A(r);
+        }
+        m.video.assign(image.begin() + kRivuloPlayfield, image.begin() + kRivuloVideoEnd);
+        m.top.assign(image.begin() + 0xFF0000, image.end());
+        return m;
+    }
+    // Runs the routine from a fresh start with the native routines on or off.
+    Machine Run(const Routine &r, bool native) {
+        image.assign(kRivuloImageBytes, 0);
+        RivuloBoard::nativeRoutines = native;
+        Load("routines");
+        uint32_t sp = kStack - 4 * uint32_t(r.stack.size());
+        for (size_t i = 0; i < r.stack.size(); ++i)
+            putLong(sp + 4 * uint32_t(i), r.stack[i]);
+        sp -= 4;
+        putLong(sp, kIdle);
+        A(7) = sp;
+        r.prepare();
+        const Machine before = Capture();
+        cpu68.pc = r.entry;
+        RivuloBoard::RunFrame();
+        EXPECT_EQ(predecode[r.entry / 2] == r.native, native) << r.what;
+        EXPECT_TRUE(cpu68.pc == kIdle || cpu68.pc == kIdle + 2)
+            << r.what << " stopped at " << std::hex << cpu68.pc;
+        const Machine after = Capture();
+        EXPECT_FALSE(after == before) << r.what << ": the routine did nothing";
+        return after;
+    }
+};
+
+TEST_F(RivuloRoutinesTest, NativeRoutinesLeaveWhatTheProgramsOwnCodeLeaves) {
+    const Routine routines[] = {
+        {"random",
+         kRivuloRandom,
+         &rivuloHackRandom,
+         {1000},
+         [] {
+             A(0) = kRivuloRandomSeed;
+             putWord(kRivuloRandomSeed, 0x1234);
+         }},
+        {"random, negative range and a wrapping seed",
+         kRivuloRandom,
+         &rivuloHackRandom,
+         {0x1234FFFD},
+         [] {
+             A(0) = 0xFFD200;
+             putWord(0xFFD200, 0xFFFF);
+         }},
+        {"random, the largest negative range",
+         kRivuloRandom,
+         &rivuloHackRandom,
+         {0x8000},
+         [] {
+             A(0) = kRivuloRandomSeed;
+             putWord(kRivuloRandomSeed, 0x8001);
+         }},
+        {"random plus one",
+         kRivuloRandomPlusOne,
+         &rivuloHackRandomPlusOne,
+         {99},
+         [] { putWord(kRivuloRandomSeed, 0xFFFF); }},
+        {"random plus one, the argument's low word wraps",
+         kRivuloRandomPlusOne,
+         &rivuloHackRandomPlusOne,
+         {0x0001FFFF},
+         [] { putWord(kRivuloRandomSeed, 7); }},
+        {"flag scan and clear, both words set",
+         kRivuloFlagScanClear,
+         &rivuloHackFlagScanClear,
+         {},
+         [] {
+             putWord(kRivuloFlagWords, 0x4001);
+             putWord(kRivuloFlagWords + 2, 0x7000);
+             putWord(0xFFD200, 0xFFFF);
+             A(3) = 0xFFD200;
+         }},
+        {"flag scan, neither word set",
+         kRivuloFlagScan,
+         &rivuloHackFlagScan,
+         {},
+         [] {
+             putWord(kRivuloFlagWords, 0xBFFF);
+             D(0) = 0x12345678;
+         }},
+        {"flag scan, the second word set",
+         kRivuloFlagScan,
+         &rivuloHackFlagScan,
+         {},
+         [] { putWord(kRivuloFlagWords + 2, 0x4000); }},
+        {"flag test over three words",
+         kRivuloFlagTest,
+         &rivuloHackFlagTest,
+         {},
+         [] {
+             A(2) = 0xFFD300;
+             putWord(0xFFD300, 0x4000);
+             putWord(0xFFD304, 0xC444);
+             D(2) = 3;
+             D(3) = 0xFFFFBFFF;
+             D(4) = 0;
+         }},
+        {"flag clear entered with the pushed word",
+         kRivuloFlagClear,
+         &rivuloHackFlagClear,
+         {},
+         [] {
+             A(7) -= 4; // the set path's push: the routine drops it
+             A(2) = 0xFFD300;
+             putWord(0xFFD300, 0xFFFF);
+             D(0) = 0xAAAA5555;
+             D(2) = 1;
+             D(3) = 0x0000BFFF;
+         }},
+        {"flag next with the count past the end",
+         kRivuloFlagNext,
+         &rivuloHackFlagNext,
+         {},
+         [] {
+             A(2) = 0xFFD300;
+             D(2) = 2;
+             D(4) = 0xFFFFFFFE;
+         }},
+        {"column copy, three words down a playfield column",
+         kRivuloColumnCopy,
+         &rivuloHackColumnCopy,
+         {},
+         [] {
+             putWord(0xFFD300, 0x0123);
+             A(0) = 0xFFD300;
+             A(2) = kRivuloPlayfield + 2;
+             A(3) = 0x100;
+             D(0) = 3;
+             D(1) = 0x200;
+             D(5) = 9;
+             D(6) = 0;
+         }},
+        {"column copy, count already reached",
+         kRivuloColumnCopy,
+         &rivuloHackColumnCopy,
+         {},
+         [] {
+             putWord(0xFFD300, 0xBEEF);
+             A(0) = 0xFFD300;
+             A(2) = 0xFFD400;
+             D(0) = 5;
+             D(1) = 0xFFFFFFFE; // backwards
+             D(6) = 5;
+         }},
+        {"pushed return", kRivuloPushReturn, &rivuloHackPushReturn, {}, [] {}},
+    };
+    for (const Routine &r : routines) {
+        const Machine off = Run(r, false);
+        const Machine on = Run(r, true);
+        EXPECT_EQ(on.registers, off.registers) << r.what;
+        EXPECT_TRUE(on.video == off.video) << r.what;
+        for (size_t i = 0; i < on.top.size(); ++i)
+            if (on.top[i] != off.top[i]) {
+                ADD_FAILURE() << r.what << ": RAM differs first at " << std::hex << 0xFF0000 + i;
+                break;
+            }
+    }
 }
