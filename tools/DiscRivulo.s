@@ -3,11 +3,14 @@
 | at X 100 above line 100 and below line 300 and at X 300 between them. The player's boat follows the
 | paddle controls, a throw plays call 10, asks the sound processor for an echo of 0x5A and for the coins,
 | and adds 100 to the first high score. The playfield scrolls one pixel a frame, the name is written in
-| the alphanumerics, and two of the board's native routines are called every frame.
+| the alphanumerics, and every frame calls the nine routines the board replaces by native ones
+| (DiscRivuloRoutines.s): two random numbers, the flag loop twice over two words set from the frame
+| number, a copy of a tile down a playfield column, and the pushed return.
 |
 | Mailbox (0xFFE000, words): +0 frames, +2 replies, +4 last reply, +6 boat X, +8 boat Y, +10 throws,
-| +12 the control word, +14 the random routine's D0, +16 runs of the random routine's own code, +18 returns
-| through the pushed address.
+| +12 the control word, +14 the random routine's D0, +16 the random-plus-one routine's D0, +18 returns
+| through the pushed address, +20 passes through the flag loop's set path, +22 the two flag words ORed
+| after the loop, +24 column copies, +26 the copied tile.
         .equ    MAIL, 0xFFE000
         .equ    PLAYFIELD, 0xC00000
         .equ    ALPHA, 0xC08000
@@ -24,6 +27,7 @@
         .equ    REPLY, 0xFF9801
         .equ    SCORES, 0xFFFF40
         .equ    SEED, 0xFFD072
+        .equ    FLAGS, 0xFFD094
         .equ    PHASE, 0xFFE020
 
         .text
@@ -138,13 +142,38 @@ hs:     move.l  %d1,%d2
 wait:   cmp.w   (%a5),%d6
         beq.s   wait
         move.w  (%a5),%d6
-| Two native routines: the random number (argument 1000) and the pushed return.
+| The replaced routines: random numbers below 1000 and below 1001, the pushed return.
+        movem.l %d6-%d7,-(%sp)
         move.l  #1000,-(%sp)
         lea     SEED,%a0
         jsr     0x503EA
-        addq.l  #4,%sp
         move.w  %d0,14(%a5)
+        jsr     0x5040C
+        move.w  %d0,16(%a5)
+        addq.l  #4,%sp
         jsr     0x4E726
+| The flag loop: the first word's bit 14 is the frame's bit 0, the second word's its bit 1 (bit 13 is the
+| frame's bit 0, which the first entry clears); the set path clears bit 14 of each word it passes.
+        bsr     setflags
+        lea     FLAGS+2,%a3
+        jsr     0x0E2E6
+        bsr     setflags
+        jsr     0x0E2EA
+        move.w  FLAGS,%d0
+        or.w    FLAGS+2,%d0
+        move.w  %d0,22(%a5)
+| A column of 16 cells from row 8 of column 60 gets the blank tile 0 (a dark stripe on the checks).
+        clr.w   26(%a5)
+        lea     26(%a5),%a0
+        lea     PLAYFIELD+(8*128+60)*4+2,%a2
+        move.l  #128*4,%d1
+        moveq   #0,%d6
+        moveq   #16,%d0
+        moveq   #0,%d5
+        move.w  24(%a5),%d5
+        jsr     0x1829A
+        move.w  %d5,24(%a5)
+        movem.l (%sp)+,%d6-%d7
 | The controls: circle / cross move the boat in X, square / triangle in Y; throw is bit 8.
         move.w  CONTROLS,%d0
         move.w  %d0,12(%a5)
@@ -198,6 +227,19 @@ nothrow:
         move.w  %d0,HSCROLL
         bra     wait
 
+| The two flag words from the frame number in D6.
+setflags:
+        move.w  %d6,%d0
+        lsl.w   #8,%d0
+        lsl.w   #6,%d0
+        move.w  %d0,FLAGS
+        move.w  %d6,%d0
+        lsl.w   #8,%d0
+        lsl.w   #5,%d0
+        and.w   #0x6000,%d0
+        move.w  %d0,FLAGS+2
+        rts
+
 | Sends the command in D0 and waits for the reply it asks for.
 reply:  move.w  2(%a5),%d1
         move.w  %d0,SNDCMD
@@ -233,20 +275,4 @@ level2: addq.w  #1,MAIL+2
 name:   .asciz  "RIVULO"
         .even
 
-| The pushed return: the same push the native routine does, then a return through it.
-        .org    0x4E726
-        pea     0x52EB0
-        rts
-
-| The routine the board replaces by a native one: this code only counts and gives 0.
-        .org    0x503EA
-        addq.w  #1,MAIL+16
-        moveq   #0,%d0
-        bra.s   random_done
-        .org    0x5040A
-random_done:
-        rts
-
-        .org    0x52EB0
-        addq.w  #1,MAIL+18
-        rts
+        .include "tools/DiscRivuloRoutines.s"

@@ -65,10 +65,13 @@ void rivuloReportFrame(long frame) {
         return;
     auto word = [&](uint32_t a) { return unsigned(m[a] << 8 | m[a + 1]); };
     const uint32_t mail = kRivuloMailbox;
-    gFramework->DebugPrintf("RIV frame %ld mail %u %u %u %u %u %u %u %u eeprom %04x %04x\n", frame,
-                            word(mail), word(mail + 2), word(mail + 4), word(mail + 6), word(mail + 8),
-                            word(mail + 10), word(mail + 12), word(mail + 14),
-                            unsigned(gMachine.EepromWord(12)), unsigned(gMachine.EepromWord(10)));
+    gFramework->DebugPrintf("RIV frame %ld mail %u %u %u %u %u %u %u %u "
+                            "routines %u %u %u %04x %u %u eeprom %04x %04x\n",
+                            frame, word(mail), word(mail + 2), word(mail + 4), word(mail + 6), word(mail + 8),
+                            word(mail + 10), word(mail + 12), word(mail + 14), word(mail + 16),
+                            word(mail + 18), word(mail + 20), word(mail + 22), word(mail + 24),
+                            word(mail + 26), unsigned(gMachine.EepromWord(12)),
+                            unsigned(gMachine.EepromWord(10)));
 }
 
 RivuloMachine::RivuloMachine() : VblankMachine(kFiles, &RivuloSound()) {}

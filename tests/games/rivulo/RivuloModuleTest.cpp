@@ -1,5 +1,5 @@
 // RIVULO end to end on the demo disc, headless with a scripted pad: the program's mailbox (scanline
-// interrupts, sound replies, the boat moved by the paddle controls, throws, the native routines), its
+// interrupts, sound replies, the boat moved by the paddle controls, throws, the nine replaced routines), its
 // sound calls, the EEPROM words and the frame hashes of the turned layer over 600 frames against the
 // goldens (rivulo-300.png shows frame 300), and the program's scores handed to the caller at the exit.
 // Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/rivulo_module_test
@@ -23,7 +23,8 @@ const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/rivul
 constexpr int kRivuloIndex = 5;
 
 // The numbers of the last "RIV frame" line: the machine's frame, then the mailbox's eight words (frames,
-// replies, last reply, X, Y, throws, control word, random number).
+// replies, last reply, X, Y, throws, control word, random number), then the six of the replaced routines
+// (random plus one, pushed returns, flag-loop sets, flag words, column copies, copied tile).
 std::vector<long> lastMailbox(const std::string &log) {
     const std::string lines = linesStartingWith(log, "RIV frame ");
     const size_t at = lines.rfind("RIV frame ");
@@ -38,6 +39,9 @@ std::vector<long> lastMailbox(const std::string &log) {
     in >> word; // "mail"
     for (int i = 0; i < 8 && in >> v; ++i)
         values.push_back(v);
+    in >> word; // "routines"
+    for (int i = 0; i < 6 && in >> word; ++i)
+        values.push_back(std::stol(word, nullptr, i == 3 ? 16 : 10));
     return values;
 }
 
@@ -73,7 +77,7 @@ TEST_F(RivuloModule, SixHundredFramesMatchTheGolden) {
 
     const std::string lines = linesStartingWith(run.log, "RIV ");
     const std::vector<long> mail = lastMailbox(run.log);
-    ASSERT_EQ(mail.size(), 9u) << lines;
+    ASSERT_EQ(mail.size(), 15u) << lines;
     EXPECT_EQ(mail[0], 540);
     EXPECT_EQ(mail[1], 531) << "the second scanline interrupt of each frame counts it";
     EXPECT_EQ(mail[2], 1 + 2 * 3) << "the reset's reply, then echo, parameter and coins for each throw";
@@ -82,6 +86,18 @@ TEST_F(RivuloModule, SixHundredFramesMatchTheGolden) {
     EXPECT_EQ(mail[5], 200 - 2 * 30) << "TRIANGLE moved it back";
     EXPECT_EQ(mail[6], 2);
     EXPECT_EQ(mail[7], 0x3FF) << "nothing pressed: the active-low word all ones";
+    // The replaced routines ran once a frame: the flag loop passes its set path for each of the frame
+    // number's bits 0 and 1 (twice a frame) and leaves both words with bit 14 clear.
+    const long frame = mail[1];
+    long sets = 0;
+    for (long f = 1; f <= frame; ++f)
+        sets += 2 * ((f & 1) + ((f >> 1) & 1));
+    EXPECT_LT(mail[9], 1001) << "a random number below 1001";
+    EXPECT_EQ(mail[10], frame) << "returns through the pushed address";
+    EXPECT_EQ(mail[11], sets);
+    EXPECT_EQ(mail[12], ((frame << 14) & 0x8000) | ((frame << 13) & 0x2000)) << std::hex << mail[12];
+    EXPECT_EQ(mail[13], frame) << "column copies";
+    EXPECT_EQ(mail[14], 0) << "the copied tile";
     EXPECT_NE(lines.find("RIV sound call 10\n"), std::string::npos);
     EXPECT_NE(lines.find("eeprom 103b e01f"), std::string::npos) << lines;
     if (updatingGoldens()) {
