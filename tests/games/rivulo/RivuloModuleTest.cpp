@@ -1,11 +1,13 @@
 // RIVULO end to end on the demo disc, headless with a scripted pad: the program's mailbox (scanline
 // interrupts, sound replies, the boat moved by the paddle controls, throws, the nine replaced routines), its
 // sound calls, the EEPROM words and the frame hashes of the turned layer over 600 frames against the
-// goldens (rivulo-300.png shows frame 300), and the program's scores handed to the caller at the exit.
+// goldens (rivulo-300.png shows frame 300), the 50 Hz catch-up, and the program's scores handed to the
+// caller at the exit.
 // Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/rivulo_module_test
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -111,6 +113,36 @@ TEST_F(RivuloModule, SixHundredFramesMatchTheGolden) {
     }
     EXPECT_EQ(lines, readFile(kGoldenDir + "/rivulo.log"));
     EXPECT_EQ(frames, readFile(kGoldenDir + "/rivulo.framelog")) << "frame log in " << dir;
+}
+
+// At 50 Hz the glue spreads a sixth emulated frame over every five displayed ones, in line ends of the
+// board, and runs an input step with it: the machine gets through more frames than it shows, every one
+// of them a whole frame of the program (one pass of its line-300 interrupt each), and a pad held for 60
+// displayed frames moves the boat in 72 of the program's frames.
+TEST_F(RivuloModule, FiftyHertzRunsSixFramesInFive) {
+    auto env = Environment(kPlay, "600");
+    env["QVL_FRAME_LOG"] = dir + "/frames.log";
+    ModuleRun run = runModule(binDirectory() + "/RIVULO", env, {}, {"-game", "rivulo", "-pal"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::string frames = readFile(dir + "/frames.log");
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), '\n'), 600) << "displayed frames";
+
+    const std::string lines = linesStartingWith(run.log, "RIV frame ");
+    const std::vector<long> mail = lastMailbox(run.log);
+    ASSERT_EQ(mail.size(), 15u) << lines;
+    EXPECT_EQ(mail[0], 660) << "the last report: 540 at 60 Hz";
+    // Each report's program frame count trails the machine's by the same nine frames as at 60 Hz.
+    std::istringstream in(lines);
+    int reports = 0;
+    for (std::string line; std::getline(in, line); ++reports) {
+        long frame = 0, counted = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "RIV frame %ld mail %ld", &frame, &counted), 2) << line;
+        EXPECT_EQ(frame - counted, 9) << line;
+    }
+    EXPECT_EQ(reports, 11);
+    EXPECT_EQ(mail[4], 200 + 2 * 72) << "CIRCLE held for 60 displayed frames";
+    EXPECT_EQ(mail[5], 200 - 2 * 36) << "TRIANGLE held for 30";
+    EXPECT_EQ(mail[6], 2) << "both throws";
 }
 
 TEST_F(RivuloModule, ExitHandsTheProgramsScoresToTheCaller) {

@@ -1,6 +1,7 @@
 // RIVULO's game side in process, on a small archive: the paddle controls' packing into the cabinet word,
-// the name-entry throw, the option word the settings write, the players and game state read from RAM,
-// the sound substitute's replies, the sample table, the EEPROM defaults and what ClearRam keeps.
+// the name-entry throw, the input step's masking and directions, the option word the settings write, the
+// players and game state read from RAM, the sound substitute's replies, the sample table, the EEPROM
+// defaults and what ClearRam keeps.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,6 +94,57 @@ TEST_F(RivuloGame, PadButtonsBecomeActiveLowPaddleControls) {
     EXPECT_EQ(RivuloInputs().NameEntryPlayer(), 2);
     EXPECT_EQ(Controls(0, kPadStart), 0xA4FF) << "both throws";
     EXPECT_EQ(Controls(kPadStart, 0), 0xA6FF) << "player 1 is not the one entering";
+}
+
+// The whole input step: who is playing (read from RAM) decides which buttons reach the cabinet word;
+// the directions press the paddle controls through the control types the settings record chose.
+TEST_F(RivuloGame, TheInputStepMasksByWhoPlaysAndMapsDirections) {
+    constexpr uint32_t kDpadUp = 1u << 6, kDpadLeft = 1u << 8, kStickUp = 1u << 10;
+    struct Players {
+        uint16_t state;
+        uint8_t p1, p2;       // bytes at 0xFFDC72: 0 out, 14 finished
+        uint8_t step, player; // name entry
+    };
+    const Players attract{13, 0, 0, 0, 0}, player1{2, 3, 0, 0, 0}, both{2, 3, 3, 0, 0},
+        nameByPlayer2{23, 3, 3, 5, 1};
+    struct Case {
+        const char *what;
+        Players players;
+        uint8_t settings[2]; // the settings record's first two bytes, which also pick the control types
+        uint32_t pad1, pad2;
+        uint16_t packed; // the cabinet word before it is inverted
+    } cases[] = {
+        {"nobody plays: start throws", attract, {0, 0}, kPadStart, kPadStart, 0x300},
+        {"a player in the game: start held back", player1, {0, 0}, kPadStart, kPadStart, 0x200},
+        {"a player in the game: the shoulder still throws", both, {0, 0}, kShoulder, 0, 0x100},
+        {"both in the game", both, {0, 0}, kPadStart, kPadStart, 0x000},
+        {"cross only for a player in the game", player1, {0, 0}, kCross, kCross, 0x020},
+        {"circle and triangle for anybody", attract, {0, 0}, kCircle, kTriangle, 0x018},
+        {"the name-entry player throws for both", nameByPlayer2, {0, 0}, 0, kPadStart, 0x300},
+        {"d-pad up: both forward", player1, {0, 0}, kDpadUp, 0, 0x050},
+        {"d-pad left: left and right reverse", player1, {0, 0}, kDpadLeft, 0, 0x0C0},
+        // A first setting of 2 makes the stick's up and down triangle and square.
+        {"setting 2: d-pad up is not folded into the stick", player1, {2, 0}, kDpadUp, 0, 0x050},
+        {"setting 2: stick up", player1, {2, 0}, kStickUp, 0, 0x0D0},
+        {"player 2's d-pad up", both, {0, 0}, 0, kDpadUp, 0x005},
+    };
+    const int16_t centre[16] = {128, 128, 128, 128, 128, 128, 128, 128,
+                                128, 128, 128, 128, 128, 128, 128, 128};
+    for (const Case &c : cases) {
+        Put(kRivuloGameState, c.players.state);
+        image[kRivuloPlayerState] = c.players.p1;
+        image[kRivuloPlayerState + 1] = c.players.p2;
+        image[kRivuloScreenStep] = c.players.step;
+        image[kRivuloNamePlayer] = c.players.player;
+        const uint8_t options[10] = {c.settings[0], c.settings[1]};
+        TrobGlueApplySettings(kGlueRivulo, 0, 0, options);
+        gTrobRemap.directionMode[kGlueRivulo] = 0;
+        const uint32_t buttons[4] = {c.pad1, c.pad2, 0, 0};
+        RivuloInputStep(kGlueRivulo, buttons, centre, centre);
+        EXPECT_EQ(~Word(kRivuloControls) & 0x3FF, c.packed) << c.what;
+        EXPECT_EQ(gTrobRemap.directionMode[kGlueRivulo], 1) << c.what;
+    }
+    gTrobRemap = TrobRemapState{};
 }
 
 TEST_F(RivuloGame, GameStateFromRam) {
