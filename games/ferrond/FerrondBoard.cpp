@@ -32,10 +32,8 @@ int FerrondBoard::WriteIo(uint32_t address, uint32_t value, int /*size*/) {
         SoundWrite(uint8_t(value));
     } else if (address == kFerrondStatus) {
         // A write with bit 0 clear resets the voice chip's front end.
-        if ((value & 1) == 0) {
-            gFerrondBoard.sound.status = 0;
-            gFerrondBoard.sound.pending = 0;
-        }
+        if ((value & 1) == 0)
+            gFerrondBoard.sound.Reset();
     }
     // ROM, 0x400000-0x4FFFFF and every I/O address keep their contents.
     return 0;
@@ -93,31 +91,19 @@ void FerrondBoard::PlaySoundCall(uint32_t call) {
 }
 
 void FerrondBoard::SoundWrite(uint8_t b) {
-    SoundChipState &chip = gFerrondBoard.sound;
-    auto channelOf = [](uint8_t byte, int lowBit) {
-        for (int c = 3; c >= 0; --c)
-            if (byte & (1u << (lowBit + 3 - c)))
-                return c;
-        return -1;
-    };
-    if (chip.pending) {
-        // The channel byte: bit 4 channel 3, bit 5 channel 2, bit 6 channel 1, bit 7 channel 0.
-        const int channel = channelOf(b, 4);
-        if (channel >= 0) {
-            chip.phrase[channel] = chip.pendingPhrase;
-            if (gFerrondSound) {
-                gFerrondSound(FerrondSoundOp::Play, chip.pendingPhrase, 0);
-                gFerrondSound(FerrondSoundOp::Volume, chip.pendingPhrase, b & 0x0F);
-            }
+    gFerrondBoard.sound.WriteCommand(b, [](VoiceChipOp op, int call, int level) {
+        if (!gFerrondSound)
+            return;
+        switch (op) {
+        case VoiceChipOp::Play:
+            gFerrondSound(FerrondSoundOp::Play, call, level);
+            break;
+        case VoiceChipOp::Volume:
+            gFerrondSound(FerrondSoundOp::Volume, call, level);
+            break;
+        case VoiceChipOp::Stop:
+            gFerrondSound(FerrondSoundOp::Stop, call, level);
+            break;
         }
-        chip.pending = 0;
-    } else if (b & 0x80) {
-        chip.pendingPhrase = uint8_t((b & 0x7F) - 106);
-        chip.pending = 1;
-    } else {
-        // Stop: bit 3 channel 3, bit 4 channel 2, bit 5 channel 1, bit 6 channel 0.
-        const int channel = channelOf(b, 3);
-        if (channel >= 0 && gFerrondSound)
-            gFerrondSound(FerrondSoundOp::Stop, chip.phrase[channel], 0);
-    }
+    });
 }

@@ -1,11 +1,12 @@
 // The first 68000 driver's board: a one-player trackball game on a 336 x 240 screen. Memory map, I/O
-// decoding, the scan-line clock with its interrupts, and the voice chip's command decoder. The board
-// links the core and nothing of the framework; it reaches the game through null-checked hooks.
+// decoding, the scan-line clock with its interrupts, and the voice chip's port. The board links the core
+// and nothing of the framework; it reaches the game through null-checked hooks.
 #pragma once
 
 #include <cstdint>
 
 #include "cpu/m68k/M68kCore.h"
+#include "machines/m68k/VoiceChipFront.h"
 
 // ---- Memory map (68000 addresses in the 8 MB image, big-endian) ----
 constexpr uint32_t kFerrondImageBytes = 0x800000;
@@ -36,14 +37,6 @@ constexpr uint8_t kFerrondSwitchBit = 0x08;
 constexpr int kFerrondLines = 240;
 constexpr int kFerrondLineCycles = 497;
 constexpr int kFerrondVblankCycles = 17900;
-
-// The voice chip's two-byte phrase protocol.
-struct SoundChipState {
-    int phrase[4] = {};
-    uint8_t status = 0;
-    uint8_t pendingPhrase = 0; // a byte: selections below 106 wrap to 150..255, never negative
-    int pending = 0;
-};
 
 struct FerrondBoardState {
     int line = 0;
