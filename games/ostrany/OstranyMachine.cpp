@@ -69,12 +69,6 @@ void OstranyMachine::BindImage(uint8_t *image) {
     OstranyInputs().Bind(image, &eeprom, &sound, this);
 }
 
-uint16_t OstranyMachine::EepromWord(int n) const {
-    uint8_t first[10] = {}, second[10] = {};
-    eeprom.ReadRecord(n / 10, first);
-    eeprom.ReadRecord((n + 1) / 10, second);
-    return uint16_t(first[n % 10] << 8 | second[(n + 1) % 10]);
-}
 
 int OstranyMachine::SelectVariant(int v) {
     return gCart.SelectVariant(v);

@@ -26,8 +26,6 @@ public:
     int SelectVariant(int v) override;
     void PowerOn() override { VblankMachine::PowerOn(); }
     void BindImage(uint8_t *image) override;
-    // A word of the decoded EEPROM area (n a byte offset) as the records hold it, leaving RAM alone.
-    uint16_t EepromWord(int n) const;
     void WriteBusLong(uint32_t address, uint32_t value) override;
 };
 

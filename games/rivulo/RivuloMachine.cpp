@@ -86,12 +86,6 @@ void RivuloMachine::PowerOn() {
     cpu68.clocks -= 15;
 }
 
-uint16_t RivuloMachine::EepromWord(int n) const {
-    uint8_t first[10] = {}, second[10] = {};
-    eeprom.ReadRecord(n / 10, first);
-    eeprom.ReadRecord((n + 1) / 10, second);
-    return uint16_t(first[n % 10] << 8 | second[(n + 1) % 10]);
-}
 
 RivuloCart::RivuloCart(RivuloMachine &m) : CGame68(m, &RivuloSound(), kRivuloImageBytes) {}
 

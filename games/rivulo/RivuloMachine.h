@@ -17,8 +17,6 @@ public:
     RivuloMachine();
     void BindImage(uint8_t *image) override;
     void PowerOn() override;
-    // A word of the decoded EEPROM area (n a byte offset) as the records hold it, leaving RAM alone.
-    uint16_t EepromWord(int n) const;
 };
 
 class RivuloCart : public CGame68 {

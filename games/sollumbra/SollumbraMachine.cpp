@@ -74,12 +74,6 @@ void SollumbraMachine::BindImage(uint8_t *image) {
     SollumbraInputs().Bind(image, &eeprom, &sound);
 }
 
-uint16_t SollumbraMachine::EepromWord(int n) const {
-    uint8_t first[10] = {}, second[10] = {};
-    eeprom.ReadRecord(n / 10, first);
-    eeprom.ReadRecord((n + 1) / 10, second);
-    return uint16_t(first[n % 10] << 8 | second[(n + 1) % 10]);
-}
 
 SollumbraCart::SollumbraCart(SollumbraMachine &m) : CGame68(m, &SollumbraSound(), kSollumbraImageBytes) {}
 

@@ -24,8 +24,6 @@ class SollumbraMachine : public VblankMachine<SollumbraBoard> {
 public:
     SollumbraMachine();
     void BindImage(uint8_t *image) override;
-    // A word of the decoded EEPROM area (n a byte offset) as the records hold it, leaving RAM alone.
-    uint16_t EepromWord(int n) const;
 };
 
 class SollumbraCart : public CGame68 {

@@ -71,6 +71,13 @@ void EepromWindow::ReadRecord(int n, uint8_t data[10]) const {
     DecodeEepromRecord(At(layout.window + uint32_t(n * kEepromRecordBytes)), data);
 }
 
+uint16_t EepromWindow::RecordWord(int n) const {
+    uint8_t first[10] = {}, second[10] = {};
+    ReadRecord(n / 10, first);
+    ReadRecord((n + 1) / 10, second);
+    return uint16_t(first[n % 10] << 8 | second[(n + 1) % 10]);
+}
+
 void EepromWindow::WriteRecord(int n, const uint8_t data[10]) {
     if (!image || n < 0 || (n + 1) * kEepromRecordBytes > kEepromBytes)
         return;

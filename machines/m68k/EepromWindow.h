@@ -38,6 +38,8 @@ public:
     void FromRam();
     void Snapshot();
     void ReadRecord(int n, uint8_t data[10]) const;
+    // A word of the decoded area (n a byte offset) as the records hold it, leaving RAM alone.
+    uint16_t RecordWord(int n) const;
     void WriteRecord(int n, const uint8_t data[10]);
     // Bytes of the decoded copy (n from its first byte), each read decoding the window first.
     uint8_t ReadByte(int n);

@@ -68,6 +68,8 @@ public:
         if (cpu68.memory)
             Board::ResetBoard();
     }
+    // A word of the decoded EEPROM area (n a byte offset) as the records hold it, leaving RAM alone.
+    uint16_t EepromWord(int n) const { return eeprom.RecordWord(n); }
     void LoadEeprom() override { eeprom.Load(); }
     void SaveEeprom() override { eeprom.Save(); }
     void StopSound() override { sound.StopSound(); }
