@@ -65,6 +65,8 @@ struct GlueConfig {
     const GlueT11Build *t11 = nullptr;
     // A module's own input step (its players, masks and writer); null: the glue's.
     void (*inputStep)(int id, const uint32_t buttons[4], const int16_t x[16], const int16_t y[16]) = nullptr;
+    // The board keeps its predecode table in the framework's volatile block (QUIB's has none).
+    bool usesVolatileMemory = true;
 };
 
 // Pads a module reads: its controllers, at most the four the framework has.

@@ -26,7 +26,7 @@ TrobGame::TrobGame(const GlueConfig &c) : config(c) {
 void TrobGame::Init() {
     unit.Start(config.gameId);
     // The predecoded program lives in the volatile block: ask the framework to hold it.
-    if (gFramework)
+    if (gFramework && config.usesVolatileMemory)
         gFramework->waitForVolatileMemory = 1;
 }
 
