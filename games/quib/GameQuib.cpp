@@ -1,0 +1,7 @@
+#include "GameQuib.h"
+
+#include "games/quib/QuibMachine.h"
+
+QUIB_Game::QUIB_Game() : TrobGame(kQuibGlue) {
+    quibBindModule();
+}
