@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
+#include "bench/machines/m68k/GlueFrameTimes.h"
 #include "games/ostrany/OstranyMachine.h"
 #include "games/ostrany/OstranyVideo.h"
 #include "machines/m68k/TrobGlue.h"
@@ -78,24 +78,8 @@ void BM_OstranyFrameEverythingRewritten(benchmark::State &state) {
         state.SkipWithError("demo program missing");
         return;
     }
-    uint16_t *layers[1] = {gLayer.data()};
-    const uint32_t buttons[4] = {};
-    int16_t x[16], y[16];
-    std::fill(x, x + 16, int16_t(128));
-    std::fill(y, y + 16, int16_t(128));
-    std::vector<double> times;
-    int frame = 0;
-    for (auto _ : state) {
-        rewriteEverything(image, ++frame);
-        const auto start = std::chrono::steady_clock::now();
-        TrobGlueStepFrame(kGlueOstrany, buttons, x, y);
-        TrobGlueRunFrame(kGlueOstrany, layers, 512, 256, nullptr);
-        times.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    state.counters["median_us"] = times[times.size() / 2];
-    state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    TimeGlueFrames(state, kGlueOstrany, gLayer.data(), 512, 256,
+                   [image](int frame) { rewriteEverything(image, frame); });
     // What the last frame drew, so a frame that drew nothing cannot pass for a fast one.
     state.counters["objects"] = static_cast<OstranySpritePlane *>(OstranyGameCart().sprites.get())->drawn;
     state.counters["cpu_frames"] = double(OstranyBoard::state.frames);

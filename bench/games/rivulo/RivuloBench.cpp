@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
+#include "bench/machines/m68k/GlueFrameTimes.h"
 #include "games/rivulo/RivuloGraphics.h"
 #include "games/rivulo/RivuloMachine.h"
 #include "games/rivulo/RivuloVideo.h"
@@ -97,24 +97,8 @@ void BM_RivuloFrameSixSnapshots(benchmark::State &state) {
     }
     RivuloBoard::nativeRoutines = state.range(0) != 0;
     RivuloBoard::InvalidatePredecode();
-    uint16_t *layers[1] = {gLayer.data()};
-    const uint32_t buttons[4] = {};
-    int16_t x[16], y[16];
-    std::fill(x, x + 16, int16_t(128));
-    std::fill(y, y + 16, int16_t(128));
-    std::vector<double> times;
-    int frame = 0;
-    for (auto _ : state) {
-        rewriteEverything(image, ++frame);
-        const auto start = std::chrono::steady_clock::now();
-        TrobGlueStepFrame(kGlueRivulo, buttons, x, y);
-        TrobGlueRunFrame(kGlueRivulo, layers, 512, 512, nullptr);
-        times.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    state.counters["median_us"] = times[times.size() / 2];
-    state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    TimeGlueFrames(state, kGlueRivulo, gLayer.data(), 512, 512,
+                   [image](int frame) { rewriteEverything(image, frame); });
     const auto *sprites = static_cast<RivuloSpritePlane *>(RivuloGameCart().sprites.get());
     state.counters["listed"] = double(sprites->list.size());
     state.counters["drawn"] = sprites->drawn;

@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
+#include "bench/machines/m68k/GlueFrameTimes.h"
 #include "games/sollumbra/SollumbraMachine.h"
 #include "games/sollumbra/SollumbraVideo.h"
 #include "machines/m68k/TrobGlue.h"
@@ -76,24 +76,8 @@ void BM_SollumbraFrameEverythingRewritten(benchmark::State &state) {
         state.SkipWithError("demo program missing");
         return;
     }
-    uint16_t *layers[1] = {gLayer.data()};
-    const uint32_t buttons[4] = {};
-    int16_t x[16], y[16];
-    std::fill(x, x + 16, int16_t(128));
-    std::fill(y, y + 16, int16_t(128));
-    std::vector<double> times;
-    int frame = 0;
-    for (auto _ : state) {
-        rewriteEverything(image, ++frame);
-        const auto start = std::chrono::steady_clock::now();
-        TrobGlueStepFrame(kGlueSollumbra, buttons, x, y);
-        TrobGlueRunFrame(kGlueSollumbra, layers, 512, 256, nullptr);
-        times.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    state.counters["median_us"] = times[times.size() / 2];
-    state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    TimeGlueFrames(state, kGlueSollumbra, gLayer.data(), 512, 256,
+                   [image](int frame) { rewriteEverything(image, frame); });
     state.counters["objects"] = static_cast<SollumbraSpritePlane *>(SollumbraGameCart().sprites.get())->drawn;
 }
 BENCHMARK(BM_SollumbraFrameEverythingRewritten)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
