@@ -165,3 +165,30 @@ std::map<std::string, std::string> ModuleSandbox::Environment(const std::string 
             {"QVL_DEBUG", "1"},
             {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
 }
+
+FrameLoggedRun runLoggingFrames(const ModuleSandbox &box, const std::string &script,
+                                const std::string &frames, int captureFrame,
+                                const std::vector<std::string> &arguments) {
+    auto env = box.Environment(script, frames);
+    env["QVL_FRAME_LOG"] = box.dir + "/frames.log";
+    env["QVL_CAPTURE_DIR"] = box.dir;
+    env["QVL_CAPTURE_FRAMES"] = std::to_string(captureFrame);
+    FrameLoggedRun r;
+    r.run = runModule(binDirectory() + "/" + box.module, env, {}, arguments);
+    r.frames = readFile(box.dir + "/frames.log");
+    std::istringstream in(r.frames);
+    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
+        r.hashes.push_back(hash);
+    return r;
+}
+
+void writeModuleGoldens(const std::string &goldenDir, const std::string &name, const std::string &lines,
+                        const std::string &frames, const std::string &captureDir, int captureFrame) {
+    std::ofstream(goldenDir + "/" + name + ".log") << lines;
+    std::ofstream(goldenDir + "/" + name + ".framelog") << frames;
+    for (const auto &entry : std::filesystem::directory_iterator(captureDir))
+        if (entry.path().extension() == ".png")
+            std::filesystem::copy_file(entry.path(),
+                                       goldenDir + "/" + name + "-" + std::to_string(captureFrame) + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+}

@@ -49,3 +49,18 @@ struct ModuleSandbox {
     std::string Executable() const { return dir + "/bin/" + module; }
     std::string module, dir;
 };
+
+// A run of the built module that logs every vertical blank's picture hash (DIR/frames.log: "number
+// swapped hash" lines) and captures one frame as a PNG in DIR.
+struct FrameLoggedRun {
+    ModuleRun run;
+    std::string frames;              // the frame log's text
+    std::vector<std::string> hashes; // one per vertical blank
+};
+FrameLoggedRun runLoggingFrames(const ModuleSandbox &box, const std::string &script,
+                                const std::string &frames, int captureFrame,
+                                const std::vector<std::string> &arguments);
+// Writes a module test's goldens: NAME.log (its log lines), NAME.framelog and the capture found in
+// captureDir as NAME-FRAME.png.
+void writeModuleGoldens(const std::string &goldenDir, const std::string &name, const std::string &lines,
+                        const std::string &frames, const std::string &captureDir, int captureFrame);

@@ -54,17 +54,11 @@ const char kPlay[] = "150 tap START\n180 tap START\n200 press RIGHT\n240 release
                      "300 tap CIRCLE\n340 press UP\n370 release ALL\n400 tap CIRCLE\n450 tap CROSS\n";
 
 TEST_F(OstranyModule, SixHundredFramesMatchTheGolden) {
-    auto env = Environment(kPlay, "600");
-    env["QVL_FRAME_LOG"] = dir + "/frames.log";
-    env["QVL_CAPTURE_DIR"] = dir;
-    env["QVL_CAPTURE_FRAMES"] = "300";
-    ModuleRun run = runModule(binDirectory() + "/OSTRANY", env, {}, {"-game", "ostrany"});
+    const FrameLoggedRun logged = runLoggingFrames(box, kPlay, "600", 300, {"-game", "ostrany"});
+    const ModuleRun &run = logged.run;
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::string frames = readFile(dir + "/frames.log");
-    std::vector<std::string> hashes;
-    std::istringstream in(frames);
-    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
-        hashes.push_back(hash);
+    const std::string &frames = logged.frames;
+    const std::vector<std::string> &hashes = logged.hashes;
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";
     EXPECT_NE(hashes[299], hashes[499]) << "the playfield scrolls";
@@ -86,12 +80,7 @@ TEST_F(OstranyModule, SixHundredFramesMatchTheGolden) {
     EXPECT_NE(lines.find("mail 294 2 64 "), std::string::npos) << lines;
     EXPECT_NE(lines.find("OST sound call 9\n"), std::string::npos);
     if (updatingGoldens()) {
-        std::ofstream(kGoldenDir + "/ostrany.log") << lines;
-        std::ofstream(kGoldenDir + "/ostrany.framelog") << frames;
-        for (const auto &entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".png")
-                fs::copy_file(entry.path(), kGoldenDir + "/ostrany-300.png",
-                              fs::copy_options::overwrite_existing);
+        writeModuleGoldens(kGoldenDir, "ostrany", lines, frames, dir, 300);
         GTEST_SKIP() << "goldens rewritten";
     }
     EXPECT_EQ(lines, readFile(kGoldenDir + "/ostrany.log"));

@@ -55,17 +55,11 @@ const char kPlay[] = "20 tap CROSS\n30 tap START\n90 tap CROSS\n150 press RIGHT\
                      "220 press UP\n240 release ALL\n260 tap CROSS\n";
 
 TEST_F(QuibModule, SixHundredFramesMatchTheGolden) {
-    auto env = Environment(kPlay, "600");
-    env["QVL_FRAME_LOG"] = dir + "/frames.log";
-    env["QVL_CAPTURE_DIR"] = dir;
-    env["QVL_CAPTURE_FRAMES"] = "300";
-    ModuleRun run = runModule(binDirectory() + "/QUIB", env, {}, {"-game", "quib"});
+    const FrameLoggedRun logged = runLoggingFrames(box, kPlay, "600", 300, {"-game", "quib"});
+    const ModuleRun &run = logged.run;
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::string frames = readFile(dir + "/frames.log");
-    std::vector<std::string> hashes;
-    std::istringstream in(frames);
-    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
-        hashes.push_back(hash);
+    const std::string &frames = logged.frames;
+    const std::vector<std::string> &hashes = logged.hashes;
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";
     EXPECT_NE(hashes[160], hashes[180]) << "the object moves";
@@ -89,12 +83,7 @@ TEST_F(QuibModule, SixHundredFramesMatchTheGolden) {
     const std::string calls = linesStartingWith(run.log, "QUB sound call ");
     EXPECT_EQ(calls, "QUB sound call 0\nQUB sound call 1\nQUB sound call 0\n");
     if (updatingGoldens()) {
-        std::ofstream(kGoldenDir + "/quib.log") << lines;
-        std::ofstream(kGoldenDir + "/quib.framelog") << frames;
-        for (const auto &entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".png")
-                fs::copy_file(entry.path(), kGoldenDir + "/quib-300.png",
-                              fs::copy_options::overwrite_existing);
+        writeModuleGoldens(kGoldenDir, "quib", lines, frames, dir, 300);
         GTEST_SKIP() << "goldens rewritten";
     }
     EXPECT_EQ(lines, readFile(kGoldenDir + "/quib.log"));

@@ -62,17 +62,11 @@ const char kPlay[] = "200 press CIRCLE\n260 release ALL\n300 tap START\n360 tap 
                      "430 release ALL\n";
 
 TEST_F(RivuloModule, SixHundredFramesMatchTheGolden) {
-    auto env = Environment(kPlay, "600");
-    env["QVL_FRAME_LOG"] = dir + "/frames.log";
-    env["QVL_CAPTURE_DIR"] = dir;
-    env["QVL_CAPTURE_FRAMES"] = "300";
-    ModuleRun run = runModule(binDirectory() + "/RIVULO", env, {}, {"-game", "rivulo"});
+    const FrameLoggedRun logged = runLoggingFrames(box, kPlay, "600", 300, {"-game", "rivulo"});
+    const ModuleRun &run = logged.run;
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::string frames = readFile(dir + "/frames.log");
-    std::vector<std::string> hashes;
-    std::istringstream in(frames);
-    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
-        hashes.push_back(hash);
+    const std::string &frames = logged.frames;
+    const std::vector<std::string> &hashes = logged.hashes;
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";
     EXPECT_NE(hashes[299], hashes[499]) << "the playfield scrolls";
@@ -103,12 +97,7 @@ TEST_F(RivuloModule, SixHundredFramesMatchTheGolden) {
     EXPECT_NE(lines.find("RIV sound call 10\n"), std::string::npos);
     EXPECT_NE(lines.find("eeprom 103b e01f"), std::string::npos) << lines;
     if (updatingGoldens()) {
-        std::ofstream(kGoldenDir + "/rivulo.log") << lines;
-        std::ofstream(kGoldenDir + "/rivulo.framelog") << frames;
-        for (const auto &entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".png")
-                fs::copy_file(entry.path(), kGoldenDir + "/rivulo-300.png",
-                              fs::copy_options::overwrite_existing);
+        writeModuleGoldens(kGoldenDir, "rivulo", lines, frames, dir, 300);
         GTEST_SKIP() << "goldens rewritten";
     }
     EXPECT_EQ(lines, readFile(kGoldenDir + "/rivulo.log"));

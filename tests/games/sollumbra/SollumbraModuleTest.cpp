@@ -55,17 +55,11 @@ const char kPlay[] = "60 tap START\n120 press RIGHT\n160 release ALL\n200 stick 
                      "250 tap START\n320 tap START\n";
 
 TEST_F(SollumbraModule, SixHundredFramesMatchTheGolden) {
-    auto env = Environment(kPlay, "600");
-    env["QVL_FRAME_LOG"] = dir + "/frames.log";
-    env["QVL_CAPTURE_DIR"] = dir;
-    env["QVL_CAPTURE_FRAMES"] = "300";
-    ModuleRun run = runModule(binDirectory() + "/SOLLUMBRA", env, {}, {"-game", "sollumbra"});
+    const FrameLoggedRun logged = runLoggingFrames(box, kPlay, "600", 300, {"-game", "sollumbra"});
+    const ModuleRun &run = logged.run;
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::string frames = readFile(dir + "/frames.log");
-    std::vector<std::string> hashes;
-    std::istringstream in(frames);
-    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
-        hashes.push_back(hash);
+    const std::string &frames = logged.frames;
+    const std::vector<std::string> &hashes = logged.hashes;
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";
     EXPECT_NE(hashes[299], hashes[499]) << "the playfield scrolls";
@@ -86,12 +80,7 @@ TEST_F(SollumbraModule, SixHundredFramesMatchTheGolden) {
     ASSERT_NE(chain, std::string::npos);
     EXPECT_LT(chain, call) << "call 63 plays 72-82 first";
     if (updatingGoldens()) {
-        std::ofstream(kGoldenDir + "/sollumbra.log") << lines;
-        std::ofstream(kGoldenDir + "/sollumbra.framelog") << frames;
-        for (const auto &entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".png")
-                fs::copy_file(entry.path(), kGoldenDir + "/sollumbra-300.png",
-                              fs::copy_options::overwrite_existing);
+        writeModuleGoldens(kGoldenDir, "sollumbra", lines, frames, dir, 300);
         GTEST_SKIP() << "goldens rewritten";
     }
     EXPECT_EQ(lines, readFile(kGoldenDir + "/sollumbra.log"));
