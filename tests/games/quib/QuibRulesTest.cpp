@@ -10,6 +10,7 @@
 #include "games/quib/QuibInputs.h"
 #include "games/quib/QuibMachine.h"
 #include "games/quib/QuibSound.h"
+#include "machines/m68k/TrobGame.h"
 #include "machines/m68k/TrobGlue.h"
 #include "machines/m68k/TrobInput.h"
 #include "tests/framework/FilesFixture.h"
@@ -246,4 +247,26 @@ TEST(QuibSoundTable, RawSamplesForCalls0To38) {
     EXPECT_EQ(e->type, 0);
     EXPECT_EQ(e[1].id, -1);
     EXPECT_STREQ(QuibSound().GetSampleFolder(), "..\\..\\..\\..\\Sound\\Quib\\");
+}
+
+TEST_F(QuibGame, TheGameDoesNotAskForTheVolatileBlock) {
+    // The board keeps no predecode table; a module whose board does keeps asking for the block.
+    PSPFramework fw;
+    gFramework = &fw;
+    struct Case {
+        bool usesVolatileMemory;
+        int flag;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const Case &c : cases) {
+        GlueConfig glue = kQuibGlue;
+        glue.usesVolatileMemory = c.usesVolatileMemory;
+        fw.waitForVolatileMemory = 0;
+        TrobGame game(glue);
+        game.Init();
+        EXPECT_EQ(fw.waitForVolatileMemory, c.flag) << c.usesVolatileMemory;
+    }
+    EXPECT_FALSE(kQuibGlue.usesVolatileMemory);
+    quibBindModule();
+    EXPECT_EQ(TrobGlueCpuReady(), 1) << "the CPU runs without a predecode table";
+    gFramework = nullptr;
 }
