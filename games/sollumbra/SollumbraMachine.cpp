@@ -19,6 +19,13 @@ namespace {
 constexpr AddressRange kClearedRanges[] = {
     {0x8B400, 0x8BC00}, {0x90000, 0xF00000}, {0xF01000, 0xF60000}, {0xF60400, 0x1000000}};
 
+// What the development keys poke, written as the program would write it.
+constexpr struct {
+    int key;
+    uint32_t address;
+} kDebugPokes[] = {{10, 0x400082}, {11, 0x400164}};
+constexpr uint16_t kDebugPokeValue = 99;
+
 void setEepromDefaults(EepromWindow &w) {
     const uint8_t *m = cpu68.memory;
     if (!m)
@@ -118,4 +125,12 @@ void SollumbraCart::ClearRam() {
     for (const AddressRange &r : kClearedRanges)
         std::fill(image + r.from, image + r.to, uint8_t(0));
     board.LoadEeprom();
+}
+
+void SollumbraCart::DebugKey(int key) {
+    if (!Image())
+        return;
+    for (const auto &poke : kDebugPokes)
+        if (poke.key == key)
+            SollumbraBoard::WriteWord(poke.address, kDebugPokeValue);
 }

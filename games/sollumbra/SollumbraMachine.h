@@ -34,6 +34,8 @@ public:
     void LoadCart() override;
     void UnloadCart() override;
     void ClearRam() override;
+    // Development keys: 10 and 11 poke the word 99 into two of the program's variables.
+    void DebugKey(int key) override;
 
     std::unique_ptr<uint8_t[]> playfieldGraphics;
     std::unique_ptr<uint8_t[]> alphaGraphics;

@@ -1,8 +1,9 @@
 // SOLLUMBRA's game side in process, on a small archive: the trackball's turn and gains, the start button's
 // rules (ignored at first, start 2 in wireless play, the two screen texts), the players in the game, the
-// settings and the EEPROM's defaults from the program, and the sample table.
+// settings and the EEPROM's defaults from the program, the development keys, and the sample table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,26 @@ TEST_F(SollumbraGame, EepromDefaultsFromTheProgramAndTheDifficulty) {
         SollumbraInputs().ApplySettings(0, 0, 0, record, 0);
         EXPECT_EQ(m.EepromWord(12), c.word) << int(c.difficulty);
         EXPECT_EQ(m.EepromWord(10), 0xE01F);
+    }
+}
+
+TEST_F(SollumbraGame, DebugKeysPokeOnlyTheirWords) {
+    struct Case {
+        int key;
+        uint32_t address; // 0: the key changes nothing
+    } cases[] = {{10, 0x400082}, {11, 0x400164}, {-1, 0}, {0, 0}, {9, 0}, {12, 0}, {13, 0}, {255, 0}};
+    const size_t bytes = SollumbraGameCart().ImageBytes();
+    for (const Case &c : cases) {
+        Put(0x400082, 0x1234);
+        Put(0x400164, 0x5678);
+        const std::vector<uint8_t> before(image, image + bytes);
+        SollumbraGameCart().DebugKey(c.key);
+        std::vector<uint8_t> expected = before;
+        if (c.address) {
+            expected[c.address] = 0;
+            expected[c.address + 1] = 99;
+        }
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image)) << "key " << c.key;
     }
 }
 
