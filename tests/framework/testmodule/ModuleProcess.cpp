@@ -192,3 +192,13 @@ void writeModuleGoldens(const std::string &goldenDir, const std::string &name, c
                                        goldenDir + "/" + name + "-" + std::to_string(captureFrame) + ".png",
                                        std::filesystem::copy_options::overwrite_existing);
 }
+
+std::map<std::string, std::string> ModuleSandbox::CaptureEnvironment(const std::string &script,
+                                                                     const std::string &frames,
+                                                                     const std::string &captureFrame) const {
+    std::map<std::string, std::string> env = Environment(script, frames);
+    env["QVL_FRAME_LOG"] = dir + "/frames.log";
+    env["QVL_CAPTURE_DIR"] = dir;
+    env["QVL_CAPTURE_FRAMES"] = captureFrame;
+    return env;
+}

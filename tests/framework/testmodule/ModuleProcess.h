@@ -46,6 +46,11 @@ struct ModuleSandbox {
     // (written to DIR/script under the module's section).
     std::map<std::string, std::string> Environment(const std::string &script,
                                                    const std::string &frames) const;
+    // The same, with the frame log in DIR/frames.log and the picture of frame `captureFrame` captured
+    // into DIR.
+    std::map<std::string, std::string> CaptureEnvironment(const std::string &script,
+                                                          const std::string &frames,
+                                                          const std::string &captureFrame) const;
     std::string Executable() const { return dir + "/bin/" + module; }
     std::string module, dir;
 };

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "framework/state/PersistentDataManager.h"
 #include "testkit/common/ArchiveWriter.h"
 #include "tests/framework/testmodule/CapturedBlock.h"
+#include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -33,16 +33,6 @@ void writeText(const std::string &path, const std::string &text) {
 std::string exitScript(int at) {
     return std::to_string(at) +
            " tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
-}
-
-// FNV-1a of the samples of a WAV file (past its 44-byte header).
-std::string soundHash(const std::string &wav) {
-    uint32_t h = 0x811C9DC5;
-    for (size_t i = 44; i < wav.size(); ++i)
-        h = (h ^ uint8_t(wav[i])) * 0x01000193;
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x\n", unsigned(h));
-    return text;
 }
 
 // The words of each mailbox line: frame, status, frame and slice interrupts, input, buttons, sprite X and
@@ -146,16 +136,10 @@ TEST_F(AldModule, WarmUpThenSixHundredFramesMatchTheGoldens) {
     const std::string lines = linesStartingWith(run.log, "T11 frame ") + engine;
     const std::string wav = readFile(dir + "/sound.wav");
     ASSERT_GT(wav.size(), 44u);
-    if (updatingGoldens()) {
-        fs::create_directories(kGoldenDir);
-        writeText(kGoldenDir + "/ald.log", lines);
-        writeText(kGoldenDir + "/ald.framelog", frames);
-        writeText(kGoldenDir + "/ald.soundhash", soundHash(wav));
+    if (rewriteOrMatchGoldens(
+            kGoldenDir, {{"ald.log", lines}, {"ald.framelog", frames}, {"ald.soundhash", soundHash(wav)}},
+            dir))
         GTEST_SKIP() << "goldens rewritten";
-    }
-    EXPECT_EQ(lines, readFile(kGoldenDir + "/ald.log"));
-    EXPECT_EQ(frames, readFile(kGoldenDir + "/ald.framelog")) << "frame log in " << dir;
-    EXPECT_EQ(soundHash(wav), readFile(kGoldenDir + "/ald.soundhash"));
 }
 
 TEST_F(AldModule, TheTableGoesThroughTheExitAndComesBackInTheNextRun) {

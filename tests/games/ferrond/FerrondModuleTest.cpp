@@ -7,14 +7,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/state/PersistentDataManager.h"
 #include "testkit/common/ArchiveWriter.h"
 #include "tests/framework/testmodule/CapturedBlock.h"
+#include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -25,23 +24,8 @@ const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/ferro
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 constexpr int kFerrondIndex = 2;
 
-// The numbers of the last "FRD frame" line: frame, VBLANKs, line interrupts, X, Y, presses, hook calls.
-std::vector<long> lastMailbox(const std::string &log) {
-    const std::string lines = linesStartingWith(log, "FRD frame ");
-    const size_t at = lines.rfind("FRD frame ");
-    std::vector<long> values;
-    if (at == std::string::npos)
-        return values;
-    std::istringstream in(lines.substr(at + 10));
-    long v = 0;
-    std::string word;
-    in >> v;
-    values.push_back(v);
-    in >> word; // "mail"
-    for (int i = 0; i < 6 && in >> v; ++i)
-        values.push_back(v);
-    return values;
-}
+// The "FRD frame" lines the demo program reports: frame, VBLANKs, line interrupts, X, Y, presses, hook calls.
+constexpr int kMailWords = 6;
 
 class FerrondModule : public ::testing::Test {
 protected:
@@ -58,23 +42,17 @@ const char kPlay[] = "100 press LEFT\n130 release LEFT\n150 tap CROSS\n200 press
                      "300 tap CROSS\n320 press DOWN LEFT\n332 release ALL\n400 tap CROSS\n";
 
 TEST_F(FerrondModule, SixHundredFramesMatchTheGolden) {
-    auto env = Environment(kPlay, "600");
-    env["QVL_FRAME_LOG"] = dir + "/frames.log";
-    env["QVL_CAPTURE_DIR"] = dir;
-    env["QVL_CAPTURE_FRAMES"] = "300";
+    const auto env = box.CaptureEnvironment(kPlay, "600", "300");
     ModuleRun run = runModule(binDirectory() + "/FERROND", env, {}, {"-game", "ferrond"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     // The picture: unchanged while the machine's 240 start-up frames run, then the program's bitmap.
     const std::string frames = readFile(dir + "/frames.log");
-    std::vector<std::string> hashes;
-    std::istringstream in(frames);
-    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
-        hashes.push_back(hash);
+    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_EQ(std::count(hashes.begin(), hashes.begin() + 200, hashes[0]), 200);
     EXPECT_NE(hashes[299], hashes[0]);
     const std::string lines = linesStartingWith(run.log, "FRD ");
-    const std::vector<long> mail = lastMailbox(run.log);
+    const std::vector<long> mail = lastMailbox(run.log, "FRD", kMailWords);
     ASSERT_EQ(mail.size(), 7u) << lines;
     // The last report of 600 vertical blanks: an emulated frame for each displayed one at 60 Hz, whose
     // VBLANK interrupt the program takes at the start of the next frame.
@@ -88,17 +66,9 @@ TEST_F(FerrondModule, SixHundredFramesMatchTheGolden) {
     // The EEPROM: the settings applied to the option word (the top nibble lies past the decoded records),
     // word 53, and the program's own byte.
     EXPECT_NE(lines.find("eeprom 0013 e01f"), std::string::npos);
-    if (updatingGoldens()) {
-        std::ofstream(kGoldenDir + "/ferrond.log") << lines;
-        std::ofstream(kGoldenDir + "/ferrond.framelog") << frames;
-        for (const auto &entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".png")
-                fs::copy_file(entry.path(), kGoldenDir + "/ferrond-300.png",
-                              fs::copy_options::overwrite_existing);
+    if (rewriteOrMatchGoldens(kGoldenDir, {{"ferrond.log", lines}, {"ferrond.framelog", frames}}, dir,
+                              {dir, "ferrond-300.png"}))
         GTEST_SKIP() << "goldens rewritten";
-    }
-    EXPECT_EQ(lines, readFile(kGoldenDir + "/ferrond.log"));
-    EXPECT_EQ(frames, readFile(kGoldenDir + "/ferrond.framelog")) << "frame log in " << dir;
 }
 
 TEST_F(FerrondModule, ExitHandsTheProgramsScoresToTheCaller) {
@@ -129,7 +99,7 @@ TEST_F(FerrondModule, FiftyHertzRunsSixFramesInFive) {
     ModuleRun run =
         runModule(binDirectory() + "/FERROND", Environment("", "300"), {}, {"-game", "ferrond", "-pal"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::vector<long> mail = lastMailbox(run.log);
+    const std::vector<long> mail = lastMailbox(run.log, "FRD", kMailWords);
     ASSERT_EQ(mail.size(), 7u) << run.log;
     // 300 vertical blanks at 60 Hz are 250 displayed frames at 50 Hz: 300 emulated frames.
     EXPECT_GE(mail[1], 290);

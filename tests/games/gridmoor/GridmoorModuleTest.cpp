@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/state/PersistentDataManager.h"
 #include "tests/framework/testmodule/CapturedBlock.h"
+#include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -37,34 +36,20 @@ const char kPlay[] = "300 press RIGHT\n340 release ALL\n350 press DOWN\n380 rele
                      "450 press UP LEFT\n470 release ALL\n500 tap CROSS\n";
 
 TEST_F(GridmoorModule, SixHundredFramesMatchTheGolden) {
-    auto env = Environment(kPlay, "600");
-    env["QVL_FRAME_LOG"] = dir + "/frames.log";
-    env["QVL_CAPTURE_DIR"] = dir;
-    env["QVL_CAPTURE_FRAMES"] = "400";
+    const auto env = box.CaptureEnvironment(kPlay, "600", "400");
     ModuleRun run = runModule(binDirectory() + "/GRIDMOOR", env, {}, {"-game", "gridmoor"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const std::string frames = readFile(dir + "/frames.log");
-    std::vector<std::string> hashes;
-    std::istringstream in(frames);
-    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
-        hashes.push_back(hash);
+    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 600u);
     // The playfield scrolls every frame; the stick and start change the picture further.
     EXPECT_NE(hashes[399], hashes[299]);
     const std::string calls = linesStartingWith(run.log, "GRIDMOOR sound call");
     EXPECT_EQ(calls, "GRIDMOOR sound call 310\nGRIDMOOR sound call 55\n"
                      "GRIDMOOR sound call 310\nGRIDMOOR sound call 55\n");
-    if (updatingGoldens()) {
-        std::ofstream(kGoldenDir + "/gridmoor.framelog") << frames;
-        std::ofstream(kGoldenDir + "/gridmoor.sounds") << calls;
-        for (const auto &entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".png")
-                fs::copy_file(entry.path(), kGoldenDir + "/gridmoor-400.png",
-                              fs::copy_options::overwrite_existing);
+    if (rewriteOrMatchGoldens(kGoldenDir, {{"gridmoor.framelog", frames}, {"gridmoor.sounds", calls}}, dir,
+                              {dir, "gridmoor-400.png"}))
         GTEST_SKIP() << "goldens rewritten";
-    }
-    EXPECT_EQ(frames, readFile(kGoldenDir + "/gridmoor.framelog")) << "frame log in " << dir;
-    EXPECT_EQ(calls, readFile(kGoldenDir + "/gridmoor.sounds"));
     EXPECT_EQ(readFile(dir + "/GRIDMOOR-000400.png"), readFile(kGoldenDir + "/gridmoor-400.png"))
         << "the picture of frame 400 differs: " << dir;
 }

@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "framework/state/PersistentDataManager.h"
 #include "tests/framework/testmodule/CapturedBlock.h"
+#include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -55,14 +54,6 @@ std::string SoundCalls(const std::string &log) {
     return calls;
 }
 
-std::vector<std::string> Hashes(const std::string &frames) {
-    std::vector<std::string> hashes;
-    std::istringstream in(frames);
-    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
-        hashes.push_back(hash);
-    return hashes;
-}
-
 } // namespace
 
 TEST_F(KelvishModule, ScriptedGameMatchesTheGoldens) {
@@ -74,25 +65,15 @@ TEST_F(KelvishModule, ScriptedGameMatchesTheGoldens) {
     ModuleRun run = runModule(binDirectory() + "/KELVISH", env, {}, {"-game", "sg1"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const std::string frames = readFile(dir + "/frames.log");
-    const std::vector<std::string> hashes = Hashes(frames);
+    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 700u);
     EXPECT_NE(hashes[140], hashes[200]) << "the square moved";
     EXPECT_NE(hashes[300], hashes[340]) << "the pause menu shows";
     EXPECT_EQ(hashes[600], hashes[690]) << "nothing moves after the last press";
     const std::string sounds = SoundCalls(run.log);
     EXPECT_EQ(sounds, "50 48 49 48 ") << "START, cross, circle, and cross after the pause";
-    if (updatingGoldens()) {
-        fs::create_directories(kGoldenDir);
-        std::ofstream(kGoldenDir + "/sg1.log") << sounds;
-        std::ofstream(kGoldenDir + "/sg1.framelog") << frames;
-        for (const auto &entry : fs::directory_iterator(dir + "/capture"))
-            if (entry.path().extension() == ".png")
-                fs::copy_file(entry.path(), kGoldenDir + "/sg1-600.png",
-                              fs::copy_options::overwrite_existing);
-        return;
-    }
-    EXPECT_EQ(sounds, readFile(kGoldenDir + "/sg1.log"));
-    EXPECT_EQ(frames, readFile(kGoldenDir + "/sg1.framelog")) << "frame log in " << dir;
+    rewriteOrMatchGoldens(kGoldenDir, {{"sg1.log", sounds}, {"sg1.framelog", frames}}, dir,
+                          {dir + "/capture", "sg1-600.png"});
 }
 
 TEST_F(KelvishModule, PressesSendTheirSoundCalls) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 #include "tools/KelvishShapeProgram.h"
 
@@ -23,14 +24,6 @@ namespace {
 
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/kelvish/golden";
-
-std::vector<std::string> Hashes(const std::string &frames) {
-    std::vector<std::string> hashes;
-    std::istringstream in(frames);
-    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
-        hashes.push_back(hash);
-    return hashes;
-}
 
 class KelvishShapeModule : public ::testing::Test {
 protected:
@@ -72,7 +65,7 @@ TEST_F(KelvishShapeModule, HooksRunInBothGames) {
         EXPECT_EQ(run.log.find("names no register"), std::string::npos);
 
         const std::string frames = readFile(dir + "/" + game + ".framelog");
-        const std::vector<std::string> hashes = Hashes(frames);
+        const std::vector<std::string> hashes = frameHashes(frames);
         ASSERT_EQ(hashes.size(), 300u);
         EXPECT_NE(hashes[100], hashes[200]) << "the red square moves";
         // Drawing every other frame must not flicker: no presented picture comes back after another one.
@@ -83,15 +76,9 @@ TEST_F(KelvishShapeModule, HooksRunInBothGames) {
                 shown.push_back(hash);
         for (size_t i = 2; i < shown.size(); ++i)
             EXPECT_NE(shown[i], shown[i - 2]) << "picture " << i << " shows an older one again";
-        const std::string golden = kGoldenDir + "/" + game;
-        if (updatingGoldens()) {
-            std::ofstream(golden + ".framelog") << frames;
-            for (const auto &entry : fs::directory_iterator(dir + "/" + game))
-                if (entry.path().extension() == ".png")
-                    fs::copy_file(entry.path(), golden + "-299.png", fs::copy_options::overwrite_existing);
-            continue;
-        }
-        EXPECT_EQ(frames, readFile(golden + ".framelog")) << "frame log in " << dir;
+        const std::string name = game;
+        rewriteOrMatchGoldens(kGoldenDir, {{name + ".framelog", frames}}, dir,
+                              {dir + "/" + name, name + "-299.png"});
     }
 }
 
@@ -114,8 +101,8 @@ TEST_F(KelvishShapeModule, ResumeBringsTheBanksBack) {
     EXPECT_LT(suspended, resumed);
 
     const std::string golden = readFile(kGoldenDir + "/sg2.framelog");
-    const std::vector<std::string> uninterrupted = Hashes(golden);
-    const std::vector<std::string> hashes = Hashes(readFile(dir + "/resume.framelog"));
+    const std::vector<std::string> uninterrupted = frameHashes(golden);
+    const std::vector<std::string> hashes = frameHashes(readFile(dir + "/resume.framelog"));
     ASSERT_EQ(hashes.size(), 200u);
     auto inGolden = [&](const std::string &h) {
         return std::find(uninterrupted.begin(), uninterrupted.end(), h) != uninterrupted.end();

@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/state/PersistentDataManager.h"
 #include "tests/framework/testmodule/CapturedBlock.h"
+#include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -37,17 +36,11 @@ const char kPlay[] = "150 press RIGHT\n200 release ALL\n250 tap START\n300 press
                      "400 tap CROSS\n";
 
 TEST_F(KrellosModule, SixHundredFramesMatchTheGolden) {
-    auto env = Environment(kPlay, "600");
-    env["QVL_FRAME_LOG"] = dir + "/frames.log";
-    env["QVL_CAPTURE_DIR"] = dir;
-    env["QVL_CAPTURE_FRAMES"] = "400";
+    const auto env = box.CaptureEnvironment(kPlay, "600", "400");
     ModuleRun run = runModule(binDirectory() + "/KRELLOS", env, {}, {"-game", "krellos"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const std::string frames = readFile(dir + "/frames.log");
-    std::vector<std::string> hashes;
-    std::istringstream in(frames);
-    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
-        hashes.push_back(hash);
+    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[199], hashes[149]); // the stick moved the sprite
     EXPECT_EQ(hashes[598], hashes[599]); // and nothing moves at the end
@@ -58,17 +51,9 @@ TEST_F(KrellosModule, SixHundredFramesMatchTheGolden) {
               std::string::npos);
     const std::string states = linesStartingWith(run.log, "p1=");
     EXPECT_EQ(states, "p1=0 p2=0\np1=1 p2=0\np1=8 p2=0\n");
-    if (updatingGoldens()) {
-        std::ofstream(kGoldenDir + "/krellos.framelog") << frames;
-        std::ofstream(kGoldenDir + "/krellos.sounds") << calls;
-        for (const auto &entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".png")
-                fs::copy_file(entry.path(), kGoldenDir + "/krellos-400.png",
-                              fs::copy_options::overwrite_existing);
+    if (rewriteOrMatchGoldens(kGoldenDir, {{"krellos.framelog", frames}, {"krellos.sounds", calls}}, dir,
+                              {dir, "krellos-400.png"}))
         GTEST_SKIP() << "goldens rewritten";
-    }
-    EXPECT_EQ(frames, readFile(kGoldenDir + "/krellos.framelog")) << "frame log in " << dir;
-    EXPECT_EQ(calls, readFile(kGoldenDir + "/krellos.sounds"));
     EXPECT_EQ(readFile(dir + "/KRELLOS-000400.png"), readFile(kGoldenDir + "/krellos-400.png"))
         << "the picture of frame 400 differs: " << dir;
 }

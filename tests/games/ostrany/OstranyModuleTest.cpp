@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "testkit/common/ArchiveWriter.h"
+#include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -20,24 +19,9 @@ namespace {
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/ostrany/golden";
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 
-// The numbers of the last "OST frame" line: the machine's frame, then the mailbox's seven words
+// The "OST frame" lines the demo program reports: the machine's frame, then the mailbox's seven words
 // (frames, replies, last reply, X, Y, Magic presses, Fire presses).
-std::vector<long> lastMailbox(const std::string &log) {
-    const std::string lines = linesStartingWith(log, "OST frame ");
-    const size_t at = lines.rfind("OST frame ");
-    std::vector<long> values;
-    if (at == std::string::npos)
-        return values;
-    std::istringstream in(lines.substr(at + 10));
-    long v = 0;
-    std::string word;
-    in >> v;
-    values.push_back(v);
-    in >> word; // "mail"
-    for (int i = 0; i < 7 && in >> v; ++i)
-        values.push_back(v);
-    return values;
-}
+constexpr int kMailWords = 7;
 
 class OstranyModule : public ::testing::Test {
 protected:
@@ -54,17 +38,17 @@ const char kPlay[] = "150 tap START\n180 tap START\n200 press RIGHT\n240 release
                      "300 tap CIRCLE\n340 press UP\n370 release ALL\n400 tap CIRCLE\n450 tap CROSS\n";
 
 TEST_F(OstranyModule, SixHundredFramesMatchTheGolden) {
-    const FrameLoggedRun logged = runLoggingFrames(box, kPlay, "600", 300, {"-game", "ostrany"});
-    const ModuleRun &run = logged.run;
+    const auto env = box.CaptureEnvironment(kPlay, "600", "300");
+    ModuleRun run = runModule(binDirectory() + "/OSTRANY", env, {}, {"-game", "ostrany"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::string &frames = logged.frames;
-    const std::vector<std::string> &hashes = logged.hashes;
+    const std::string frames = readFile(dir + "/frames.log");
+    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";
     EXPECT_NE(hashes[299], hashes[499]) << "the playfield scrolls";
 
     const std::string lines = linesStartingWith(run.log, "OST ");
-    const std::vector<long> mail = lastMailbox(run.log);
+    const std::vector<long> mail = lastMailbox(run.log, "OST", kMailWords);
     ASSERT_EQ(mail.size(), 8u) << lines;
     EXPECT_EQ(mail[0], 540);
     EXPECT_EQ(mail[1], 534) << "one level-4 interrupt a frame";
@@ -79,19 +63,16 @@ TEST_F(OstranyModule, SixHundredFramesMatchTheGolden) {
     EXPECT_NE(lines.find(" 04 eeprom 4880 00ff"), std::string::npos) << lines;
     EXPECT_NE(lines.find("mail 294 2 64 "), std::string::npos) << lines;
     EXPECT_NE(lines.find("OST sound call 9\n"), std::string::npos);
-    if (updatingGoldens()) {
-        writeModuleGoldens(kGoldenDir, "ostrany", lines, frames, dir, 300);
+    if (rewriteOrMatchGoldens(kGoldenDir, {{"ostrany.log", lines}, {"ostrany.framelog", frames}}, dir,
+                              {dir, "ostrany-300.png"}))
         GTEST_SKIP() << "goldens rewritten";
-    }
-    EXPECT_EQ(lines, readFile(kGoldenDir + "/ostrany.log"));
-    EXPECT_EQ(frames, readFile(kGoldenDir + "/ostrany.framelog")) << "frame log in " << dir;
 }
 
 TEST_F(OstranyModule, FiftyHertzRunsSixFramesInFive) {
     ModuleRun run =
         runModule(binDirectory() + "/OSTRANY", Environment("", "300"), {}, {"-game", "ostrany", "-pal"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::vector<long> mail = lastMailbox(run.log);
+    const std::vector<long> mail = lastMailbox(run.log, "OST", kMailWords);
     ASSERT_EQ(mail.size(), 8u) << run.log;
     // 300 vertical blanks at 60 Hz are 250 displayed frames at 50 Hz: 300 emulated frames, not 250.
     EXPECT_EQ(mail[0], 300);

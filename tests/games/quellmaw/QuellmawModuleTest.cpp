@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "testkit/common/ArchiveWriter.h"
+#include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -83,13 +83,9 @@ TEST_F(QuellmawModule, SixHundredFramesMatchTheGoldens) {
     for (size_t i = 44; i + 1 < wav.size(); i += 2)
         loud += std::abs(int16_t(uint8_t(wav[i]) | uint8_t(wav[i + 1]) << 8)) > 1000;
     EXPECT_GT(loud, 10000u);
-    if (updatingGoldens()) {
-        writeText(kGoldenDir + "/quellmaw.framelog", frames);
-        writeText(kGoldenDir + "/quellmaw.soundcalls", sounds);
+    if (rewriteOrMatchGoldens(kGoldenDir, {{"quellmaw.framelog", frames}, {"quellmaw.soundcalls", sounds}},
+                              dir))
         GTEST_SKIP() << "goldens rewritten";
-    }
-    EXPECT_EQ(frames, readFile(kGoldenDir + "/quellmaw.framelog")) << "frame log in " << dir;
-    EXPECT_EQ(sounds, readFile(kGoldenDir + "/quellmaw.soundcalls"));
 }
 
 TEST_F(QuellmawModule, ExitStoresTheTableAndTheNextRunLoadsIt) {

@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/framework/testmodule/CapturedBlock.h"
+#include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -62,11 +62,11 @@ const char kPlay[] = "200 press CIRCLE\n260 release ALL\n300 tap START\n360 tap 
                      "430 release ALL\n";
 
 TEST_F(RivuloModule, SixHundredFramesMatchTheGolden) {
-    const FrameLoggedRun logged = runLoggingFrames(box, kPlay, "600", 300, {"-game", "rivulo"});
-    const ModuleRun &run = logged.run;
+    const auto env = box.CaptureEnvironment(kPlay, "600", "300");
+    ModuleRun run = runModule(binDirectory() + "/RIVULO", env, {}, {"-game", "rivulo"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::string &frames = logged.frames;
-    const std::vector<std::string> &hashes = logged.hashes;
+    const std::string frames = readFile(dir + "/frames.log");
+    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";
     EXPECT_NE(hashes[299], hashes[499]) << "the playfield scrolls";
@@ -96,12 +96,9 @@ TEST_F(RivuloModule, SixHundredFramesMatchTheGolden) {
     EXPECT_EQ(mail[14], 0) << "the copied tile";
     EXPECT_NE(lines.find("RIV sound call 10\n"), std::string::npos);
     EXPECT_NE(lines.find("eeprom 103b e01f"), std::string::npos) << lines;
-    if (updatingGoldens()) {
-        writeModuleGoldens(kGoldenDir, "rivulo", lines, frames, dir, 300);
+    if (rewriteOrMatchGoldens(kGoldenDir, {{"rivulo.log", lines}, {"rivulo.framelog", frames}}, dir,
+                              {dir, "rivulo-300.png"}))
         GTEST_SKIP() << "goldens rewritten";
-    }
-    EXPECT_EQ(lines, readFile(kGoldenDir + "/rivulo.log"));
-    EXPECT_EQ(frames, readFile(kGoldenDir + "/rivulo.framelog")) << "frame log in " << dir;
 }
 
 // At 50 Hz the glue spreads a sixth emulated frame over every five displayed ones, in line ends of the

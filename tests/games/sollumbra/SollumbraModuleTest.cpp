@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "testkit/common/ArchiveWriter.h"
+#include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -21,24 +20,9 @@ namespace {
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/sollumbra/golden";
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 
-// The numbers of the last "SOL frame" line: the machine's frame, then the mailbox's eight words
+// The "SOL frame" lines the demo program reports: the machine's frame, then the mailbox's eight words
 // (frames, replies, last reply, X, Y, start presses, status seen by level 4, calls above the window).
-std::vector<long> lastMailbox(const std::string &log) {
-    const std::string lines = linesStartingWith(log, "SOL frame ");
-    const size_t at = lines.rfind("SOL frame ");
-    std::vector<long> values;
-    if (at == std::string::npos)
-        return values;
-    std::istringstream in(lines.substr(at + 10));
-    long v = 0;
-    std::string word;
-    in >> v;
-    values.push_back(v);
-    in >> word; // "mail"
-    for (int i = 0; i < 8 && in >> v; ++i)
-        values.push_back(v);
-    return values;
-}
+constexpr int kMailWords = 8;
 
 class SollumbraModule : public ::testing::Test {
 protected:
@@ -55,17 +39,17 @@ const char kPlay[] = "60 tap START\n120 press RIGHT\n160 release ALL\n200 stick 
                      "250 tap START\n320 tap START\n";
 
 TEST_F(SollumbraModule, SixHundredFramesMatchTheGolden) {
-    const FrameLoggedRun logged = runLoggingFrames(box, kPlay, "600", 300, {"-game", "sollumbra"});
-    const ModuleRun &run = logged.run;
+    const auto env = box.CaptureEnvironment(kPlay, "600", "300");
+    ModuleRun run = runModule(binDirectory() + "/SOLLUMBRA", env, {}, {"-game", "sollumbra"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::string &frames = logged.frames;
-    const std::vector<std::string> &hashes = logged.hashes;
+    const std::string frames = readFile(dir + "/frames.log");
+    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";
     EXPECT_NE(hashes[299], hashes[499]) << "the playfield scrolls";
 
     const std::string lines = linesStartingWith(run.log, "SOL ");
-    const std::vector<long> mail = lastMailbox(run.log);
+    const std::vector<long> mail = lastMailbox(run.log, "SOL", kMailWords);
     ASSERT_EQ(mail.size(), 9u) << lines;
     EXPECT_EQ(mail[0], 540);
     EXPECT_EQ(mail[1], 534) << "one level-4 interrupt a frame";
@@ -79,19 +63,16 @@ TEST_F(SollumbraModule, SixHundredFramesMatchTheGolden) {
     const size_t chain = lines.find("SOL sound call 72\n"), call = lines.find("SOL sound call 63\n");
     ASSERT_NE(chain, std::string::npos);
     EXPECT_LT(chain, call) << "call 63 plays 72-82 first";
-    if (updatingGoldens()) {
-        writeModuleGoldens(kGoldenDir, "sollumbra", lines, frames, dir, 300);
+    if (rewriteOrMatchGoldens(kGoldenDir, {{"sollumbra.log", lines}, {"sollumbra.framelog", frames}}, dir,
+                              {dir, "sollumbra-300.png"}))
         GTEST_SKIP() << "goldens rewritten";
-    }
-    EXPECT_EQ(lines, readFile(kGoldenDir + "/sollumbra.log"));
-    EXPECT_EQ(frames, readFile(kGoldenDir + "/sollumbra.framelog")) << "frame log in " << dir;
 }
 
 TEST_F(SollumbraModule, FiftyHertzRunsSixFramesInFive) {
     ModuleRun run =
         runModule(binDirectory() + "/SOLLUMBRA", Environment("", "300"), {}, {"-game", "sollumbra", "-pal"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::vector<long> mail = lastMailbox(run.log);
+    const std::vector<long> mail = lastMailbox(run.log, "SOL", kMailWords);
     ASSERT_EQ(mail.size(), 9u) << run.log;
     // 300 vertical blanks at 60 Hz are 250 displayed frames at 50 Hz: 300 emulated frames, not 250.
     EXPECT_EQ(mail[0], 300);

@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "ModuleProcess.h"
 #include "testkit/common/ArchiveWriter.h"
+#include "tests/framework/testmodule/ModuleGoldens.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -30,16 +30,6 @@ void writeText(const std::string &path, const std::string &text) {
 std::string exitScript(int at) {
     return std::to_string(at) +
            " tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
-}
-
-// FNV-1a of the samples of a WAV file (past its 44-byte header).
-std::string soundHash(const std::string &wav) {
-    uint32_t h = 0x811C9DC5;
-    for (size_t i = 44; i < wav.size(); ++i)
-        h = (h ^ uint8_t(wav[i])) * 0x01000193;
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x\n", unsigned(h));
-    return text;
 }
 
 class TalmorModule : public ::testing::Test {
@@ -89,19 +79,10 @@ TEST_F(TalmorModule, SixHundredFramesOfEachGameMatchTheGoldens) {
         // The sound processor's square waves reach the output.
         const std::string wav = readFile(dir + "/sound.wav");
         ASSERT_GT(wav.size(), 44u + 44100u * 4u);
-        size_t changes = 0;
-        for (size_t i = 46; i + 1 < wav.size(); i += 2)
-            changes += wav[i] != wav[i - 2] || wav[i + 1] != wav[i - 1];
-        EXPECT_GT(changes, 20000u);
-        const std::string base = kGoldenDir + "/" + game;
-        if (updatingGoldens()) {
-            fs::create_directories(kGoldenDir);
-            writeText(base + ".framelog", frames);
-            writeText(base + ".soundhash", soundHash(wav));
-            continue;
-        }
-        EXPECT_EQ(frames, readFile(base + ".framelog")) << "frame log in " << dir;
-        EXPECT_EQ(soundHash(wav), readFile(base + ".soundhash"));
+        EXPECT_GT(sampleChanges(wav), 20000u);
+        const std::string name = game;
+        rewriteOrMatchGoldens(kGoldenDir,
+                              {{name + ".framelog", frames}, {name + ".soundhash", soundHash(wav)}}, dir);
     }
     if (updatingGoldens())
         GTEST_SKIP() << "goldens rewritten";
@@ -207,10 +188,7 @@ TEST_F(TalmorModule, MissingSoundImageRunsSilent) {
     const std::string wav = readFile(dir + "/sound.wav");
     ASSERT_GT(wav.size(), 1000u);
     // A blank image leaves the DAC still: the output holds one level (after the silence before the start).
-    size_t changes = 0;
-    for (size_t i = 46; i + 1 < wav.size(); i += 2)
-        changes += wav[i] != wav[i - 2] || wav[i + 1] != wav[i - 1];
-    EXPECT_LE(changes, 2u);
+    EXPECT_LE(sampleChanges(wav), 2u);
 }
 
 } // namespace

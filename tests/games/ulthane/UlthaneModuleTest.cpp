@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/state/PersistentDataManager.h"
 #include "tests/framework/testmodule/CapturedBlock.h"
+#include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -49,25 +48,14 @@ TEST_F(UlthaneModule, BothTitlesMatchTheirGoldens) {
         ModuleRun run = runModule(binDirectory() + "/ULTHANE", env, {}, {"-game", key});
         ASSERT_EQ(run.exitCode, 0) << run.log;
         const std::string frames = readFile(dir + "/" + key + ".framelog");
-        std::vector<std::string> hashes;
-        std::istringstream in(frames);
-        for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
-            hashes.push_back(hash);
+        const std::vector<std::string> hashes = frameHashes(frames);
         ASSERT_EQ(hashes.size(), 600u);
         EXPECT_NE(hashes[599], hashes[240]); // the sprite moved
         const std::string sounds = linesStartingWith(run.log, "ULT sound call ");
         EXPECT_FALSE(sounds.empty()) << run.log;
-        const std::string base = kGoldenDir + "/" + key;
-        if (updatingGoldens()) {
-            std::ofstream(base + ".log") << sounds;
-            std::ofstream(base + ".framelog") << frames;
-            for (const auto &entry : fs::directory_iterator(dir + "/" + key))
-                if (entry.path().extension() == ".png")
-                    fs::copy_file(entry.path(), base + "-300.png", fs::copy_options::overwrite_existing);
-            continue;
-        }
-        EXPECT_EQ(sounds, readFile(base + ".log"));
-        EXPECT_EQ(frames, readFile(base + ".framelog")) << "frame log in " << dir;
+        const std::string name = key;
+        rewriteOrMatchGoldens(kGoldenDir, {{name + ".log", sounds}, {name + ".framelog", frames}}, dir,
+                              {dir + "/" + name, name + "-300.png"});
     }
     // Ulthane's group A: call 1 sounds, call 30 stops it (257) and sounds; byte 7 stops 30 (286).
     if (!updatingGoldens()) {

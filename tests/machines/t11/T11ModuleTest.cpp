@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "framework/state/PersistentDataManager.h"
 #include "testkit/common/ArchiveWriter.h"
 #include "tests/framework/testmodule/CapturedBlock.h"
+#include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace fs = std::filesystem;
@@ -89,16 +89,6 @@ std::vector<std::string> lastMailbox(const std::string &log) {
     return words;
 }
 
-// FNV-1a of the samples of a WAV file (past its 44-byte header).
-std::string soundHash(const std::string &wav) {
-    uint32_t h = 0x811C9DC5;
-    for (size_t i = 44; i < wav.size(); ++i)
-        h = (h ^ uint8_t(wav[i])) * 0x01000193;
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x\n", unsigned(h));
-    return text;
-}
-
 class T11Module : public ::testing::TestWithParam<Module> {
 protected:
     void SetUp() override {
@@ -163,10 +153,7 @@ TEST_P(T11Module, SixHundredFramesMatchTheGolden) {
     ModuleRun run = Run(env);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const std::string frames = readFile(dir + "/frames.log");
-    std::vector<std::string> hashes;
-    std::istringstream in(frames);
-    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
-        hashes.push_back(hash);
+    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 600u);
     // The first four frames draw nothing; the program's picture follows.
     EXPECT_EQ(std::count(hashes.begin(), hashes.begin() + 4, hashes[0]), 4);
@@ -188,20 +175,12 @@ TEST_P(T11Module, SixHundredFramesMatchTheGolden) {
     // The program's sound calls, rendered through the null sink: the samples reach the output.
     const std::string wav = readFile(dir + "/sound.wav");
     ASSERT_GT(wav.size(), 44u + 44100u * 4u);
-    size_t changes = 0;
-    for (size_t i = 46; i + 1 < wav.size(); i += 2)
-        changes += wav[i] != wav[i - 2] || wav[i + 1] != wav[i - 1];
-    EXPECT_GT(changes, 1000u);
+    EXPECT_GT(sampleChanges(wav), 1000u);
     const std::string tag = GetParam().key;
-    if (updatingGoldens()) {
-        std::ofstream(kGoldenDir + "/" + tag + ".log") << lines;
-        std::ofstream(kGoldenDir + "/" + tag + ".framelog") << frames;
-        std::ofstream(kGoldenDir + "/" + tag + ".soundhash") << soundHash(wav);
+    if (rewriteOrMatchGoldens(
+            kGoldenDir,
+            {{tag + ".log", lines}, {tag + ".framelog", frames}, {tag + ".soundhash", soundHash(wav)}}, dir))
         GTEST_SKIP() << "goldens rewritten";
-    }
-    EXPECT_EQ(lines, readFile(kGoldenDir + "/" + tag + ".log"));
-    EXPECT_EQ(frames, readFile(kGoldenDir + "/" + tag + ".framelog")) << "frame log in " << dir;
-    EXPECT_EQ(soundHash(wav), readFile(kGoldenDir + "/" + tag + ".soundhash"));
 }
 
 TEST_P(T11Module, ExitAfterTheScoreLoadHandsTheBoardsTablesToTheCaller) {
