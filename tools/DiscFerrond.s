@@ -26,6 +26,8 @@
         .equ    OBJECTS, 0x3E0000
         .equ    HEADS, 0x3E3F40
 
+        .include "tools/Disc68k.inc"
+
         .text
         .long   0x00400000          | initial SSP: the top of RAM
         .long   start               | initial PC
@@ -58,10 +60,7 @@ clearflag:
 
         .org    0x600
 init:   move.w  #0x2700,%sr
-        lea     MAIL,%a5
-        moveq   #15,%d0
-clear:  clr.w   (%a5)+
-        dbra    %d0,clear
+        clearmail 16, w
         lea     MAIL,%a5
         move.w  #168,8(%a5)         | the sprite starts mid-screen
         move.w  #120,10(%a5)
@@ -166,13 +165,7 @@ noeep:
 nohook: jmp     clearflag
 
 | Holds the word at (A0) within 0..D1.
-clamp:  tst.w   (%a0)
-        bpl.s   notneg
-        clr.w   (%a0)
-notneg: cmp.w   (%a0),%d1
-        bge.s   inside
-        move.w  %d1,(%a0)
-inside: rts
+clamp:  clamproutine
 
 | Entry 1 follows the sprite: X in W2, and in W3 the Y value -(Y + 16) over a 2 x 2-tile size.
 placesprite:

@@ -20,6 +20,8 @@
         .equ    STATEPTR, 0xFFB25C
         .equ    WINNERS, 0xFFFF22           | the one-player money winners, 5 bytes an entry
 
+        .include "tools/Disc68k.inc"
+
         .text
         .long   0x00FFF000          | initial SSP: work RAM
         .long   start               | initial PC
@@ -29,10 +31,7 @@
 
         .org    0x400
 start:  move.w  #0x2700,%sr
-        lea     MAIL,%a5
-        moveq   #15,%d0
-clear:  clr.w   (%a5)+
-        dbra    %d0,clear
+        clearmail 16, w
         lea     MAIL,%a5
         move.w  #160,8(%a5)
         move.w  #120,10(%a5)
@@ -95,19 +94,7 @@ main:   tst.b   16(%a5)
         bra.s   main
 
 frame:  move.b  IN1,%d0
-        btst    #0,%d0
-        bne.s   noup
-        subq.w  #1,10(%a5)
-noup:   btst    #1,%d0
-        bne.s   nodown
-        addq.w  #1,10(%a5)
-nodown: btst    #3,%d0
-        bne.s   noleft
-        subq.w  #1,8(%a5)
-noleft: btst    #2,%d0
-        bne.s   noright
-        addq.w  #1,8(%a5)
-noright:
+        padmove %d0, 0, 1, 3, 2     | active low: bit 0 up, 1 down, 3 left, 2 right
 | Start going down (bit 5 falls): command 55, a reply at the frame's end, the game shown as playing, and
 | 1,000 a press as the first money winner, "GRD".
         move.b  15(%a5),%d1
@@ -159,13 +146,7 @@ placesprite:
         rts
 
 | Holds the word at (A0) within 0..D1.
-clamp:  tst.w   (%a0)
-        bpl.s   notneg
-        clr.w   (%a0)
-notneg: cmp.w   (%a0),%d1
-        bge.s   inside
-        move.w  %d1,(%a0)
-inside: rts
+clamp:  clamproutine
 
 vblank: addq.l  #1,MAIL
         move.b  #1,MAIL+16

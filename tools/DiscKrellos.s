@@ -28,6 +28,8 @@
         .equ    P1STATE, 0xFF8FAD
         .equ    P2STATE, 0xFF902D
 
+        .include "tools/Disc68k.inc"
+
         .text
         .long   0xFFAD00            | initial SSP: top of the work RAM's stack area
         .long   start               | initial PC
@@ -62,14 +64,8 @@ clear:  clr.l   (%a0)+
 cells:  move.w  #1,(%a0)+
         dbra    %d0,cells
 | The name at column 17, row 3; the preset's digit at column 20, row 5 (see-through cells).
-        lea     name(%pc),%a1
-        lea     ALPHA+3*128+17*2,%a0
-letter: moveq   #0,%d0
-        move.b  (%a1)+,%d0
-        beq.s   named
-        move.w  %d0,(%a0)+
-        bra.s   letter
-named:  moveq   #0,%d0
+        putcells ALPHA+3*128+17*2, name
+        moveq   #0,%d0
         move.b  19(%a5),%d0
         andi.w  #7,%d0
         addi.w  #0x30,%d0
@@ -86,19 +82,7 @@ named:  moveq   #0,%d0
 
 | One frame's work, called from the idle loop after each VBLANK.
 frame:  move.b  IN1,%d0
-        btst    #7,%d0
-        bne.s   noup
-        subq.w  #1,10(%a5)
-noup:   btst    #6,%d0
-        bne.s   nodown
-        addq.w  #1,10(%a5)
-nodown: btst    #5,%d0
-        bne.s   noleft
-        subq.w  #1,8(%a5)
-noleft: btst    #4,%d0
-        bne.s   noright
-        addq.w  #1,8(%a5)
-noright:
+        padmove %d0, 7, 6, 5, 4     | active low: bit 7 up, 6 down, 5 left, 4 right
         move.b  15(%a5),%d1
         move.b  %d0,15(%a5)
 | START going down (bit 0 falls): music 191, a reply at the frame's end, player 1 in, a score.
@@ -153,13 +137,7 @@ placesprite:
         rts
 
 | Holds the word at (A0) within 0..D1.
-clamp:  tst.w   (%a0)
-        bpl.s   notneg
-        clr.w   (%a0)
-notneg: cmp.w   (%a0),%d1
-        bge.s   inside
-        move.w  %d1,(%a0)
-inside: rts
+clamp:  clamproutine
 
 vblank: addq.l  #1,MAIL
         move.b  STATUS,MAIL+18

@@ -30,6 +30,8 @@
         .equ    GAMESTATE, 0x904852
         .equ    PLAYING, 0x904936
 
+        .include "tools/Disc68k.inc"
+
         .text
         .long   0x00802000          | initial SSP: the top of work RAM
         .long   start
@@ -40,11 +42,7 @@
 
         .org    0x400
 start:  move.w  #0x2700,%sr
-        lea     MAIL,%a5
-        moveq   #7,%d0
-clrmail:
-        clr.l   (%a5)+
-        dbra    %d0,clrmail
+        clearmail 8, l
         lea     MAIL,%a5
         move.b  0x40000,14(%a5)
         move.w  #160,6(%a5)
@@ -75,25 +73,7 @@ palput: move.w  %d2,(%a0)+
         lea     APAL+0x100,%a0
         bsr     alphapal
 | Playfield: column-major cells, tile ((c + r) & 63) + 1 in bank (c >> 3) & 7.
-        lea     PLAYFIELD,%a0
-        moveq   #0,%d0
-pf:     move.w  %d0,%d1
-        lsr.w   #6,%d1              | column
-        move.w  %d0,%d2
-        and.w   #63,%d2             | row
-        move.w  %d1,%d3
-        add.w   %d2,%d3
-        and.w   #63,%d3
-        addq.w  #1,%d3
-        lsr.w   #3,%d1
-        and.w   #7,%d1
-        moveq   #12,%d4
-        lsl.w   %d4,%d1
-        or.w    %d1,%d3
-        move.w  %d3,(%a0)+
-        addq.w  #1,%d0
-        cmp.w   #4096,%d0
-        bne.s   pf
+        diagonalcells PLAYFIELD, 3, 7
 | Objects: chain head 0 names object 2 (shadow pixels, fixed), every other head object 1 (the player's).
         lea     HEADS,%a0
         move.w  #2,(%a0)+
@@ -107,16 +87,7 @@ heads:  move.w  #1,(%a0)+
         move.w  #0x0400,MOCODE+2
         move.w  #1,MOLINK+2
 | The name, opaque white on black, on row 2 from column 18.
-        lea     ALPHA+(2 * 64 + 18) * 2,%a0
-        lea     name(%pc),%a1
-putname:
-        moveq   #0,%d0
-        move.b  (%a1)+,%d0
-        beq.s   named
-        or.w    #0x8000,%d0
-        move.w  %d0,(%a0)+
-        bra.s   putname
-named:
+        putcells ALPHA+(2*64+18)*2, name, 0x8000
 | The sound processor is reset once (its reply comes with a level-6 interrupt).
         move.b  #1,SNDRESET
         move.b  #0,SNDRESET
@@ -124,9 +95,7 @@ named:
         moveq   #0,%d6
 
 | Each frame: wait for the next vertical blank, then do the frame's work.
-wait:   cmp.w   (%a5),%d6
-        beq.s   wait
-        move.w  (%a5),%d6
+wait:   waitframe
         move.b  INPUTS,16(%a5)
         move.b  INPUTS+2,17(%a5)
         move.b  INPUTS+4,18(%a5)
@@ -134,20 +103,7 @@ wait:   cmp.w   (%a5),%d6
 | Player 0's stick (active low: bit 4 right, 5 left, 6 down, 7 up) moves object 1 by 2 pixels.
         move.b  16(%a5),%d3
         not.b   %d3
-        btst    #4,%d3
-        beq.s   noright
-        addq.w  #2,6(%a5)
-noright:
-        btst    #5,%d3
-        beq.s   noleft
-        subq.w  #2,6(%a5)
-noleft: btst    #6,%d3
-        beq.s   nodown
-        addq.w  #2,8(%a5)
-nodown: btst    #7,%d3
-        beq.s   noup
-        subq.w  #2,8(%a5)
-noup:
+        stickmove %d3
 | Edges of Magic (bit 0) and Fire (bit 1) against the last frame's byte.
         move.b  20(%a5),%d4
         not.b   %d4
@@ -212,13 +168,7 @@ level4: move.b  STATUS,MAIL+15
         addq.w  #1,MAIL
         rte
 
-level6: addq.w  #1,MAIL+2
-        move.l  %d0,-(%sp)
-        moveq   #0,%d0
-        move.b  REPLY,%d0
-        move.w  %d0,MAIL+4
-        move.l  (%sp)+,%d0
-        rte
+level6: replyhandler REPLY
 
 alphapal:
         moveq   #15,%d0

@@ -30,6 +30,8 @@
         .equ    FLAGS, 0xFFD094
         .equ    PHASE, 0xFFE020
 
+        .include "tools/Disc68k.inc"
+
         .text
         .long   0x00FFD000          | initial SSP in work RAM
         .long   start
@@ -39,11 +41,7 @@
 
         .org    0x400
 start:  move.w  #0x2700,%sr
-        lea     MAIL,%a5
-        moveq   #15,%d0
-clrmail:
-        clr.l   (%a5)+
-        dbra    %d0,clrmail
+        clearmail 16, l
         lea     MAIL,%a5
         move.w  #200,6(%a5)
         move.w  #200,8(%a5)
@@ -105,15 +103,7 @@ pfprio: move.w  %d3,(%a0)+
         move.w  #0x0001,OBJ+12
         move.w  #6403,OBJ+14
 | The name on row 2 from column 29.
-        lea     ALPHA+(2 * 64 + 29) * 2,%a0
-        lea     name(%pc),%a1
-putname:
-        moveq   #0,%d0
-        move.b  (%a1)+,%d0
-        beq.s   named
-        move.w  %d0,(%a0)+
-        bra.s   putname
-named:
+        putcells ALPHA+(2*64+29)*2, name
 | The high-score table: ten entries of a 24-bit score and "RVL" (base 40).
         lea     SCORES,%a0
         move.l  #12340,%d1
@@ -139,9 +129,7 @@ hs:     move.l  %d1,%d2
         moveq   #0,%d6
         move.w  #0x3FF,%d7          | last frame's controls (active low)
 
-wait:   cmp.w   (%a5),%d6
-        beq.s   wait
-        move.w  (%a5),%d6
+wait:   waitframe
 | The replaced routines: random numbers below 1000 and below 1001, the pushed return.
         movem.l %d6-%d7,-(%sp)
         move.l  #1000,-(%sp)
@@ -178,19 +166,8 @@ wait:   cmp.w   (%a5),%d6
         move.w  CONTROLS,%d0
         move.w  %d0,12(%a5)
         not.w   %d0
-        btst    #4,%d0
-        beq.s   1f
-        addq.w  #2,6(%a5)
-1:      btst    #5,%d0
-        beq.s   2f
-        subq.w  #2,6(%a5)
-2:      btst    #6,%d0
-        beq.s   3f
-        addq.w  #2,8(%a5)
-3:      btst    #7,%d0
-        beq.s   4f
-        subq.w  #2,8(%a5)
-4:      and.w   #0x1FF,6(%a5)
+        stickmove %d0
+        and.w   #0x1FF,6(%a5)
         and.w   #0xFF,8(%a5)
 | A throw pressed now and not before.
         move.w  %d7,%d1
@@ -264,13 +241,7 @@ second: move.w  #0,LINK
         move.w  #1,ARM
         rte
 
-level2: addq.w  #1,MAIL+2
-        move.l  %d0,-(%sp)
-        moveq   #0,%d0
-        move.b  REPLY,%d0
-        move.w  %d0,MAIL+4
-        move.l  (%sp)+,%d0
-        rte
+level2: replyhandler REPLY
 
 name:   .asciz  "RIVULO"
         .even

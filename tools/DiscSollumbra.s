@@ -27,6 +27,8 @@
         .equ    SNDCMD, 0xFE0000
         .equ    GAMESTATE, 0x400390
 
+        .include "tools/Disc68k.inc"
+
         .text
         .long   0x00402000          | initial SSP: the top of work RAM
         .long   start
@@ -37,11 +39,7 @@
 
         .org    0x400
 start:  move.w  #0x2700,%sr
-        lea     MAIL,%a5
-        moveq   #7,%d0
-clrmail:
-        clr.l   (%a5)+
-        dbra    %d0,clrmail
+        clearmail 8, l
         lea     MAIL,%a5
         move.w  #160,6(%a5)
         move.w  #100,8(%a5)
@@ -60,25 +58,7 @@ pal:    move.w  %d1,%d2
         move.w  #0x0000,APAL        | text: black, then white
         move.w  #0xFFFF,APAL+2
 | Playfield: row-major cells, tile ((r + c) & 63) + 1 in bank (r >> 4) & 3.
-        lea     PLAYFIELD,%a0
-        moveq   #0,%d0
-pf:     move.w  %d0,%d1
-        lsr.w   #6,%d1              | row
-        move.w  %d0,%d2
-        and.w   #63,%d2             | column
-        move.w  %d1,%d3
-        add.w   %d2,%d3
-        and.w   #63,%d3
-        addq.w  #1,%d3
-        lsr.w   #4,%d1
-        and.w   #3,%d1
-        moveq   #12,%d4
-        lsl.w   %d4,%d1
-        or.w    %d1,%d3
-        move.w  %d3,(%a0)+
-        addq.w  #1,%d0
-        cmp.w   #4096,%d0
-        bne.s   pf
+        diagonalcells PLAYFIELD, 4, 3
 | Object 1 of set 1 lies behind the playfield at (200, 60), 4 tiles tall; object 0 of set 2 at (40, 180).
         move.w  #0x0001,OBJCODE+2
         move.w  #0x9900,OBJX+2         | behind, X 200
@@ -91,16 +71,7 @@ pf:     move.w  %d0,%d1
         move.w  #0x1001,OBJCODE     | the player's object: 2 tiles tall, bank 2
         move.w  #1,OBJLINK
 | The name on row 2 from column 16, opaque.
-        lea     ALPHA+(2 * 64 + 16) * 2,%a0
-        lea     name(%pc),%a1
-putname:
-        moveq   #0,%d0
-        move.b  (%a1)+,%d0
-        beq.s   named
-        or.w    #0x2000,%d0
-        move.w  %d0,(%a0)+
-        bra.s   putname
-named:
+        putcells ALPHA+(2*64+16)*2, name, 0x2000
 | The sound processor is reset once (bit 7 of the control register), then let run.
         move.w  #0x0080,CONTROL
         move.w  #0x0000,CONTROL
@@ -110,9 +81,7 @@ named:
         moveq   #0,%d6
         moveq   #3,%d7              | last frame's start bits (active low)
 
-wait:   cmp.w   (%a5),%d6
-        beq.s   wait
-        move.w  (%a5),%d6
+wait:   waitframe
         jsr     high
 | The trackball's change since the last frame moves the object (signed bytes).
         move.b  TRACKX,%d0
@@ -169,13 +138,7 @@ level4: move.b  STATUS,MAIL+13
         addq.w  #1,MAIL
         rte
 
-level6: addq.w  #1,MAIL+2
-        move.l  %d0,-(%sp)
-        moveq   #0,%d0
-        move.b  REPLY,%d0
-        move.w  %d0,MAIL+4
-        move.l  (%sp)+,%d0
-        rte
+level6: replyhandler REPLY
 
 name:   .asciz  "SOLLUMBRA"
         .even

@@ -16,6 +16,8 @@
         .equ    TIMER, 0x0A0000
         .equ    PORT0, 0x0D0000
 
+        .include "tools/Disc68k.inc"
+
         .text
         .long   0x00070000          | initial SSP: the top of work RAM
         .long   start
@@ -25,10 +27,7 @@
 
         .org    0x400
 start:  move.w  #0x2700,%sr
-        lea     MAIL,%a5
-        moveq   #7,%d0
-clr:    clr.w   (%a5)+
-        dbra    %d0,clr
+        clearmail 8, w
         move.b  #120,MAIL+8         | sprite X
         move.b  #140,MAIL+9         | sprite Y
         move.b  #0xFF,MAIL+10
@@ -45,12 +44,7 @@ pal:    move.w  %d1,(%a0)+
         move.w  #1023,%d0
 cells:  move.l  #0x00200000,(%a0)+
         dbra    %d0,cells
-        lea     VRAM+4*(12*32+12)+1,%a0
-        lea     name,%a1
-        moveq   #6,%d0
-letter: move.b  (%a1)+,(%a0)
-        addq.l  #4,%a0
-        dbra    %d0,letter
+        putbytes VRAM+4*(12*32+12)+1, name, 7, 4
 | Timer 0: select control register 1, interrupts on, period 0x3000 cycles.
         move.b  #0x01,TIMER+2
         move.b  #0x40,TIMER
