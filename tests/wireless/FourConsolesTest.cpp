@@ -2,7 +2,7 @@
 // reported by the others as not responding, then dropped as having left the game.
 #include <gtest/gtest.h>
 
-#include "ConsoleProcesses.h"
+#include "tests/framework/testmodule/ConsoleProcesses.h"
 
 TEST(FourConsoles, PlayInLockstepAndReportAKilledClient) {
     ConsoleGroup group(4, "ostrany");

@@ -3,7 +3,7 @@
 // launch is the framework's stand-in under the game's module name, which logs its pads every frame.
 #pragma once
 
-#include "ConsoleProcesses.h"
+#include "tests/framework/testmodule/ConsoleProcesses.h"
 
 // The front end's part of a console's script: console 0 hosts and says "PLAY" at vertical blank
 // `playAt`; the others scan, join and choose slots.

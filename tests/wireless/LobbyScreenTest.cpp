@@ -10,8 +10,8 @@
 #include <sstream>
 #include <thread>
 
-#include "ConsoleProcesses.h"
 #include "LobbyConsoles.h"
+#include "tests/framework/testmodule/ConsoleProcesses.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace {
@@ -133,22 +133,6 @@ TEST(LobbyScreen, FailuresEndOnTheErrorPane) {
     EXPECT_TRUE(alone.WaitForLog(0, "wireless: network ready", 20000)) << alone.Log(0);
 }
 
-namespace {
-
-// "QLL frame N memory H" lines of a QUELLMAW log, in order (other debug output may end without a line
-// break, so a sum can follow it on the same line).
-std::vector<std::string> frameSums(const std::string &log) {
-    std::vector<std::string> out;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line))
-        if (const size_t at = line.find("QLL frame "); at != std::string::npos)
-            out.push_back(line.substr(at));
-    return out;
-}
-
-} // namespace
-
 TEST(LobbyScreen, TwoFrontEndsLaunchQuellmawFromTheDemoDisc) {
     ConsoleSetup setup = frontEndSetup("QUELLMAW", 6, 900);
     setup.programs["QUELLMAW"] = "QUELLMAW";
@@ -158,32 +142,14 @@ TEST(LobbyScreen, TwoFrontEndsLaunchQuellmawFromTheDemoDisc) {
         env["QVL_DEBUG"] = "1"; // QUELLMAW logs a sum of its board's memory each frame
         return env;
     };
-    // The "Press START button" prompt of a wireless game takes a START that goes down after its first 100
-    // samples: the host presses it early and keeps it down. Each console's own direction goes down many
-    // times, so both pads are in the frames whenever the game begins.
     setup.script = [](int console) {
-        std::ostringstream out;
-        out << lobbyScript(console, 900) << "[QUELLMAW]\n";
-        if (console == 0)
-            out << "100 press START\n";
-        for (int k = 0; k < 40; ++k)
-            out << 300 + 40 * k + 20 * console << " tap " << (console == 0 ? "LEFT" : "UP") << " 10\n";
-        out << "[*]\n1 dialog ok\n";
-        return out.str();
+        return lobbyScript(console, 900) + "[QUELLMAW]\n" + lockStepPads(console) + "[*]\n1 dialog ok\n";
     };
     ConsoleGroup group(2, setup);
     ASSERT_TRUE(gather(group, 2)) << group.Log(0);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    std::vector<std::string> sums[2];
-    while (std::chrono::steady_clock::now() < end && (sums[0].size() < 600 || sums[1].size() < 600)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        for (int c = 0; c < 2; ++c)
-            sums[c] = frameSums(group.Log(c));
-    }
+    const std::vector<std::vector<std::string>> sums = group.WaitForFrameSums("QLL", 600, 60000);
     ASSERT_GE(sums[0].size(), 600u) << group.Log(0);
     ASSERT_GE(sums[1].size(), 600u) << group.Log(1);
-    sums[0].resize(600);
-    sums[1].resize(600);
     EXPECT_EQ(sums[0], sums[1]);
     for (int c = 0; c < 2; ++c) {
         EXPECT_NE(group.Log(c).find(c == 0 ? "wireless: launching QUELLMAW as host"

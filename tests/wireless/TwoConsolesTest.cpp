@@ -3,7 +3,7 @@
 // the front end.
 #include <gtest/gtest.h>
 
-#include "ConsoleProcesses.h"
+#include "tests/framework/testmodule/ConsoleProcesses.h"
 
 TEST(TwoConsoles, PlayInLockstepUntilTheClientsWlanGoesOff) {
     ConsoleGroup group(2, "Talmor");

@@ -1,4 +1,4 @@
-#include "ConsoleProcesses.h"
+#include "tests/framework/testmodule/ConsoleProcesses.h"
 
 #include <chrono>
 #include <csignal>
@@ -106,7 +106,8 @@ void ConsoleGroup::StartConsole(int c) {
     if (setup_.environment)
         for (const auto &[name, value] : setup_.environment(c))
             env[name] = value;
-    const std::string self = dir + "/bin/" + setup_.start;
+    const std::string self =
+        setup_.start.find('/') != std::string::npos ? setup_.start : dir + "/bin/" + setup_.start;
     const std::vector<uint8_t> area = setup_.area ? setup_.area(c) : std::vector<uint8_t>();
     int areaFd = -1;
     if (!area.empty()) {
@@ -175,6 +176,26 @@ bool ConsoleGroup::WaitForExit(int console, int timeoutMs, int *exitCode) {
     return false;
 }
 
+std::vector<std::vector<std::string>> ConsoleGroup::WaitForFrameSums(const std::string &tag, size_t count,
+                                                                     int timeoutMs) {
+    std::vector<std::vector<std::string>> sums(consoles.size());
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        bool all = true;
+        for (size_t c = 0; c < consoles.size(); ++c) {
+            sums[c] = frameSums(Log(int(c)), tag);
+            all = all && sums[c].size() >= count;
+        }
+        if (all) {
+            for (std::vector<std::string> &s : sums)
+                s.resize(count);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return sums;
+}
+
 void ConsoleGroup::Kill(int console) {
     Console &c = consoles[size_t(console)];
     if (!c.running || c.pid <= 0)
@@ -199,4 +220,41 @@ std::vector<std::string> ConsoleGroup::InputLines(int console, size_t count) con
 
 std::string ConsoleGroup::Log(int console) const {
     return readFile(consoles[size_t(console)].log);
+}
+
+ConsoleSetup standInLobbySetup(const std::string &module, int players) {
+    ConsoleSetup setup;
+    setup.start = binDirectory() + "/QVLTEST";
+    setup.programs = {{"QVLTEST", module}, {"VOSH_FE", "QVLTEST"}};
+    setup.script = [](int console) { return "[QVLTEST#2]\n" + lockStepPads(console) + "[*]\n1 dialog ok\n"; };
+    setup.environment = [players](int console) {
+        return std::map<std::string, std::string>{
+            {"QVL_DISC_ROOT", std::string(QVL_BINARY_DIR) + "/disc"},
+            {"QVL_TEST_WIRELESS", console == 0 ? "host" : "client"},
+            {"QVL_TEST_PLAYERS", std::to_string(players)},
+            {"QVL_TEST_SLOT", std::to_string(console)},
+            {"QVL_DEBUG", "1"},
+        };
+    };
+    return setup;
+}
+
+std::string lockStepPads(int console) {
+    std::ostringstream out;
+    if (console == 0)
+        out << "100 press START\n";
+    for (int k = 0; k < 40; ++k)
+        out << 300 + 40 * k + 20 * console << " tap " << (console == 0 ? "LEFT" : "UP") << " 10\n";
+    return out.str();
+}
+
+std::vector<std::string> frameSums(const std::string &log, const std::string &tag) {
+    const std::string key = tag + " frame ";
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line))
+        if (const size_t at = line.find(key); at != std::string::npos)
+            out.push_back(line.substr(at));
+    return out;
 }

@@ -19,7 +19,7 @@ struct Console {
 };
 
 struct ConsoleSetup {
-    // The program each console starts, by its name in the group's bin folder.
+    // The program each console starts, by its name in the group's bin folder or by a path.
     std::string start = "QVLTEST";
     // Names in the bin folder and the built programs they stand for.
     std::map<std::string, std::string> programs;
@@ -45,6 +45,10 @@ public:
     // Waits until the console's log holds `text`; false on time-out.
     bool WaitForLog(int console, const std::string &text, int timeoutMs);
     bool WaitForExit(int console, int timeoutMs, int *exitCode);
+    // Waits until every console logged `count` frame sums of `tag` (see frameSums) and gives each
+    // console's first `count`; on time-out, each console's sums so far.
+    std::vector<std::vector<std::string>> WaitForFrameSums(const std::string &tag, size_t count,
+                                                           int timeoutMs);
     void Kill(int console);
     void WlanOff(int console);
     std::vector<std::string> InputLines(int console, size_t count) const;
@@ -56,3 +60,20 @@ public:
 private:
     ConsoleSetup setup_;
 };
+
+// Consoles of a game module in one wireless game: the stand-in gathers them in its lobby and hands over with
+// "-qz" to `module`, which stands in the group's bin folder as the stand-in's game (QVLTEST); a lost session
+// returns to the stand-in. The module runs on the demo disc with its debug log on, playing lockStepPads.
+ConsoleSetup standInLobbySetup(const std::string &module, int players);
+
+// A console's pads in a wireless game whose consoles must run in lock step. The "Press START button" prompt
+// of a wireless game takes a START that goes down after its first 100 samples, which are made neutral, and
+// the prompt's start varies with the lobby and the loading: the host presses START early and keeps it down,
+// so the first real sample after the neutral ones is the press, whenever that is. The game holds a START
+// that is down when it begins, so it stays out of play. Each console's own direction goes down many times
+// over the run, so both consoles' pads are in the frames whenever the game begins.
+std::string lockStepPads(int console);
+
+// The "TAG frame N memory H" lines of a log, in order (other debug output may end without a line break, so
+// a sum can follow it on the same line).
+std::vector<std::string> frameSums(const std::string &log, const std::string &tag);
