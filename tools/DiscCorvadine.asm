@@ -15,6 +15,8 @@ CHARS   EQU 0E820h
 SPRITES EQU 0F804h
 PALETTE EQU 0FA00h
 
+        INCLUDE "DiscZ80.inc"
+
         ORG 0000h
         DI
         LD SP,0F400h
@@ -27,13 +29,8 @@ PALETTE EQU 0FA00h
         RET
 
         ORG 0200h
-irq:    PUSH AF
-        PUSH HL
-        LD HL,(IRQCNT)
-        INC HL
-        LD (IRQCNT),HL
-        POP HL
-        POP AF
+irq:
+        COUNTIRQ
         RET
 
 start:
@@ -81,26 +78,14 @@ fail:   LD A,0EEh
         LD (HOOKOK),A
         RET
 
-main:   LD HL,(IRQCNT)  ; wait for the six interrupts of a frame
-        LD DE,6
-        ADD HL,DE
-        EX DE,HL
-wait:   LD HL,(IRQCNT)
-        OR A
-        SBC HL,DE
-        JR C,wait
+main:                   ; wait for the six interrupts of a frame
+        WAITIRQS 6
         LD HL,FRAME
         INC (HL)
         PUSH HL
         ; The palette every frame: the scheduler starts each frame from the palette it kept. 64 bytes:
         ; entries 0-31, a 9-bit colour each from an even and an odd store.
-        LD HL,PALETTE
-        LD B,64
-        LD A,11h
-pal:    LD (HL),A
-        ADD A,53
-        INC HL
-        DJNZ pal
+        FILLSTEP PALETTE, 64, 11h, 53
         POP HL
         LD A,(HL)
         OUT (84h),A     ; scroll: one backdrop line a frame

@@ -21,6 +21,8 @@ CREDITS EQU 0D03Ch
 TRIG    EQU 0D240h
 TABLE   EQU 0D304h      ; 2 boards x 5 ranks x 2 bytes
 
+        INCLUDE "DiscZ80.inc"
+
         ORG 0000h
         DI
         LD SP,0F000h
@@ -74,13 +76,8 @@ main:   LD A,(IRQCNT)
         CALL frame
         JR main
 
-isr:    PUSH AF
-        PUSH HL
-        LD HL,(IRQCNT)
-        INC HL
-        LD (IRQCNT),HL
-        POP HL
-        POP AF
+isr:
+        COUNTIRQ
         RETI
 
 ; ---- one frame of work ----

@@ -14,6 +14,8 @@ SPRITES EQU 0E804h
 PALETTE EQU 0EC00h
 TILES   EQU 0F000h
 
+        INCLUDE "DiscZ80.inc"
+
         ORG 0000h
         DI
         LD SP,0E600h
@@ -47,13 +49,8 @@ fail:   LD A,0EEh
         RET
 
         ORG 0200h
-irq:    PUSH AF
-        PUSH HL
-        LD HL,(IRQCNT)
-        INC HL
-        LD (IRQCNT),HL
-        POP HL
-        POP AF
+irq:
+        COUNTIRQ
         RET
 
 start:
@@ -73,26 +70,14 @@ til:    LD (HL),C
         JR NZ,til
         JP hook
 
-main:   LD HL,(IRQCNT)
-        LD DE,6
-        ADD HL,DE
-        EX DE,HL
-wait:   LD HL,(IRQCNT)
-        OR A
-        SBC HL,DE
-        JR C,wait
+main:
+        WAITIRQS 6
         LD HL,FRAME
         INC (HL)
         PUSH HL
         ; The palette every frame: the scheduler starts each frame from the palette it kept. 128 bytes:
         ; entries 64-127.
-        LD HL,PALETTE
-        LD B,128
-        LD A,23h
-pal:    LD (HL),A
-        ADD A,29
-        INC HL
-        DJNZ pal
+        FILLSTEP PALETTE, 128, 23h, 29
         POP HL
         LD A,(HL)       ; one tile cell a frame changes
         LD E,A
