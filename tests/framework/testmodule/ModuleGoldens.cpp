@@ -20,6 +20,16 @@ std::vector<std::string> frameHashes(const std::string &frameLog) {
     return hashes;
 }
 
+CapturedRun runCaptured(const ModuleSandbox &box, const std::string &script, const std::string &frames,
+                        const std::string &captureFrame, const std::vector<std::string> &arguments) {
+    CapturedRun r;
+    r.run = runModule(binDirectory() + "/" + box.module, box.CaptureEnvironment(script, frames, captureFrame),
+                      {}, arguments);
+    r.frames = readFile(box.dir + "/frames.log");
+    r.hashes = frameHashes(r.frames);
+    return r;
+}
+
 std::vector<long> lastMailbox(const std::string &log, const std::string &tag, int words) {
     const std::string key = tag + " frame ";
     const std::string lines = linesStartingWith(log, key);

@@ -6,6 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/framework/testmodule/ModuleProcess.h"
+
+// A run of a module with its frame log and a captured picture.
+struct CapturedRun {
+    ModuleRun run;
+    std::string frames;              // the frame log
+    std::vector<std::string> hashes; // its hash column
+};
+// Runs the built module `box.module` on the sandbox's capture environment (frames, the picture of frame
+// captureFrame) with `arguments`, and reads the frame log.
+CapturedRun runCaptured(const ModuleSandbox &box, const std::string &script, const std::string &frames,
+                        const std::string &captureFrame, const std::vector<std::string> &arguments);
+
 // The hash column of a frame log (one "number presented hash" line a frame), in frame order.
 std::vector<std::string> frameHashes(const std::string &frameLog);
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleSandboxTest.h"
 
 namespace fs = std::filesystem;
 
@@ -24,10 +24,6 @@ namespace {
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/ald/golden";
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 constexpr int kFrontEndIndex = 11;
-
-void writeText(const std::string &path, const std::string &text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // Pause menu -> EXIT GAME -> YES.
 std::string exitScript(int at) {
@@ -51,26 +47,9 @@ std::vector<std::vector<std::string>> mailboxes(const std::string &log) {
     return out;
 }
 
-class AldModule : public ::testing::Test {
+class AldModule : public ModuleSandboxTest {
 protected:
-    void SetUp() override {
-        dir = makeTempDir("ald");
-        fs::create_directories(dir + "/bin");
-        fs::copy_file(binDirectory() + "/ALD", dir + "/bin/ALD");
-        writeText(dir + "/bin/VOSH_FE", "#!/bin/sh\nexit 0\n");
-        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
-    }
-    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        writeText(dir + "/script", "[ALD]\n" + script);
-        return {{"QVL_DISC_ROOT", kDemoDisc},
-                {"QVL_BIN_DIR", dir + "/bin"},
-                {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_LOG_DIR", dir + "/log"},
-                {"QVL_SCRIPT", dir + "/script"},
-                {"QVL_FRAME_LIMIT", frames},
-                {"QVL_DEBUG", "1"},
-                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
-    }
+    AldModule() : ModuleSandboxTest("ALD", "ald") {}
     ModuleRun Run(const std::map<std::string, std::string> &env, const std::vector<uint8_t> &area = {}) {
         return runModule(dir + "/bin/ALD", env, area,
                          area.empty() ? std::vector<std::string>{"-game", "ald"}
@@ -78,7 +57,6 @@ protected:
     }
     // The area the module handed to the front end at its exit, with "-game ald" put back before "-clb".
     std::vector<uint8_t> CapturedArea() { return withGameKey(capturedLaunchArea(dir + "/launch"), "ald"); }
-    std::string dir;
 };
 
 // Wheels, pedals and START of player 0 over 600 frames.

@@ -15,6 +15,7 @@
 #include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleSandboxTest.h"
 
 namespace fs = std::filesystem;
 
@@ -27,13 +28,9 @@ constexpr int kFerrondIndex = 2;
 // The "FRD frame" lines the demo program reports: frame, VBLANKs, line interrupts, X, Y, presses, hook calls.
 constexpr int kMailWords = 6;
 
-class FerrondModule : public ::testing::Test {
+class FerrondModule : public ModuleSandboxTest {
 protected:
-    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        return box.Environment(script, frames);
-    }
-    ModuleSandbox box{"FERROND", "ferrond"};
-    std::string dir = box.dir;
+    FerrondModule() : ModuleSandboxTest("FERROND", "ferrond") {}
 };
 
 // Left on the d-pad turns the trackball; each CROSS press plays phrase 10 and scores 100. The moves after
@@ -42,12 +39,9 @@ const char kPlay[] = "100 press LEFT\n130 release LEFT\n150 tap CROSS\n200 press
                      "300 tap CROSS\n320 press DOWN LEFT\n332 release ALL\n400 tap CROSS\n";
 
 TEST_F(FerrondModule, SixHundredFramesMatchTheGolden) {
-    const auto env = box.CaptureEnvironment(kPlay, "600", "300");
-    ModuleRun run = runModule(binDirectory() + "/FERROND", env, {}, {"-game", "ferrond"});
+    const auto &[run, frames, hashes] = runCaptured(box, kPlay, "600", "300", {"-game", "ferrond"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     // The picture: unchanged while the machine's 240 start-up frames run, then the program's bitmap.
-    const std::string frames = readFile(dir + "/frames.log");
-    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_EQ(std::count(hashes.begin(), hashes.begin() + 200, hashes[0]), 200);
     EXPECT_NE(hashes[299], hashes[0]);

@@ -13,6 +13,7 @@
 #include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleSandboxTest.h"
 
 namespace fs = std::filesystem;
 
@@ -21,13 +22,9 @@ namespace {
 const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/gridmoor/golden";
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 
-class GridmoorModule : public ::testing::Test {
+class GridmoorModule : public ModuleSandboxTest {
 protected:
-    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        return box.Environment(script, frames);
-    }
-    ModuleSandbox box{"GRIDMOOR", "gridmoor"};
-    const std::string &dir = box.dir;
+    GridmoorModule() : ModuleSandboxTest("GRIDMOOR", "gridmoor") {}
 };
 
 // The stick moves the sprite right and down; START and CROSS send command 55 (loop 55 after stopping its
@@ -36,11 +33,8 @@ const char kPlay[] = "300 press RIGHT\n340 release ALL\n350 press DOWN\n380 rele
                      "450 press UP LEFT\n470 release ALL\n500 tap CROSS\n";
 
 TEST_F(GridmoorModule, SixHundredFramesMatchTheGolden) {
-    const auto env = box.CaptureEnvironment(kPlay, "600", "400");
-    ModuleRun run = runModule(binDirectory() + "/GRIDMOOR", env, {}, {"-game", "gridmoor"});
+    const auto &[run, frames, hashes] = runCaptured(box, kPlay, "600", "400", {"-game", "gridmoor"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::string frames = readFile(dir + "/frames.log");
-    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 600u);
     // The playfield scrolls every frame; the stick and start change the picture further.
     EXPECT_NE(hashes[399], hashes[299]);

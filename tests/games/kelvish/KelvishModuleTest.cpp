@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "framework/state/PersistentDataManager.h"
 #include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleSandboxTest.h"
 
 namespace fs = std::filesystem;
 
@@ -23,14 +23,10 @@ const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/kelvi
 constexpr int kFirstGameIndex = 18;
 constexpr size_t kCurrentGame = 23252; // offset of the current game's index in the block
 
-class KelvishModule : public ::testing::Test {
+class KelvishModule : public ModuleSandboxTest {
 protected:
-    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        return box.Environment(script, frames);
-    }
+    KelvishModule() : ModuleSandboxTest("KELVISH", "kelvish") {}
     std::vector<uint8_t> CapturedArea() { return capturedLaunchArea(dir + "/launch"); }
-    ModuleSandbox box{"KELVISH", "kelvish"};
-    std::string dir = box.dir;
 };
 
 // Cross, circle and START each send one call when pressed; holding a button sends nothing more.

@@ -12,6 +12,7 @@
 #include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleSandboxTest.h"
 
 namespace fs = std::filesystem;
 
@@ -21,13 +22,9 @@ const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/krell
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 constexpr int kKrellosIndex = 8;
 
-class KrellosModule : public ::testing::Test {
+class KrellosModule : public ModuleSandboxTest {
 protected:
-    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        return box.Environment(script, frames);
-    }
-    ModuleSandbox box{"KRELLOS", "krellos"};
-    const std::string &dir = box.dir;
+    KrellosModule() : ModuleSandboxTest("KRELLOS", "krellos") {}
 };
 
 // The stick moves the sprite; START plays music 191 and scores 1,000; CROSS ends the music (447) and
@@ -36,11 +33,8 @@ const char kPlay[] = "150 press RIGHT\n200 release ALL\n250 tap START\n300 press
                      "400 tap CROSS\n";
 
 TEST_F(KrellosModule, SixHundredFramesMatchTheGolden) {
-    const auto env = box.CaptureEnvironment(kPlay, "600", "400");
-    ModuleRun run = runModule(binDirectory() + "/KRELLOS", env, {}, {"-game", "krellos"});
+    const auto &[run, frames, hashes] = runCaptured(box, kPlay, "600", "400", {"-game", "krellos"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::string frames = readFile(dir + "/frames.log");
-    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[199], hashes[149]); // the stick moved the sprite
     EXPECT_EQ(hashes[598], hashes[599]); // and nothing moves at the end

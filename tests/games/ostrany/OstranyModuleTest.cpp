@@ -11,6 +11,7 @@
 #include "testkit/common/ArchiveWriter.h"
 #include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleSandboxTest.h"
 
 namespace fs = std::filesystem;
 
@@ -23,13 +24,9 @@ const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 // (frames, replies, last reply, X, Y, Magic presses, Fire presses).
 constexpr int kMailWords = 7;
 
-class OstranyModule : public ::testing::Test {
+class OstranyModule : public ModuleSandboxTest {
 protected:
-    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        return box.Environment(script, frames);
-    }
-    ModuleSandbox box{"OSTRANY", "ostrany"};
-    std::string dir = box.dir;
+    OstranyModule() : ModuleSandboxTest("OSTRANY", "ostrany") {}
 };
 
 // START twice (a coin, then the framework's join), the stick right, CROSS (Fire: call 9, and the demo
@@ -38,11 +35,8 @@ const char kPlay[] = "150 tap START\n180 tap START\n200 press RIGHT\n240 release
                      "300 tap CIRCLE\n340 press UP\n370 release ALL\n400 tap CIRCLE\n450 tap CROSS\n";
 
 TEST_F(OstranyModule, SixHundredFramesMatchTheGolden) {
-    const auto env = box.CaptureEnvironment(kPlay, "600", "300");
-    ModuleRun run = runModule(binDirectory() + "/OSTRANY", env, {}, {"-game", "ostrany"});
+    const auto &[run, frames, hashes] = runCaptured(box, kPlay, "600", "300", {"-game", "ostrany"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::string frames = readFile(dir + "/frames.log");
-    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";
     EXPECT_NE(hashes[299], hashes[499]) << "the playfield scrolls";

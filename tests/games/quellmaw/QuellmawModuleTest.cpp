@@ -6,13 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "testkit/common/ArchiveWriter.h"
 #include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleSandboxTest.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +22,6 @@ const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/quell
 const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 constexpr size_t kRoleOffset = 25988; // the persistent data's wireless word
 
-void writeText(const std::string &path, const std::string &text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // Pause menu -> EXIT GAME -> YES. Without the controls item (wireless play) EXIT GAME is one line up.
 std::string exitScript(int at, bool controlsListed) {
     std::string s = std::to_string(at) + " tap SELECT\n+20 tap DOWN\n";
@@ -34,29 +30,11 @@ std::string exitScript(int at, bool controlsListed) {
     return s + "+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
 }
 
-class QuellmawModule : public ::testing::Test {
+class QuellmawModule : public ModuleSandboxTest {
 protected:
-    void SetUp() override {
-        dir = makeTempDir("quellmaw");
-        // The return to the front end needs a VOSH_FE beside the module; the launch is captured instead.
-        fs::create_directories(dir + "/bin");
-        fs::copy_file(binDirectory() + "/QUELLMAW", dir + "/bin/QUELLMAW");
-        writeText(dir + "/bin/VOSH_FE", "#!/bin/sh\nexit 0\n");
-        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
-    }
-    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        writeText(dir + "/script", "[QUELLMAW]\n" + script);
-        return {{"QVL_DISC_ROOT", kDemoDisc},
-                {"QVL_BIN_DIR", dir + "/bin"},
-                {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_SCRIPT", dir + "/script"},
-                {"QVL_FRAME_LIMIT", frames},
-                {"QVL_DEBUG", "1"},
-                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
-    }
+    QuellmawModule() : ModuleSandboxTest("QUELLMAW", "quellmaw") {}
     // The argument area the front end would receive.
     std::vector<uint8_t> CapturedArea() { return capturedLaunchArea(dir + "/launch"); }
-    std::string dir;
 };
 
 TEST_F(QuellmawModule, SixHundredFramesMatchTheGoldens) {

@@ -16,6 +16,7 @@
 #include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleSandboxTest.h"
 
 namespace fs = std::filesystem;
 
@@ -47,13 +48,9 @@ std::vector<long> lastMailbox(const std::string &log) {
     return values;
 }
 
-class RivuloModule : public ::testing::Test {
+class RivuloModule : public ModuleSandboxTest {
 protected:
-    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        return box.Environment(script, frames);
-    }
-    ModuleSandbox box{"RIVULO", "rivulo"};
-    std::string dir = box.dir;
+    RivuloModule() : ModuleSandboxTest("RIVULO", "rivulo") {}
 };
 
 // CIRCLE moves the boat along X, TRIANGLE back in Y; each START is a throw (call 10, an echo of 0x5A, the
@@ -62,11 +59,8 @@ const char kPlay[] = "200 press CIRCLE\n260 release ALL\n300 tap START\n360 tap 
                      "430 release ALL\n";
 
 TEST_F(RivuloModule, SixHundredFramesMatchTheGolden) {
-    const auto env = box.CaptureEnvironment(kPlay, "600", "300");
-    ModuleRun run = runModule(binDirectory() + "/RIVULO", env, {}, {"-game", "rivulo"});
+    const auto &[run, frames, hashes] = runCaptured(box, kPlay, "600", "300", {"-game", "rivulo"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::string frames = readFile(dir + "/frames.log");
-    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";
     EXPECT_NE(hashes[299], hashes[499]) << "the playfield scrolls";

@@ -12,6 +12,7 @@
 #include "testkit/common/ArchiveWriter.h"
 #include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleSandboxTest.h"
 
 namespace fs = std::filesystem;
 
@@ -24,13 +25,9 @@ const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 // (frames, replies, last reply, X, Y, start presses, status seen by level 4, calls above the window).
 constexpr int kMailWords = 8;
 
-class SollumbraModule : public ::testing::Test {
+class SollumbraModule : public ModuleSandboxTest {
 protected:
-    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        return box.Environment(script, frames);
-    }
-    ModuleSandbox box{"SOLLUMBRA", "sollumbra"};
-    std::string dir = box.dir;
+    SollumbraModule() : ModuleSandboxTest("SOLLUMBRA", "sollumbra") {}
 };
 
 // START before frame 110 (ignored), the d-pad right (the trackball turned by 45 degrees), the stick
@@ -39,11 +36,8 @@ const char kPlay[] = "60 tap START\n120 press RIGHT\n160 release ALL\n200 stick 
                      "250 tap START\n320 tap START\n";
 
 TEST_F(SollumbraModule, SixHundredFramesMatchTheGolden) {
-    const auto env = box.CaptureEnvironment(kPlay, "600", "300");
-    ModuleRun run = runModule(binDirectory() + "/SOLLUMBRA", env, {}, {"-game", "sollumbra"});
+    const auto &[run, frames, hashes] = runCaptured(box, kPlay, "600", "300", {"-game", "sollumbra"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    const std::string frames = readFile(dir + "/frames.log");
-    const std::vector<std::string> hashes = frameHashes(frames);
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";
     EXPECT_NE(hashes[299], hashes[499]) << "the playfield scrolls";

@@ -14,6 +14,7 @@
 #include "testkit/common/ArchiveWriter.h"
 #include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleSandboxTest.h"
 
 namespace fs = std::filesystem;
 
@@ -32,25 +33,9 @@ std::string exitScript(int at) {
            " tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
 }
 
-class TalmorModule : public ::testing::Test {
+class TalmorModule : public ModuleSandboxTest {
 protected:
-    void SetUp() override {
-        dir = makeTempDir("talmor");
-        fs::create_directories(dir + "/bin");
-        fs::copy_file(binDirectory() + "/TALMOR", dir + "/bin/TALMOR");
-        writeText(dir + "/bin/VOSH_FE", "#!/bin/sh\nexit 0\n");
-        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
-    }
-    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        writeText(dir + "/script", "[TALMOR]\n" + script);
-        return {{"QVL_DISC_ROOT", kDemoDisc},
-                {"QVL_BIN_DIR", dir + "/bin"},
-                {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_SCRIPT", dir + "/script"},
-                {"QVL_FRAME_LIMIT", frames},
-                {"QVL_DEBUG", "1"},
-                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
-    }
+    TalmorModule() : ModuleSandboxTest("TALMOR", "talmor") {}
     std::vector<uint8_t> CapturedArea() { return capturedLaunchArea(dir + "/launch"); }
     // A disc with UI.SR and the given Q1.SR (none when entries is empty).
     std::string Disc(const std::vector<testkit::SrEntrySpec> &entries) {
@@ -61,7 +46,6 @@ protected:
             testkit::writeSrArchive(disc + "/classic/Q1.SR", entries);
         return disc;
     }
-    std::string dir;
 };
 
 TEST_F(TalmorModule, SixHundredFramesOfEachGameMatchTheGoldens) {

@@ -14,6 +14,7 @@
 #include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
+#include "tests/framework/testmodule/ModuleSandboxTest.h"
 
 namespace fs = std::filesystem;
 
@@ -23,13 +24,9 @@ const std::string kGoldenDir = std::string(QVL_SOURCE_DIR) + "/tests/games/ultha
 constexpr size_t kRoleOffset = 25988; // the persistent data's wireless word
 constexpr int kUlthaneIndex = 7;
 
-class UlthaneModule : public ::testing::Test {
+class UlthaneModule : public ModuleSandboxTest {
 protected:
-    std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        return box.Environment(script, frames);
-    }
-    ModuleSandbox box{"ULTHANE", "ulthane"};
-    std::string dir = box.dir;
+    UlthaneModule() : ModuleSandboxTest("ULTHANE", "ulthane") {}
 };
 
 // START joins player 0; the pad moves the sprite; each CROSS sends the next sound command (and scores 100

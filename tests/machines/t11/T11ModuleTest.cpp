@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,7 +27,6 @@ const std::string kDemoDisc = std::string(QVL_BINARY_DIR) + "/disc";
 
 struct Module {
     const char *executable;
-    const char *section; // the script's section: the game's name
     const char *key;
     const char *archive;
     const char *program; // the fixed program image's member
@@ -47,31 +45,9 @@ struct Module {
 
 const Module kModules[] = {
     // Brisko: 12,000 tickets (index 3), start tickets 2 (-> 2), timer 1, continues 3 (-> 3).
-    {"Brisko",
-     "Brisko",
-     "Brisko",
-     "BRISKO.SR",
-     "fixedcpu.brs",
-     9,
-     20000,
-     "ONE",
-     "00",
-     12,
-     {3, 2, 1, 3},
-     "0237"},
+    {"Brisko", "Brisko", "BRISKO.SR", "fixedcpu.brs", 9, 20000, "ONE", "00", 12, {3, 2, 1, 3}, "0237"},
     // DELVIK: 5 lives, a bonus at 20,000, difficulty 3, each the fourth of its list.
-    {"DELVIK",
-     "DELVIK",
-     "delvik",
-     "DELVI.SR",
-     "fixedcpu.dlv",
-     0,
-     4900,
-     nullptr,
-     "7b",
-     10,
-     {3, 3, 3, 0},
-     "003f"},
+    {"DELVIK", "delvik", "DELVI.SR", "fixedcpu.dlv", 0, 4900, nullptr, "7b", 10, {3, 3, 3, 0}, "003f"},
 };
 
 // The words of the last mailbox line: frame, status, frame and slice interrupts, input, buttons, sprite X
@@ -91,23 +67,9 @@ std::vector<std::string> lastMailbox(const std::string &log) {
 
 class T11Module : public ::testing::TestWithParam<Module> {
 protected:
-    void SetUp() override {
-        dir = makeTempDir(GetParam().key);
-        fs::create_directories(dir + "/bin");
-        fs::copy_file(binDirectory() + "/" + GetParam().executable, dir + "/bin/" + GetParam().executable);
-        std::ofstream(dir + "/bin/VOSH_FE") << "#!/bin/sh\nexit 0\n";
-        fs::permissions(dir + "/bin/VOSH_FE", fs::perms::owner_all);
-    }
+    // The script's section is the module's name.
     std::map<std::string, std::string> Environment(const std::string &script, const std::string &frames) {
-        std::ofstream(dir + "/script") << "[" + std::string(GetParam().section) + "]\n" + script;
-        return {{"QVL_DISC_ROOT", kDemoDisc},
-                {"QVL_BIN_DIR", dir + "/bin"},
-                {"QVL_MS_ROOT", dir + "/ms"},
-                {"QVL_LOG_DIR", dir + "/log"},
-                {"QVL_SCRIPT", dir + "/script"},
-                {"QVL_FRAME_LIMIT", frames},
-                {"QVL_DEBUG", "1"},
-                {"QVL_LAUNCH_CAPTURE", dir + "/launch"}};
+        return box.Environment(script, frames);
     }
     ModuleRun Run(const std::map<std::string, std::string> &env) {
         return runModule(dir + "/bin/" + GetParam().executable, env, {}, {"-game", GetParam().key});
@@ -122,7 +84,8 @@ protected:
     std::vector<uint8_t> CapturedArea() {
         return withGameKey(capturedLaunchArea(dir + "/launch"), GetParam().key);
     }
-    std::string dir;
+    ModuleSandbox box{GetParam().executable, GetParam().key};
+    const std::string &dir = box.dir;
 };
 
 // Every entry of a game's tables as "table entry score+flags name" lines.
