@@ -48,6 +48,24 @@ function(qvl_add_test)
     endif()
 endfunction()
 
+# qvl_add_module_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [DEPENDS target ...])
+# A test that runs built modules as processes: the module-process helpers of tests/framework/testmodule are
+# compiled in, the test finds the build folder (QVL_BINARY_DIR), and DEPENDS (the modules it runs, the demo
+# disc) are built before it.
+function(qvl_add_module_test)
+    cmake_parse_arguments(M "" "NAME" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
+    set(helpers ${CMAKE_SOURCE_DIR}/tests/framework/testmodule)
+    qvl_add_test(NAME ${M_NAME}
+        SOURCES ${M_SOURCES} ${helpers}/ModuleProcess.cpp ${helpers}/ModuleGoldens.cpp
+        LIBS ${M_LIBS}
+        LABELS ${M_LABELS})
+    target_include_directories(${M_NAME} PRIVATE ${helpers})
+    target_compile_definitions(${M_NAME} PRIVATE QVL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(M_DEPENDS)
+        add_dependencies(${M_NAME} ${M_DEPENDS})
+    endif()
+endfunction()
+
 # qvl_add_bench(NAME name SOURCES ... LIBS ...)
 function(qvl_add_bench)
     cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
