@@ -12,24 +12,6 @@
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> frameHashes(const std::string &frameLog) {
-    std::vector<std::string> hashes;
-    std::istringstream in(frameLog);
-    for (std::string number, presented, hash; in >> number >> presented >> hash;)
-        hashes.push_back(hash);
-    return hashes;
-}
-
-CapturedRun runCaptured(const ModuleSandbox &box, const std::string &script, const std::string &frames,
-                        const std::string &captureFrame, const std::vector<std::string> &arguments) {
-    CapturedRun r;
-    r.run = runModule(binDirectory() + "/" + box.module, box.CaptureEnvironment(script, frames, captureFrame),
-                      {}, arguments);
-    r.frames = readFile(box.dir + "/frames.log");
-    r.hashes = frameHashes(r.frames);
-    return r;
-}
-
 std::vector<long> lastMailbox(const std::string &log, const std::string &tag, int words) {
     const std::string key = tag + " frame ";
     const std::string lines = linesStartingWith(log, key);
@@ -71,10 +53,7 @@ bool rewriteOrMatchGoldens(const std::string &goldenDir, const std::vector<Golde
         for (const GoldenText &t : texts)
             std::ofstream(goldenDir + "/" + t.name, std::ios::binary) << t.text;
         if (!picture.name.empty())
-            for (const auto &entry : fs::directory_iterator(picture.captureDir))
-                if (entry.path().extension() == ".png")
-                    fs::copy_file(entry.path(), goldenDir + "/" + picture.name,
-                                  fs::copy_options::overwrite_existing);
+            keepCapture(picture.captureDir, goldenDir + "/" + picture.name);
         return true;
     }
     for (const GoldenText &t : texts)

@@ -1,5 +1,5 @@
-// Reading what a module run leaves behind (its frame log, the demo program's mailbox lines) and holding it
-// against the goldens, or writing the goldens again when QVL_UPDATE_GOLDENS asks for it.
+// Holding what a module run leaves behind (its log lines, frame log, sound output) against the goldens, or
+// writing the goldens again when QVL_UPDATE_GOLDENS asks for it; the mailbox lines of the demo programs.
 #pragma once
 
 #include <cstddef>
@@ -7,20 +7,6 @@
 #include <vector>
 
 #include "tests/framework/testmodule/ModuleProcess.h"
-
-// A run of a module with its frame log and a captured picture.
-struct CapturedRun {
-    ModuleRun run;
-    std::string frames;              // the frame log
-    std::vector<std::string> hashes; // its hash column
-};
-// Runs the built module `box.module` on the sandbox's capture environment (frames, the picture of frame
-// captureFrame) with `arguments`, and reads the frame log.
-CapturedRun runCaptured(const ModuleSandbox &box, const std::string &script, const std::string &frames,
-                        const std::string &captureFrame, const std::vector<std::string> &arguments);
-
-// The hash column of a frame log (one "number presented hash" line a frame), in frame order.
-std::vector<std::string> frameHashes(const std::string &frameLog);
 
 // The numbers of the last "TAG frame N mail W1 W2 ..." line of a module's log: N, then up to `words` mailbox
 // words. Empty when the log has no such line.

@@ -176,29 +176,27 @@ FrameLoggedRun runLoggingFrames(const ModuleSandbox &box, const std::string &scr
     FrameLoggedRun r;
     r.run = runModule(binDirectory() + "/" + box.module, env, {}, arguments);
     r.frames = readFile(box.dir + "/frames.log");
-    std::istringstream in(r.frames);
-    for (std::string number, swapped, hash; in >> number >> swapped >> hash;)
-        r.hashes.push_back(hash);
+    r.hashes = frameHashes(r.frames);
     return r;
+}
+
+std::vector<std::string> frameHashes(const std::string &frameLog) {
+    std::vector<std::string> hashes;
+    std::istringstream in(frameLog);
+    for (std::string number, presented, hash; in >> number >> presented >> hash;)
+        hashes.push_back(hash);
+    return hashes;
+}
+
+void keepCapture(const std::string &captureDir, const std::string &path) {
+    for (const auto &entry : std::filesystem::directory_iterator(captureDir))
+        if (entry.path().extension() == ".png")
+            std::filesystem::copy_file(entry.path(), path, std::filesystem::copy_options::overwrite_existing);
 }
 
 void writeModuleGoldens(const std::string &goldenDir, const std::string &name, const std::string &lines,
                         const std::string &frames, const std::string &captureDir, int captureFrame) {
     std::ofstream(goldenDir + "/" + name + ".log") << lines;
     std::ofstream(goldenDir + "/" + name + ".framelog") << frames;
-    for (const auto &entry : std::filesystem::directory_iterator(captureDir))
-        if (entry.path().extension() == ".png")
-            std::filesystem::copy_file(entry.path(),
-                                       goldenDir + "/" + name + "-" + std::to_string(captureFrame) + ".png",
-                                       std::filesystem::copy_options::overwrite_existing);
-}
-
-std::map<std::string, std::string> ModuleSandbox::CaptureEnvironment(const std::string &script,
-                                                                     const std::string &frames,
-                                                                     const std::string &captureFrame) const {
-    std::map<std::string, std::string> env = Environment(script, frames);
-    env["QVL_FRAME_LOG"] = dir + "/frames.log";
-    env["QVL_CAPTURE_DIR"] = dir;
-    env["QVL_CAPTURE_FRAMES"] = captureFrame;
-    return env;
+    keepCapture(captureDir, goldenDir + "/" + name + "-" + std::to_string(captureFrame) + ".png");
 }

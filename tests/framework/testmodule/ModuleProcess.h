@@ -46,11 +46,6 @@ struct ModuleSandbox {
     // (written to DIR/script under the module's section).
     std::map<std::string, std::string> Environment(const std::string &script,
                                                    const std::string &frames) const;
-    // The same, with the frame log in DIR/frames.log and the picture of frame `captureFrame` captured
-    // into DIR.
-    std::map<std::string, std::string> CaptureEnvironment(const std::string &script,
-                                                          const std::string &frames,
-                                                          const std::string &captureFrame) const;
     std::string Executable() const { return dir + "/bin/" + module; }
     std::string module, dir;
 };
@@ -65,6 +60,10 @@ struct FrameLoggedRun {
 FrameLoggedRun runLoggingFrames(const ModuleSandbox &box, const std::string &script,
                                 const std::string &frames, int captureFrame,
                                 const std::vector<std::string> &arguments);
+// The hash column of a frame log (one "number presented hash" line a frame), in frame order.
+std::vector<std::string> frameHashes(const std::string &frameLog);
+// Copies the PNG a run captured into captureDir to `path`.
+void keepCapture(const std::string &captureDir, const std::string &path);
 // Writes a module test's goldens: NAME.log (its log lines), NAME.framelog and the capture found in
 // captureDir as NAME-FRAME.png.
 void writeModuleGoldens(const std::string &goldenDir, const std::string &name, const std::string &lines,

@@ -39,7 +39,7 @@ const char kPlay[] = "100 press LEFT\n130 release LEFT\n150 tap CROSS\n200 press
                      "300 tap CROSS\n320 press DOWN LEFT\n332 release ALL\n400 tap CROSS\n";
 
 TEST_F(FerrondModule, SixHundredFramesMatchTheGolden) {
-    const auto &[run, frames, hashes] = runCaptured(box, kPlay, "600", "300", {"-game", "ferrond"});
+    const auto &[run, frames, hashes] = runLoggingFrames(box, kPlay, "600", 300, {"-game", "ferrond"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     // The picture: unchanged while the machine's 240 start-up frames run, then the program's bitmap.
     ASSERT_EQ(hashes.size(), 600u);

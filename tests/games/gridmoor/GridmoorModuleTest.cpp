@@ -33,7 +33,7 @@ const char kPlay[] = "300 press RIGHT\n340 release ALL\n350 press DOWN\n380 rele
                      "450 press UP LEFT\n470 release ALL\n500 tap CROSS\n";
 
 TEST_F(GridmoorModule, SixHundredFramesMatchTheGolden) {
-    const auto &[run, frames, hashes] = runCaptured(box, kPlay, "600", "400", {"-game", "gridmoor"});
+    const auto &[run, frames, hashes] = runLoggingFrames(box, kPlay, "600", 400, {"-game", "gridmoor"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     ASSERT_EQ(hashes.size(), 600u);
     // The playfield scrolls every frame; the stick and start change the picture further.

@@ -33,7 +33,7 @@ const char kPlay[] = "150 press RIGHT\n200 release ALL\n250 tap START\n300 press
                      "400 tap CROSS\n";
 
 TEST_F(KrellosModule, SixHundredFramesMatchTheGolden) {
-    const auto &[run, frames, hashes] = runCaptured(box, kPlay, "600", "400", {"-game", "krellos"});
+    const auto &[run, frames, hashes] = runLoggingFrames(box, kPlay, "600", 400, {"-game", "krellos"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[199], hashes[149]); // the stick moved the sprite

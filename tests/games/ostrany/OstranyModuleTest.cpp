@@ -35,7 +35,7 @@ const char kPlay[] = "150 tap START\n180 tap START\n200 press RIGHT\n240 release
                      "300 tap CIRCLE\n340 press UP\n370 release ALL\n400 tap CIRCLE\n450 tap CROSS\n";
 
 TEST_F(OstranyModule, SixHundredFramesMatchTheGolden) {
-    const auto &[run, frames, hashes] = runCaptured(box, kPlay, "600", "300", {"-game", "ostrany"});
+    const auto &[run, frames, hashes] = runLoggingFrames(box, kPlay, "600", 300, {"-game", "ostrany"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";

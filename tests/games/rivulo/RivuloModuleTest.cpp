@@ -59,7 +59,7 @@ const char kPlay[] = "200 press CIRCLE\n260 release ALL\n300 tap START\n360 tap 
                      "430 release ALL\n";
 
 TEST_F(RivuloModule, SixHundredFramesMatchTheGolden) {
-    const auto &[run, frames, hashes] = runCaptured(box, kPlay, "600", "300", {"-game", "rivulo"});
+    const auto &[run, frames, hashes] = runLoggingFrames(box, kPlay, "600", 300, {"-game", "rivulo"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";

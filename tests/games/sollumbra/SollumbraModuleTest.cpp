@@ -36,7 +36,7 @@ const char kPlay[] = "60 tap START\n120 press RIGHT\n160 release ALL\n200 stick 
                      "250 tap START\n320 tap START\n";
 
 TEST_F(SollumbraModule, SixHundredFramesMatchTheGolden) {
-    const auto &[run, frames, hashes] = runCaptured(box, kPlay, "600", "300", {"-game", "sollumbra"});
+    const auto &[run, frames, hashes] = runLoggingFrames(box, kPlay, "600", 300, {"-game", "sollumbra"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     ASSERT_EQ(hashes.size(), 600u);
     EXPECT_NE(hashes[299], hashes[0]) << "the program's picture replaced the start-up frames";
