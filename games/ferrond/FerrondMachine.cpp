@@ -9,6 +9,7 @@
 #include "games/ferrond/FerrondSprites.h"
 #include "games/ferrond/FerrondVideo.h"
 #include "host/Log.h"
+#include "machines/m68k/FlatBoardMap.h"
 #include "machines/m68k/GameProps.h"
 #include "machines/m68k/TrobGlue.h"
 #include "machines/m68k/WholeFile.h"
@@ -19,10 +20,7 @@ constexpr uint32_t kHoldBadOpcode = 0x8000;
 constexpr uint8_t kIdentityPens[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 // Zeroed before the first game start; ClearRam keeps 0x000000-0x0FFBFF, 0x140000-0x141FFF,
 // 0x500000-0x500FFF and 0x640000-0x6403FF.
-struct Range {
-    uint32_t from, to;
-};
-constexpr Range kClearedRanges[] = {
+constexpr AddressRange kClearedRanges[] = {
     {0x0FFC00, 0x140000}, {0x142000, 0x500000}, {0x501000, 0x640000}, {0x640400, 0x800000}};
 
 constexpr EepromLayout kFerrondEepromLayout = {
@@ -185,10 +183,8 @@ void FerrondCart::LoadCart() {
 }
 
 void FerrondCart::ClearRam() {
-    uint8_t *image = Image();
-    if (!image)
+    if (!Image())
         return;
-    for (const Range &r : kClearedRanges)
-        std::fill(image + r.from, image + r.to, uint8_t(0));
+    ZeroRanges(Image(), kClearedRanges);
     board.LoadEeprom();
 }

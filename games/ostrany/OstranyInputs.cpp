@@ -25,11 +25,7 @@ struct DefaultTables {
         for (int t = 0; t < 4; ++t)
             for (int e = 0; e < 10; ++e) {
                 uint8_t *entry = bytes + t * 50 + e * 5;
-                const uint32_t score = uint32_t(10 - e) * 2000u + uint32_t(t) * 500u;
-                entry[0] = uint8_t(score >> 16);
-                entry[1] = uint8_t(score >> 8);
-                entry[2] = uint8_t(score);
-                TrobGlueEncodeName40(kNames[e], entry + 3, kAlphabet);
+                EncodeScoreEntry40(entry, uint32_t(10 - e) * 2000u + uint32_t(t) * 500u, kNames[e], kAlphabet);
             }
     }
 };

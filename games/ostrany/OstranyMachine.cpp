@@ -123,10 +123,8 @@ void OstranyCart::UnloadCart() {
 }
 
 void OstranyCart::ClearRam() {
-    uint8_t *image = Image();
-    if (!image)
+    if (!Image())
         return;
-    for (const AddressRange &r : kClearedRanges)
-        std::fill(image + r.from, image + r.to, uint8_t(0));
+    ZeroRanges(Image(), kClearedRanges);
     board.LoadEeprom();
 }

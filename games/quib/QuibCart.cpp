@@ -49,11 +49,9 @@ void QuibCart::UnloadCart() {
 }
 
 void QuibCart::ClearRam() {
-    uint8_t *image = Image();
-    if (!image)
+    if (!Image())
         return;
-    for (const AddressRange &r : kClearedRanges)
-        std::fill(image + r.from, image + r.to, uint8_t(0));
+    ZeroRanges(Image(), kClearedRanges);
     board.LoadEeprom();
 }
 

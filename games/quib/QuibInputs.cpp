@@ -21,11 +21,7 @@ struct DefaultTables {
         for (int t = 0; t < kTables; ++t)
             for (int e = 0; e < kEntries; ++e) {
                 uint8_t *entry = bytes + kEntryBytes * (kEntries * t + e);
-                const uint32_t score = uint32_t(kEntries - e) * 5000u;
-                entry[0] = uint8_t(score >> 16);
-                entry[1] = uint8_t(score >> 8);
-                entry[2] = uint8_t(score);
-                TrobGlueEncodeName40(kNames[e], entry + 3, kAlphabet);
+                EncodeScoreEntry40(entry, uint32_t(kEntries - e) * 5000u, kNames[e], kAlphabet);
             }
     }
 };

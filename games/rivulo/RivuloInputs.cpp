@@ -28,11 +28,7 @@ struct DefaultTable {
                                                "OAR", "ROW", "FLO", "SKI", "WET"};
         for (int e = 0; e < 10; ++e) {
             uint8_t *entry = bytes + 5 * e;
-            const uint32_t score = uint32_t(10 - e) * 5000u;
-            entry[0] = uint8_t(score >> 16);
-            entry[1] = uint8_t(score >> 8);
-            entry[2] = uint8_t(score);
-            TrobGlueEncodeName40(kNames[e], entry + 3, kAlphabet);
+            EncodeScoreEntry40(entry, uint32_t(10 - e) * 5000u, kNames[e], kAlphabet);
         }
     }
 };

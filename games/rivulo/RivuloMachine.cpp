@@ -118,10 +118,8 @@ void RivuloCart::UnloadCart() {
 }
 
 void RivuloCart::ClearRam() {
-    uint8_t *image = Image();
-    if (!image)
+    if (!Image())
         return;
-    for (const AddressRange &r : kClearedRanges)
-        std::fill(image + r.from, image + r.to, uint8_t(0));
+    ZeroRanges(Image(), kClearedRanges);
     board.LoadEeprom();
 }

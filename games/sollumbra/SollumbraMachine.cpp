@@ -119,11 +119,9 @@ void SollumbraCart::UnloadCart() {
 }
 
 void SollumbraCart::ClearRam() {
-    uint8_t *image = Image();
-    if (!image)
+    if (!Image())
         return;
-    for (const AddressRange &r : kClearedRanges)
-        std::fill(image + r.from, image + r.to, uint8_t(0));
+    ZeroRanges(Image(), kClearedRanges);
     board.LoadEeprom();
 }
 

@@ -3,6 +3,8 @@
 // reach the sound front end. The boards differ only by this table; the decoding is the same code.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "machines/m68k/EepromWindow.h"
@@ -12,6 +14,12 @@ struct AddressRange {
     uint32_t to;   // one past the last
     bool Holds(uint32_t a) const { return a >= from && a < to; }
 };
+
+// Zeroes a board image's ranges (a cartridge's ClearRam table).
+template <size_t N> void ZeroRanges(uint8_t *image, const AddressRange (&ranges)[N]) {
+    for (const AddressRange &r : ranges)
+        std::fill(image + r.from, image + r.to, uint8_t(0));
+}
 
 // What a board's sound write does.
 enum class SoundFront {

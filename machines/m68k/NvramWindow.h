@@ -25,3 +25,9 @@ inline void DecodeScoreEntry40(const uint8_t *entry, int32_t *score, char *name,
     *score = int32_t(entry[0] << 16 | entry[1] << 8 | entry[2]);
     TrobGlueDecodeName40(entry + 3, name, alphabet);
 }
+inline void EncodeScoreEntry40(uint8_t *entry, uint32_t score, const char *name, const char *alphabet) {
+    entry[0] = uint8_t(score >> 16);
+    entry[1] = uint8_t(score >> 8);
+    entry[2] = uint8_t(score);
+    TrobGlueEncodeName40(name, entry + 3, alphabet);
+}
