@@ -25,7 +25,8 @@ struct DefaultTables {
         for (int t = 0; t < 4; ++t)
             for (int e = 0; e < 10; ++e) {
                 uint8_t *entry = bytes + t * 50 + e * 5;
-                EncodeScoreEntry40(entry, uint32_t(10 - e) * 2000u + uint32_t(t) * 500u, kNames[e], kAlphabet);
+                EncodeScoreEntry40(entry, uint32_t(10 - e) * 2000u + uint32_t(t) * 500u, kNames[e],
+                                   kAlphabet);
             }
     }
 };
