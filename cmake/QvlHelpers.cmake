@@ -36,7 +36,7 @@ function(qvl_add_test)
     target_compile_definitions(${T_NAME} PRIVATE QVL_SHARED_DIR="${QVL_SHARED_DIR}"
                                                  QVL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_compile_options(${T_NAME} PRIVATE ${QVL_TEST_WARNING_OPTIONS})
+    target_compile_options(${T_NAME} PRIVATE ${QVL_TEST_COMPILE_OPTIONS})
     target_precompile_headers(${T_NAME} REUSE_FROM qvl_test_pch)
     if(T_WINDOWED)
         return()
