@@ -204,17 +204,7 @@ void OstranyInputSettings::SaveNvram(uint8_t *to, int length) {
 }
 
 int OstranyInputSettings::GetHighScoreEntry(int e, int t, const uint8_t *from, int32_t *score, char *name) {
-    *score = 0;
-    name[0] = 0;
-    if (t < 0 || t > 3) {
-        *score = -1;
-        return -1;
-    }
-    if (e < 0 || e > 9 || !from)
-        return 0;
-    const uint8_t *entry = from + t * 50 + e * 5;
-    DecodeScoreEntry40(entry, score, name, kAlphabet);
-    return 0;
+    return ScoreTableEntry40(from, 4, t, e, score, name, kAlphabet);
 }
 
 const uint8_t *OstranyInputSettings::GetDefaultNvram() {

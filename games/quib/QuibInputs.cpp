@@ -137,16 +137,7 @@ void QuibInputSettings::SaveNvram(uint8_t *to, int length) {
 }
 
 int QuibInputSettings::GetHighScoreEntry(int e, int t, const uint8_t *from, int32_t *score, char *name) {
-    *score = 0;
-    name[0] = 0;
-    if (t < 0 || t >= kTables) {
-        *score = -1;
-        return -1;
-    }
-    if (e < 0 || e >= kEntries || !from)
-        return 0;
-    DecodeScoreEntry40(from + kEntryBytes * (kEntries * t + e), score, name, kAlphabet);
-    return 0;
+    return ScoreTableEntry40(from, kTables, t, e, score, name, kAlphabet);
 }
 
 const uint8_t *QuibInputSettings::GetDefaultNvram() {
