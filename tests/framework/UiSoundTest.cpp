@@ -119,6 +119,28 @@ TEST_F(UiSoundTest, ClipWithoutUsableRateIsDropped) {
     EXPECT_EQ(framework->uiClip, -1) << "a rate of 0 would never reach the clip's end";
 }
 
+TEST_F(UiSoundTest, ClipPlaysItsLengthAtAnyPositiveRate) {
+    // 50 mono samples last 50 x 44,100 / rate output samples; fast clips are stepped through, not refused.
+    struct Case {
+        int32_t rate;
+        int played; // output samples that carry the clip
+    };
+    const Case cases[] = {{44100, 50}, {48001, 46}, {88200, 25}, {96000, 23}, {192000, 12}, {-44100, 0}};
+    for (const Case &c : cases) {
+        testkit::writeSrArchive(discFile("UI.SR"), {{"scroll.wav", pcmBytes(std::vector<int16_t>(50, 1000)), 1,
+                                                     c.rate, 16}});
+        LoadUiResources();
+        framework->PlayUiSound(kUiScrollClip);
+        const std::vector<int16_t> out = mix(64);
+        int played = 0;
+        while (played < 64 && out[2 * size_t(played)] == 1000)
+            ++played;
+        EXPECT_EQ(played, c.played) << "rate " << c.rate;
+        EXPECT_EQ(out[2 * size_t(played)], 0) << "rate " << c.rate << ": silence after the clip";
+        EXPECT_EQ(framework->uiClip, -1) << "rate " << c.rate << ": the clip has ended";
+    }
+}
+
 TEST_F(UiSoundTest, RunningGameMixesItself) {
     ToneGame game;
     gGame = &game;
