@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "framework/flow/Framework.h"
 #include "framework/files/UiResources.h"
+#include "framework/flow/Framework.h"
 #include "host/Log.h"
 
 namespace {

@@ -129,8 +129,8 @@ TEST_F(UiSoundTest, ClipPlaysItsLengthAtAnyPositiveRate) {
     const Case cases[] = {{44100, 50}, {48001, 46}, {88200, 25}, {96000, 23}, {192000, 12}};
     for (const Case &c : cases) {
         srCloseArchive(); // the clip is read again from the rewritten archive
-        testkit::writeSrArchive(discFile("UI.SR"), {{"scroll.wav", pcmBytes(std::vector<int16_t>(50, 1000)), 1,
-                                                     c.rate, 16}});
+        testkit::writeSrArchive(discFile("UI.SR"),
+                                {{"scroll.wav", pcmBytes(std::vector<int16_t>(50, 1000)), 1, c.rate, 16}});
         LoadUiResources();
         framework->PlayUiSound(kUiScrollClip);
         const std::vector<int16_t> out = mix(64);

@@ -105,7 +105,8 @@ TEST_F(TmsMemory, PaletteNibblesKeepTheirNeighbour) {
         Boot(c.game);
         Poke(c.byteAddr, 8, c.before);
         Write(c.writeAddr, 4, c.nibble);
-        EXPECT_EQ(Read(c.byteAddr, 8), c.after) << "game " << c.game << " write at " << std::hex << c.writeAddr;
+        EXPECT_EQ(Read(c.byteAddr, 8), c.after)
+            << "game " << c.game << " write at " << std::hex << c.writeAddr;
     }
 }
 
