@@ -59,19 +59,9 @@ protected:
             GTEST_SKIP() << "no network of the test's own: " << network_->Error();
     }
 
-    // The setup on the medium under test: on the local network, each console in its namespace, on eth0.
+    // The setup on the medium under test.
     ConsoleSetup OnMedium(ConsoleSetup setup) const {
-        if (GetParam() != Medium::kLan)
-            return setup;
-        const auto environment = setup.environment;
-        setup.environment = [environment](int console) {
-            auto env = environment ? environment(console) : std::map<std::string, std::string>();
-            env["QVL_ADHOC_INTERFACE"] = "eth0";
-            return env;
-        };
-        const TestNetwork *network = network_.get();
-        setup.networkNamespace = [network](int console) { return network->Namespace(console); };
-        return setup;
+        return GetParam() == Medium::kLan ? onLocalNetwork(std::move(setup), *network_) : setup;
     }
 
     std::unique_ptr<TestNetwork> network_;
@@ -232,14 +222,16 @@ TEST(LobbyScreenMedium, AMediumThatCannotStartEndsOnTheErrorPane) {
         return std::string("[VOSH_FE#1]\n60 tap CIRCLE 15\n130 tap DOWN 10\n160 tap CROSS 15\n220 tap CROSS 15\n"
                            "[*]\n1 dialog ok\n");
     };
+    setup = onLocalNetwork(setup, network);
     const auto environment = setup.environment;
     setup.environment = [environment](int console) {
         auto env = environment(console);
         if (console == 0)
             env["QVL_ADHOC_INTERFACE"] = "qvlnone0";
+        else
+            env.erase("QVL_ADHOC_INTERFACE");
         return env;
     };
-    setup.networkNamespace = [&network](int console) { return network.Namespace(console); };
     ConsoleGroup group(2, setup);
     const char *const reasons[] = {"no network interface \"qvlnone0\"", "the loopback interface (lo) is down"};
     for (int c = 0; c < 2; ++c) {
