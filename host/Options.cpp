@@ -97,10 +97,8 @@ std::string hostOptionsUsage() {
         {"QVL_LOG", "console log file (appended); default standard output"},
         {"QVL_DEBUG", "1: also print the framework's debug lines"},
         {"QVL_WAV", "headless: write everything played to a WAV file"},
-        {"QVL_ADHOC_INTERFACE", "wireless: play over the local network on this interface only, e.g. eth0 "
-                                "(default: between processes of this machine)"},
-        {"QVL_ADHOC_PORT", "wireless: the UDP port of the local network medium, the same on every machine "
-                           "(default 37210)"},
+        {"QVL_ADHOC_INTERFACE", "wireless: play over the local network on this interface only (e.g. eth0)"},
+        {"QVL_ADHOC_PORT", "wireless: the UDP port on the network, alike on every machine (default 37210)"},
         {"QVL_ADHOC_DIR", "wireless: the rendezvous directory of the ad-hoc medium on one machine"},
         {"QVL_ADHOC_MAC", "wireless: this console's address"},
         {"QVL_ADHOC_NICKNAME", "wireless: the name the lobby shows for this console"},

@@ -1,8 +1,9 @@
 // From the host's "PLAY" in the front end's wireless lobby until every game module runs the lock-step
 // exchange (its service thread started once the session is live): two and four front ends on the
-// loopback medium, and two on the local network medium between network namespaces (as root). The lobby's start and launch handshakes each count down 30 frames, so half a second
-// of it each is by design. The counter "first_game_frame_s" adds the "Press START button" prompt: the
-// time until every module played its first game frame after the host's scripted START.
+// loopback medium, and two on the local network medium between network namespaces (as root). The
+// lobby's start and launch handshakes each count down 30 frames, so half a second of it each is by
+// design. The counter "first_game_frame_s" adds the "Press START button" prompt: the time until every
+// module played its first game frame after the host's scripted START.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

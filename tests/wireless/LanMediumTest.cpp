@@ -151,18 +151,21 @@ TEST_F(LanMedium, DropsAndCountsEveryDatagramThatIsNotAMembersOwn) {
         Counter counter;
     };
     const std::vector<Case> cases = {
-        {"shorter than its length field", peer, [&] {
+        {"shorter than its length field", peer,
+         [&] {
              auto b = data(kPeer, kGroup, "xyz");
              b.pop_back();
              return b;
-         }(), &host::AdhocDropCounts::malformed},
+         }(),
+         &host::AdhocDropCounts::malformed},
         {"longer than its length field", peer, overLong, &host::AdhocDropCounts::malformed},
         {"only part of a header", peer, std::vector<uint8_t>(10, 'Q'), &host::AdhocDropCounts::malformed},
         {"a payload over the largest", peer, tooBig, &host::AdhocDropCounts::malformed},
         {"an unknown kind", peer, unknownKind, &host::AdhocDropCounts::malformed},
         {"not the medium's magic", peer, badMagic, &host::AdhocDropCounts::malformed},
         {"an announcement of the wrong size", peer,
-         host::adhocFrameDatagram(kAdhocKindAnnounce, kPeer, kGroup, "abc", 3), &host::AdhocDropCounts::malformed},
+         host::adhocFrameDatagram(kAdhocKindAnnounce, kPeer, kGroup, "abc", 3),
+         &host::AdhocDropCounts::malformed},
         {"the member's MAC from a new address", newAddress, data(kPeer, kGroup, "forged"),
          &host::AdhocDropCounts::foreignSource},
         {"the member's MAC from another port", otherPort, data(kPeer, kGroup, "forged"),
@@ -181,7 +184,8 @@ TEST_F(LanMedium, DropsAndCountsEveryDatagramThatIsNotAMembersOwn) {
         SCOPED_TRACE(c.what);
         const host::AdhocDropCounts before = host::hostAdhocDropCounts();
         SendToConsole(c.from, c.bytes);
-        EXPECT_TRUE(eventually([&] { return host::hostAdhocDropCounts().*c.counter == before.*c.counter + 1; }));
+        EXPECT_TRUE(
+            eventually([&] { return host::hostAdhocDropCounts().*c.counter == before.*c.counter + 1; }));
         // The member's next datagram is the next one the console takes.
         const std::string good = "good " + std::to_string(i);
         SendToConsole(peer, data(kPeer, kGroup, good));
@@ -225,8 +229,7 @@ TEST_F(LanMedium, DoesNotStartOnAnInterfaceOrPortItCannotUse) {
         {"bare0", "37210"},    // no IPv4 address
         {"eth0", "37212"},     // the port is taken
         {"eth0", "0"},         // not a port
-        {"eth0", "65536"},
-        {"eth0", "372x"},
+        {"eth0", "65536"},     {"eth0", "372x"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.interfaceName) + " " + c.port);

@@ -163,7 +163,8 @@ namespace {
 void playQuellmaw(const ConsoleSetup &onMedium, int frames, int timeoutMs) {
     ConsoleGroup group(2, onMedium);
     ASSERT_TRUE(gather(group, 2)) << group.Log(0);
-    const std::vector<std::vector<std::string>> sums = group.WaitForFrameSums("QLL", size_t(frames), timeoutMs);
+    const std::vector<std::vector<std::string>> sums =
+        group.WaitForFrameSums("QLL", size_t(frames), timeoutMs);
     ASSERT_GE(sums[0].size(), size_t(frames)) << group.Log(0);
     ASSERT_GE(sums[1].size(), size_t(frames)) << group.Log(1);
     EXPECT_EQ(sums[0], sums[1]);
@@ -219,8 +220,9 @@ TEST(LobbyScreenMedium, AMediumThatCannotStartEndsOnTheErrorPane) {
     ASSERT_TRUE(network.IpIn(1, "link set lo down"));
     ConsoleSetup setup = frontEndSetup("QUELLMAW", 6, 0);
     setup.script = [](int) {
-        return std::string("[VOSH_FE#1]\n60 tap CIRCLE 15\n130 tap DOWN 10\n160 tap CROSS 15\n220 tap CROSS 15\n"
-                           "[*]\n1 dialog ok\n");
+        return std::string(
+            "[VOSH_FE#1]\n60 tap CIRCLE 15\n130 tap DOWN 10\n160 tap CROSS 15\n220 tap CROSS 15\n"
+            "[*]\n1 dialog ok\n");
     };
     setup = onLocalNetwork(setup, network);
     const auto environment = setup.environment;
@@ -233,7 +235,8 @@ TEST(LobbyScreenMedium, AMediumThatCannotStartEndsOnTheErrorPane) {
         return env;
     };
     ConsoleGroup group(2, setup);
-    const char *const reasons[] = {"no network interface \"qvlnone0\"", "the loopback interface (lo) is down"};
+    const char *const reasons[] = {"no network interface \"qvlnone0\"",
+                                   "the loopback interface (lo) is down"};
     for (int c = 0; c < 2; ++c) {
         SCOPED_TRACE(c);
         group.StartConsole(c);
