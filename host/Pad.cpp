@@ -115,22 +115,30 @@ int hostPadReadBlocking(PadSample *out) {
     uint32_t target = d.samplesRead + 1;
     hostWaitFor([&d, target] { return d.samples.load() >= target; });
     d.samplesRead = d.samples.load();
-    std::lock_guard<std::mutex> lock(d.mutex);
-    if (!d.connected)
-        return 0;
-    if (out)
-        *out = d.latest;
+    {
+        std::lock_guard<std::mutex> lock(d.mutex);
+        if (!d.connected)
+            return 0;
+        if (out)
+            *out = d.latest;
+    }
+    hostScriptSampleRead(d.samplesRead);
     return 1;
 }
 
 int hostPadPeek(PadSample *out) {
     ensureStarted();
     PadDevice &d = device();
-    std::lock_guard<std::mutex> lock(d.mutex);
-    if (!d.connected || d.samples.load() == 0)
-        return 0;
-    if (out)
-        *out = d.latest;
+    uint32_t sample = 0;
+    {
+        std::lock_guard<std::mutex> lock(d.mutex);
+        sample = d.samples.load();
+        if (!d.connected || sample == 0)
+            return 0;
+        if (out)
+            *out = d.latest;
+    }
+    hostScriptSampleRead(sample);
     return 1;
 }
 

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <sys/stat.h>
 #include <vector>
 
 #include "Adhoc.h"
+#include "Clock.h"
 #include "Dialog.h"
 #include "Log.h"
 #include "Options.h"
@@ -18,10 +20,29 @@ namespace host {
 namespace {
 
 constexpr uint32_t kDefaultTapFrames = 6;
+// Distinct samples the program must read with a pressed button down before the script goes on (in real
+// time): one read makes the press an edge, the second lets a screen that acts on a held button see it.
+constexpr uint32_t kReadsOfAPress = 2;
+
+// What the program must read of the pad's last change before the script runs its next line (real time).
+struct ReadGate {
+    uint32_t readsWanted = 0;  // 0: nothing to wait for
+    uint32_t firstSample = 0;  // the first sample taken after the change
+    uint32_t reads = 0;        // distinct samples read since
+    uint32_t lastCounted = 0;  // the sample counted last
+};
 
 struct ScriptQueue {
     std::mutex mutex;
     std::deque<ScriptEvent> events; // sorted by vblank, stable
+    // Vertical blanks the script stood still for (waiting for reads or for an awaited file): the script's
+    // own clock is the vertical blank less these.
+    uint32_t stoodStill = 0;
+    uint32_t lastStillVblank = 0;
+    uint32_t lastRunVblank = 0; // script time of the last line run
+    bool ranAny = false;
+    ReadGate gate;
+    bool pacedForTest = false;
 };
 
 ScriptQueue &queue() {
@@ -184,6 +205,12 @@ struct Parser {
             noArguments(ScriptCommand::DiscIn);
         } else if (command == "home") {
             noArguments(ScriptCommand::Home);
+        } else if (command == "await") {
+            if (words.size() != 3)
+                return fail("'await' wants one file path");
+            e.command = ScriptCommand::Await;
+            e.path = words[2];
+            out.push_back(e);
         } else if (command == "wlan-off") {
             noArguments(ScriptCommand::WlanOff);
         } else if (command == "wlan-on") {
@@ -352,6 +379,11 @@ void hostScriptClear() {
     ScriptQueue &q = queue();
     std::lock_guard<std::mutex> lock(q.mutex);
     q.events.clear();
+    q.stoodStill = 0;
+    q.lastStillVblank = 0;
+    q.lastRunVblank = 0;
+    q.ranAny = false;
+    q.gate = ReadGate{};
 }
 
 size_t hostScriptPending() {
@@ -366,16 +398,92 @@ std::vector<ScriptEvent> hostScriptPendingEvents() {
     return std::vector<ScriptEvent>(q.events.begin(), q.events.end());
 }
 
+namespace {
+
+bool fileExists(const std::string &path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Real time, or a test that asks for it: the script waits for the program's reads.
+bool pacedByReads(const ScriptQueue &q) {
+    return q.pacedForTest || !hostClockIsVirtual();
+}
+
+bool gateOpen(const ReadGate &gate) {
+    return gate.readsWanted == 0 || gate.reads >= gate.readsWanted || !hostPadConnected();
+}
+
+// The script's clock stops for this vertical blank (once, however often the blank dispatches).
+void standStill(ScriptQueue &q, uint32_t vblank) {
+    if (q.lastStillVblank == vblank || q.stoodStill >= vblank)
+        return;
+    q.lastStillVblank = vblank;
+    ++q.stoodStill;
+}
+
+// A change of the pad (press, release, stick) that the program must read before the script goes on.
+uint32_t readsWanted(const ScriptEvent &e) {
+    switch (e.command) {
+    case ScriptCommand::Press:
+        return kReadsOfAPress;
+    case ScriptCommand::Release:
+    case ScriptCommand::Stick:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void hostScriptPaceByReadsForTest(bool on) {
+    ScriptQueue &q = queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.pacedForTest = on;
+}
+
+void hostScriptSampleRead(uint32_t sample) {
+    ScriptQueue &q = queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    ReadGate &g = q.gate;
+    if (g.readsWanted == 0 || sample < g.firstSample || (g.reads > 0 && sample == g.lastCounted))
+        return;
+    ++g.reads;
+    g.lastCounted = sample;
+}
+
 void hostScriptDispatch(uint32_t vblank) {
     ScriptQueue &q = queue();
     for (;;) {
         ScriptEvent e;
         {
             std::lock_guard<std::mutex> lock(q.mutex);
-            if (q.events.empty() || q.events.front().vblank > vblank)
+            const uint32_t now = vblank - std::min(q.stoodStill, vblank);
+            if (q.events.empty() || q.events.front().vblank > now)
                 return;
-            e = q.events.front();
+            const ScriptEvent &next = q.events.front();
+            // Lines of one vertical blank run together; a later one waits until the program has read what
+            // the earlier changed.
+            const bool newBlank = !q.ranAny || next.vblank != q.lastRunVblank;
+            if (pacedByReads(q) && newBlank && !gateOpen(q.gate)) {
+                standStill(q, vblank);
+                return;
+            }
+            if (next.command == ScriptCommand::Await && !fileExists(next.path)) {
+                standStill(q, vblank);
+                return;
+            }
+            e = next;
             q.events.pop_front();
+            if (newBlank)
+                q.gate = ReadGate{};
+            q.ranAny = true;
+            q.lastRunVblank = e.vblank;
+            if (const uint32_t wanted = readsWanted(e); wanted > q.gate.readsWanted) {
+                q.gate.readsWanted = wanted;
+                q.gate.firstSample = hostPadSampleCount() + 1; // this blank's sample is taken next
+            }
         }
         switch (e.command) {
         case ScriptCommand::Press:
@@ -415,6 +523,8 @@ void hostScriptDispatch(uint32_t vblank) {
         case ScriptCommand::Dialog:
             hostDialogAnswer(e.answer);
             break;
+        case ScriptCommand::Await:
+            break; // its file is there
         }
     }
 }

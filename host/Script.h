@@ -22,6 +22,19 @@
 //     wlan-off | wlan-on     the WLAN switch is turned off / on
 //     dialog ANSWER          answers a message dialog: ok | yes | no | cancel. The answer is kept until a
 //                            dialog is visible, so it may be written before the dialog opens.
+//     await PATH             the script stands still here until the file PATH exists (a test creates it
+//                            once it has seen the program reach some state); the lines after it run as
+//                            many vertical blanks after that as they are written after this line
+//
+// The script's clock. On the virtual clock of a headless run the program samples the pad at every vertical
+// blank, so the script's times are simply vertical blanks. Once the clock follows real time (wireless
+// play), a busy machine can run several vertical blanks between two reads of the program, and a short tap
+// would fall between them; so in real time the script also waits for the program: after the lines of one
+// vertical blank have changed the pad, the next line runs only when the program has read that change in
+// distinct samples, twice for a press and once for a release or a stick move (not while the controller is
+// unplugged). While the script waits (for reads, or at an await) its clock stands still: its times count
+// the vertical blanks it did not wait, so the lines keep their distances. On an idle machine the program
+// reads every blank and real-time scripts run on the written blanks as before.
 //
 // Sections choose the module a line is for, so one script drives a chain of hand-overs:
 //     [*]            lines for every module (also the lines before the first section)
@@ -56,6 +69,7 @@ enum class ScriptCommand {
     WlanOff,
     WlanOn,
     Dialog,
+    Await,
 };
 
 enum class DialogAnswer { Ok, Yes, No, Cancel };
@@ -68,6 +82,7 @@ struct ScriptEvent {
     uint32_t buttons = 0; // Press / Release: the controller's own button bits (host/Pad.h)
     int x = 128, y = 128; // Stick
     DialogAnswer answer = DialogAnswer::Ok;
+    std::string path; // Await
 };
 
 // Parses a script and queues the lines that apply to `moduleName` in its `run`-th run (1 = first).
@@ -89,6 +104,10 @@ std::vector<ScriptEvent> hostScriptPendingEvents(); // a copy, in the order they
 // Runs every queued event due at or before `vblank`. Called by the controller sampler at each vertical
 // blank, before it samples.
 void hostScriptDispatch(uint32_t vblank);
+// The pad tells the script that the program read sample number `sample` (host/Pad.h: hostPadSampleCount).
+void hostScriptSampleRead(uint32_t sample);
+// Tests: let the script wait for reads on the virtual clock as well, as it does in real time.
+void hostScriptPaceByReadsForTest(bool on);
 
 // Button names of the script (and of the keyboard help text): 0 when the name is unknown.
 uint32_t hostScriptButtonByName(const std::string &name);

@@ -52,12 +52,15 @@ void BM_LobbyPlayToLockstep(benchmark::State &state) {
     for (auto _ : state) {
         std::string dir;
         {
-            ConsoleSetup setup =
-                frontEndSetup(players == 4 ? "OSTRANY" : "QUELLMAW", players == 4 ? 14 : 6, 1000);
+            ConsoleSetup setup = frontEndSetup(players == 4 ? "OSTRANY" : "QUELLMAW", players == 4 ? 14 : 6);
             ConsoleGroup group(players, network ? onLocalNetwork(setup, *network) : setup);
             dir = group.dir;
             if (!gather(group, players)) {
                 state.SkipWithError("the host did not reach its lobby");
+                break;
+            }
+            if (!playWhenSeated(group, players)) {
+                state.SkipWithError("the players did not take their slots");
                 break;
             }
             // "PLAY" shows in the host's log as the start of the session; polled every millisecond.

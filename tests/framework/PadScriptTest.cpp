@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,13 @@ TEST(InputScript, ParsesLinesSectionsAndRuns) {
          2,
          0,
          {{4, ScriptCommand::DiscOut, 0}, {6, ScriptCommand::DiscIn, 0}}},
+        {"await a file",
+         "2 await /tmp/go\n+3 tap CROSS 2\n4 await\n4 await a b\n",
+         "M",
+         1,
+         2,
+         {{2, ScriptCommand::Await, 0}, {5, ScriptCommand::Press, host::kPadCross},
+          {7, ScriptCommand::Release, host::kPadCross}}},
         {"the WLAN switch",
          "3 wlan-off\n+2 wlan-on\n4 wlan-on now\n",
          "M",
@@ -101,12 +110,13 @@ TEST(InputScript, ParsesLinesSectionsAndRuns) {
 
 TEST(InputScript, StickAndDialogArguments) {
     host::hostScriptClear();
-    EXPECT_EQ(host::hostScriptLoadText("3 stick 0 255\n4 dialog no\n", "M", 1), 0);
+    EXPECT_EQ(host::hostScriptLoadText("3 stick 0 255\n4 dialog no\n5 await /run/x/go\n", "M", 1), 0);
     std::vector<host::ScriptEvent> got = host::hostScriptPendingEvents();
-    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].x, 0);
     EXPECT_EQ(got[0].y, 255);
     EXPECT_EQ(got[1].answer, host::DialogAnswer::No);
+    EXPECT_EQ(got[2].path, "/run/x/go");
     host::hostScriptClear();
 }
 
@@ -169,6 +179,88 @@ TEST(PadSampling, ScriptedSamplesReachThePadRecords) {
         EXPECT_EQ(frames[i].y, expected[i].y) << "frame " << i;
         EXPECT_EQ(frames[i].connected, expected[i].connected) << "frame " << i;
     }
+}
+
+// A busy machine runs several vertical blanks between two reads of the program. On the virtual clock a
+// headless run never does, and taps are timed in blanks; paced by reads (as in real time), a tap stays
+// down until the program has read it twice and up until read once, and the script's later lines keep
+// their distances. Blanks run in bursts (time charged to the reading thread) between the reads.
+TEST(PadSampling, PacedByReadsNoTapFallsBetweenReadsOfABusyProgram) {
+    struct Case {
+        const char *name;
+        bool paced;
+        int blanksPerRead;
+        std::vector<uint32_t> reads; // the script's buttons in each read
+    } cases[] = {
+        {"virtual clock, a read every blank", false, 1, {0, host::kPadCross, 0, host::kPadSquare, 0, 0, 0}},
+        {"virtual clock, busy: the taps fall between reads", false, 5, {0, 0, 0, 0, 0, 0, 0}},
+        {"paced, a read every blank: a one-blank tap is read twice",
+         true,
+         1,
+         {0, host::kPadCross, host::kPadCross, 0, host::kPadSquare, host::kPadSquare, 0}},
+        {"paced, busy",
+         true,
+         5,
+         {host::kPadCross, host::kPadCross, 0, host::kPadSquare, host::kPadSquare, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> reads;
+        RunOnUserMain([&] {
+            host::hostPadResetForTest();
+            host::hostScriptPaceByReadsForTest(c.paced);
+            host::hostPadSetSamplingCycle(0);
+            host::hostWaitVblank(); // the clock stands on a blank: each charge below runs whole blanks
+            const uint32_t base = host::hostVblankCount();
+            host::hostScriptLoadText("2 tap CROSS 1\n4 tap SQUARE 1\n", "M", 1);
+            const std::vector<host::ScriptEvent> events = host::hostScriptPendingEvents();
+            host::hostScriptClear();
+            for (host::ScriptEvent e : events) {
+                e.vblank += base;
+                host::hostScriptQueue(e);
+            }
+            host::PadSample sample;
+            for (size_t i = 0; i < c.reads.size(); ++i) {
+                host::hostChargeTime(uint64_t(c.blanksPerRead) * 50000 / 3 + 1);
+                ASSERT_EQ(host::hostPadPeek(&sample), 1);
+                reads.push_back(sample.buttons);
+            }
+            host::hostScriptPaceByReadsForTest(false);
+            host::hostPadResetForTest();
+        });
+        EXPECT_EQ(reads, c.reads);
+    }
+}
+
+// The script stands still at an await until its file exists; the lines after it keep their distance.
+TEST(PadSampling, AwaitHoldsTheScriptUntilItsFileExists) {
+    const std::string go = testing::TempDir() + "qvl-script-await-go";
+    std::remove(go.c_str());
+    std::vector<uint32_t> reads;
+    RunOnUserMain([&] {
+        host::hostPadResetForTest();
+        host::hostPadSetSamplingCycle(0);
+        host::hostWaitVblank();
+        const uint32_t base = host::hostVblankCount();
+        host::hostScriptLoadText("1 await " + go + "\n+2 press CROSS\n", "M", 1);
+        const std::vector<host::ScriptEvent> events = host::hostScriptPendingEvents();
+        host::hostScriptClear();
+        for (host::ScriptEvent e : events) {
+            e.vblank += base;
+            host::hostScriptQueue(e);
+        }
+        host::PadSample sample;
+        for (int i = 0; i < 8; ++i) {
+            if (i == 4)
+                std::ofstream(go) << "go\n";
+            host::hostWaitVblank();
+            ASSERT_EQ(host::hostPadPeek(&sample), 1);
+            reads.push_back(sample.buttons);
+        }
+        host::hostPadResetForTest();
+    });
+    std::remove(go.c_str());
+    EXPECT_EQ(reads, (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, host::kPadCross, host::kPadCross}));
 }
 
 // Suspended: the framework is not awake and the read gives neutral input and no complete frame.

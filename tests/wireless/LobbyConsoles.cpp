@@ -1,7 +1,9 @@
 #include "LobbyConsoles.h"
 
+#include <chrono>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "framework/state/CrossLaunchBlock.h"
 #include "framework/state/PersistentData.h"
@@ -46,29 +48,29 @@ std::string standInModuleScript(int console, const char *module) {
 
 } // namespace
 
-// The front end opens the lobby at vblank 60; the host chooses "Host Game" and its first free slot, and
-// says "PLAY" at `playAt`; a client scans once the host's group is up (it starts later) and then presses
-// cross every second: join the first group, take the first free slot, again after a refused one.
-std::string lobbyScript(int console, int playAt) {
+// The front end opens the lobby at vblank 60; the host chooses "Host Game" and its first free slot, then
+// waits for the test's signal to say "PLAY"; a client scans once the host's group is up (it starts later)
+// and then presses cross every second: join the first group, take the first free slot, again after a
+// refused one. (In real time the script waits for the front end to read each press, so a busy machine
+// misses none; a press that comes before its screen does no harm, the next one does the step.)
+std::string lobbyScript(int console) {
     std::ostringstream out;
-    // Presses last 10 or 15 vertical blanks: once the lobby runs in real time a busy machine can leave
-    // several blanks between two samples of the pad, and a shorter tap would fall between them. (Down
-    // stays short of the list's 11-frame repeat.)
+    // Down stays short of the list's 11-frame repeat.
     out << "[VOSH_FE#1]\n60 tap CIRCLE 15\n";
     if (console == 0)
-        out << "130 tap DOWN 10\n160 tap CROSS 15\n220 tap CROSS 15\n" << playAt << " tap CROSS 15\n";
+        out << "130 tap DOWN 10\n160 tap CROSS 15\n220 tap CROSS 15\n240 await @GROUP@/play\n+10 tap CROSS 15\n";
     else
-        for (int k = 0; k < 8; ++k)
+        for (int k = 0; k < 16; ++k)
             out << 200 + 60 * k << " tap CROSS 15\n";
     return out.str();
 }
 
-ConsoleSetup frontEndSetup(const char *module, int game, int playAt) {
+ConsoleSetup frontEndSetup(const char *module, int game) {
     ConsoleSetup setup;
     setup.start = "VOSH_FE";
     setup.programs = {{"VOSH_FE", "VOSH_FE"}, {module, "QVLTEST"}};
-    setup.script = [module, playAt](int console) {
-        return lobbyScript(console, playAt) + standInModuleScript(console, module) + "[*]\n1 dialog ok\n";
+    setup.script = [module](int console) {
+        return lobbyScript(console) + standInModuleScript(console, module) + "[*]\n1 dialog ok\n";
     };
     setup.environment = [](int) {
         return std::map<std::string, std::string>{{"QVL_DISC_ROOT", std::string(QVL_BINARY_DIR) + "/disc"},
@@ -80,10 +82,37 @@ ConsoleSetup frontEndSetup(const char *module, int game, int playAt) {
 
 bool gather(ConsoleGroup &group, int players) {
     group.StartConsole(0);
-    if (!group.WaitForLog(0, "wireless lobby: player 1 player0", 20000))
+    if (!group.WaitForLog(0, "wireless lobby: player 1 player0", 60000))
         return false;
     for (int c = 1; c < players; ++c)
         group.StartConsole(c);
+    return true;
+}
+
+std::string lobbyRow(const ConsoleGroup &group, int place) {
+    const std::string log = group.Log(0);
+    const std::string prefix = "wireless lobby: player " + std::to_string(place) + " ";
+    const size_t at = log.rfind(prefix);
+    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+}
+
+bool playWhenSeated(ConsoleGroup &group, int players) {
+    const auto seated = [&] {
+        for (int place = 1; place <= players; ++place) {
+            const std::string row = lobbyRow(group, place);
+            if (row.empty() || row.find("Not Selected") != std::string::npos ||
+                row.find("Empty") != std::string::npos)
+                return false;
+        }
+        return true;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!seated()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    group.Signal("play");
     return true;
 }
 

@@ -7,12 +7,16 @@
 
 class TestNetwork;
 
-// The front end's part of a console's script: console 0 hosts and says "PLAY" at vertical blank
-// `playAt`; the others scan, join and choose slots.
-std::string lobbyScript(int console, int playAt);
-// Console 0 hosts and says "PLAY" at vertical blank `playAt`; the others scan, join and choose slots.
-ConsoleSetup frontEndSetup(const char *module, int game, int playAt);
-// Starts the host, waits until it is in its lobby (false when it is not within 20 s), then the clients.
+// The front end's part of a console's script: console 0 hosts and says "PLAY" once the test signals
+// "play" (see playWhenSeated); the others scan, join and choose slots.
+std::string lobbyScript(int console);
+ConsoleSetup frontEndSetup(const char *module, int game);
+// Starts the host, waits until it is in its lobby (false when it is not within a minute), then the clients.
 bool gather(ConsoleGroup &group, int players);
+// Waits until the host's lobby shows `players` players, each with a slot, then lets the host say "PLAY".
+// False when they are not seated within a minute.
+bool playWhenSeated(ConsoleGroup &group, int players);
+// The host's newest lobby row of the player in place `place` (1 = the host), "" before it has one.
+std::string lobbyRow(const ConsoleGroup &group, int place);
 // The setup on the local network medium: each console in its namespace of `network`, on its eth0.
 ConsoleSetup onLocalNetwork(ConsoleSetup setup, const TestNetwork &network);

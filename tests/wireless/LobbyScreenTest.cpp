@@ -70,9 +70,10 @@ protected:
 } // namespace
 
 TEST_P(LobbyScreen, TwoFrontEndsHostJoinAndPlayTheWheelsGameInLockstep) {
-    ConsoleGroup group(2, OnMedium(frontEndSetup("QUELLMAW", 6, 900)));
+    ConsoleGroup group(2, OnMedium(frontEndSetup("QUELLMAW", 6)));
     ASSERT_TRUE(gather(group, 2)) << group.Log(0);
-    ASSERT_TRUE(group.WaitForFrames(600, 60000)) << group.Log(0) << group.Log(1);
+    ASSERT_TRUE(playWhenSeated(group, 2)) << group.Log(0) << group.Log(1);
+    ASSERT_TRUE(group.WaitForFrames(600, 180000)) << group.Log(0) << group.Log(1);
     expectLaunched(group, 2, "QUELLMAW");
     const std::vector<std::string> host = group.InputLines(0, 600);
     ASSERT_EQ(host.size(), 600u);
@@ -80,9 +81,10 @@ TEST_P(LobbyScreen, TwoFrontEndsHostJoinAndPlayTheWheelsGameInLockstep) {
 }
 
 TEST_P(LobbyScreen, FourFrontEndsPlayAFourPlayerGame) {
-    ConsoleGroup group(4, OnMedium(frontEndSetup("OSTRANY", 14, 1000)));
+    ConsoleGroup group(4, OnMedium(frontEndSetup("OSTRANY", 14)));
     ASSERT_TRUE(gather(group, 4)) << group.Log(0);
-    ASSERT_TRUE(group.WaitForFrames(600, 70000)) << group.Log(0);
+    ASSERT_TRUE(playWhenSeated(group, 4)) << group.Log(0);
+    ASSERT_TRUE(group.WaitForFrames(600, 180000)) << group.Log(0);
     expectLaunched(group, 4, "OSTRANY");
     const std::vector<std::string> host = group.InputLines(0, 600);
     ASSERT_EQ(host.size(), 600u);
@@ -91,69 +93,77 @@ TEST_P(LobbyScreen, FourFrontEndsPlayAFourPlayerGame) {
 }
 
 TEST_P(LobbyScreen, AClientKilledInTheLobbyIsDroppedAndTheOthersPlay) {
-    ConsoleGroup group(3, OnMedium(frontEndSetup("OSTRANY", 14, 1000)));
+    ConsoleGroup group(3, OnMedium(frontEndSetup("OSTRANY", 14)));
     ASSERT_TRUE(gather(group, 3)) << group.Log(0);
-    // The host sees the third player with a slot, then the third player's process ends.
-    const auto lastRow = [&](const std::string &prefix) {
-        const std::string log = group.Log(0);
-        const size_t at = log.rfind(prefix);
-        return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
-    };
     const auto until = [](const std::function<bool()> &done, int timeoutMs) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (!done() && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return done();
     };
-    // The lobby row of the third console (peers are numbered in the order they joined).
+    // The host sees the third player with a slot (peers are numbered in the order they joined), then the
+    // third player's process ends; the host says "PLAY" only after that.
     std::string row;
     ASSERT_TRUE(until(
         [&] {
-            const std::string r = lastRow(" player2, ");
-            const size_t at = group.Log(0).rfind(" player2, ");
-            if (at == std::string::npos || r.find("Not Selected") != std::string::npos)
+            const std::string log = group.Log(0);
+            const size_t at = log.rfind(" player2, ");
+            if (at == std::string::npos)
                 return false;
-            const size_t begin = group.Log(0).rfind('\n', at) + 1;
-            row = group.Log(0).substr(begin, at + 1 - begin);
+            const size_t begin = log.rfind('\n', at) + 1;
+            const std::string full = log.substr(begin, log.find('\n', at) - begin);
+            if (full.find("Not Selected") != std::string::npos)
+                return false;
+            row = full.substr(0, at + 1 - begin);
             return true;
         },
-        30000))
+        60000))
         << group.Log(0);
     group.Kill(2);
-    EXPECT_TRUE(until([&] { return lastRow(row) == row + "Empty, Not Selected"; }, 15000))
+    const auto lastRow = [&](const std::string &prefix) {
+        const std::string log = group.Log(0);
+        const size_t at = log.rfind(prefix);
+        return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+    };
+    EXPECT_TRUE(until([&] { return lastRow(row) == row + "Empty, Not Selected"; }, 60000))
         << row << group.Log(0);
+    group.Signal("play");
     // "PLAY" goes to the two left; they launch and play in lock step.
     ASSERT_TRUE(until(
         [&] { return group.InputLines(0, 120).size() == 120 && group.InputLines(1, 120).size() == 120; },
-        40000))
+        180000))
         << group.Log(0) << group.Log(1);
     expectLaunched(group, 2, "OSTRANY");
     EXPECT_EQ(group.InputLines(1, 120), group.InputLines(0, 120));
 }
 
 TEST_P(LobbyScreen, FailuresEndOnTheErrorPane) {
-    // Console 0 hosts and has its WLAN switched off in the lobby, then on again; console 1 scans, and its
-    // host is gone before it joins.
-    ConsoleSetup setup = frontEndSetup("QUELLMAW", 6, 0);
+    // Console 0 hosts and, on the test's signal, has its WLAN switched off in the lobby, then on again;
+    // console 1 scans, and its host is gone before it joins.
+    ConsoleSetup setup = frontEndSetup("QUELLMAW", 6);
     setup.script = [](int console) {
         return console == 0
                    ? std::string("[VOSH_FE#1]\n60 tap CIRCLE 15\n130 tap DOWN 10\n160 tap CROSS 15\n"
-                                 "220 tap CROSS 15\n400 wlan-off\n700 wlan-on\n[*]\n1 dialog ok\n")
-                   : std::string("[VOSH_FE#1]\n60 tap CIRCLE 15\n200 tap CROSS 15\n500 tap CROSS 15\n"
-                                 "[*]\n1 dialog ok\n");
+                                 "220 tap CROSS 15\n240 await @GROUP@/wlan\n+10 wlan-off\n+300 wlan-on\n"
+                                 "[*]\n1 dialog ok\n")
+                   : std::string("[VOSH_FE#1]\n60 tap CIRCLE 15\n200 tap CROSS 15\n210 await @GROUP@/join\n"
+                                 "+10 tap CROSS 15\n[*]\n1 dialog ok\n");
     };
     ConsoleGroup group(2, OnMedium(setup));
     ASSERT_TRUE(gather(group, 2)) << group.Log(0);
-    ASSERT_TRUE(group.WaitForLog(1, "lobby groups found were", 20000)) << group.Log(1);
+    ASSERT_TRUE(group.WaitForLog(1, "lobby groups found were", 60000)) << group.Log(1);
     group.Kill(0);
-    EXPECT_TRUE(group.WaitForLog(1, "wireless: error pane: ", 30000)) << group.Log(1);
+    group.Signal("join");
+    EXPECT_TRUE(group.WaitForLog(1, "wireless: error pane: ", 60000)) << group.Log(1);
 
     // The host's own run, again alone: the switch off ends its lobby, on again brings back the choices.
     ConsoleGroup alone(1, OnMedium(setup));
     alone.StartConsole(0);
-    EXPECT_TRUE(alone.WaitForLog(0, "wireless: error pane: Turn ON WLAN Switch for Wireless play.", 30000))
+    ASSERT_TRUE(alone.WaitForLog(0, "wireless lobby: player 1 player0", 60000)) << alone.Log(0);
+    alone.Signal("wlan");
+    EXPECT_TRUE(alone.WaitForLog(0, "wireless: error pane: Turn ON WLAN Switch for Wireless play.", 60000))
         << alone.Log(0);
-    EXPECT_TRUE(alone.WaitForLog(0, "wireless: network ready", 20000)) << alone.Log(0);
+    EXPECT_TRUE(alone.WaitForLog(0, "wireless: network ready", 60000)) << alone.Log(0);
 }
 
 namespace {
@@ -163,6 +173,7 @@ namespace {
 void playQuellmaw(const ConsoleSetup &onMedium, int frames, int timeoutMs) {
     ConsoleGroup group(2, onMedium);
     ASSERT_TRUE(gather(group, 2)) << group.Log(0);
+    ASSERT_TRUE(playWhenSeated(group, 2)) << group.Log(0) << group.Log(1);
     const std::vector<std::vector<std::string>> sums =
         group.WaitForFrameSums("QLL", size_t(frames), timeoutMs);
     ASSERT_GE(sums[0].size(), size_t(frames)) << group.Log(0);
@@ -178,7 +189,7 @@ void playQuellmaw(const ConsoleSetup &onMedium, int frames, int timeoutMs) {
 
 // `faults`: the medium's own loss, duplication and delay settings.
 ConsoleSetup quellmawSetup(const std::map<std::string, std::string> &faults) {
-    ConsoleSetup setup = frontEndSetup("QUELLMAW", 6, 900);
+    ConsoleSetup setup = frontEndSetup("QUELLMAW", 6);
     setup.programs["QUELLMAW"] = "QUELLMAW";
     const auto environment = setup.environment;
     setup.environment = [environment, faults](int console) {
@@ -190,7 +201,7 @@ ConsoleSetup quellmawSetup(const std::map<std::string, std::string> &faults) {
         return env;
     };
     setup.script = [](int console) {
-        return lobbyScript(console, 900) + "[QUELLMAW]\n" + lockStepPads(console) + "[*]\n1 dialog ok\n";
+        return lobbyScript(console) + "[QUELLMAW]\n" + lockStepPads(console) + "[*]\n1 dialog ok\n";
     };
     return setup;
 }
@@ -198,7 +209,7 @@ ConsoleSetup quellmawSetup(const std::map<std::string, std::string> &faults) {
 } // namespace
 
 TEST_P(LobbyScreen, TwoFrontEndsLaunchQuellmawFromTheDemoDisc) {
-    playQuellmaw(OnMedium(quellmawSetup({})), 600, 60000);
+    playQuellmaw(OnMedium(quellmawSetup({})), 600, 180000);
 }
 
 // The lobby and the lock-step exchange through lost and late datagrams (the medium's own fault settings;
@@ -218,7 +229,7 @@ TEST(LobbyScreenMedium, AMediumThatCannotStartEndsOnTheErrorPane) {
     if (!network.Error().empty())
         GTEST_SKIP() << "no network of the test's own: " << network.Error();
     ASSERT_TRUE(network.IpIn(1, "link set lo down"));
-    ConsoleSetup setup = frontEndSetup("QUELLMAW", 6, 0);
+    ConsoleSetup setup = frontEndSetup("QUELLMAW", 6);
     setup.script = [](int) {
         return std::string(
             "[VOSH_FE#1]\n60 tap CIRCLE 15\n130 tap DOWN 10\n160 tap CROSS 15\n220 tap CROSS 15\n"
@@ -240,7 +251,7 @@ TEST(LobbyScreenMedium, AMediumThatCannotStartEndsOnTheErrorPane) {
     for (int c = 0; c < 2; ++c) {
         SCOPED_TRACE(c);
         group.StartConsole(c);
-        EXPECT_TRUE(group.WaitForLog(c, "wireless: error pane: ", 30000)) << group.Log(c);
+        EXPECT_TRUE(group.WaitForLog(c, "wireless: error pane: ", 60000)) << group.Log(c);
         const std::string log = group.Log(c);
         EXPECT_NE(log.find(std::string("host: ad-hoc: the wireless medium cannot start: ") + reasons[c]),
                   std::string::npos)

@@ -7,7 +7,7 @@
 
 TEST(TwoConsoles, PlayInLockstepUntilTheClientsWlanGoesOff) {
     ConsoleGroup group(2, "Talmor");
-    ASSERT_TRUE(group.WaitForFrames(600, 50000)) << group.Log(0) << group.Log(1);
+    ASSERT_TRUE(group.WaitForFrames(600, 180000)) << group.Log(0) << group.Log(1);
     std::vector<std::string> host = group.InputLines(0, 600), client = group.InputLines(1, 600);
     ASSERT_EQ(host.size(), 600u);
     EXPECT_EQ(host, client);
@@ -15,12 +15,13 @@ TEST(TwoConsoles, PlayInLockstepUntilTheClientsWlanGoesOff) {
     EXPECT_NE(host[599].find(" 50 "), std::string::npos) << host[599];
     EXPECT_NE(group.Log(1).find("WocepSpawned for network slot1 using controller 1"), std::string::npos);
 
+    // Limits for a broken run only: on a busy machine the consoles' frames come slowly.
     group.WlanOff(1);
     EXPECT_TRUE(group.WaitForLog(
-        1, "The WLAN switch has been switched OFF.  You have lost connection to the host", 5000))
+        1, "The WLAN switch has been switched OFF.  You have lost connection to the host", 60000))
         << group.Log(1);
-    EXPECT_TRUE(group.WaitForLog(1, "stand-in: back in the front end", 5000));
+    EXPECT_TRUE(group.WaitForLog(1, "stand-in: back in the front end", 60000)) << group.Log(1);
     int code = -1;
-    EXPECT_TRUE(group.WaitForExit(1, 3000, &code));
+    EXPECT_TRUE(group.WaitForExit(1, 60000, &code));
     EXPECT_EQ(code, 0);
 }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/mman.h>
@@ -17,6 +18,8 @@
 #include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace {
+
+constexpr const char *kGroupFolder = "@GROUP@";
 
 std::string standInScript(int console) {
     std::ostringstream out;
@@ -89,7 +92,11 @@ void ConsoleGroup::StartConsole(int c) {
     Console &console = consoles[size_t(c)];
     const std::string tag = dir + "/c" + std::to_string(c);
     const std::string script = tag + ".script";
-    std::ofstream(script) << (setup_.script ? setup_.script(c) : std::string());
+    std::string text = setup_.script ? setup_.script(c) : std::string();
+    for (size_t at = text.find(kGroupFolder); at != std::string::npos;
+         at = text.find(kGroupFolder, at + dir.size()))
+        text.replace(at, std::strlen(kGroupFolder), dir);
+    std::ofstream(script) << text;
     std::map<std::string, std::string> env = {
         {"QVL_HEADLESS", "1"},
         {"QVL_LOG", console.log},
@@ -100,7 +107,7 @@ void ConsoleGroup::StartConsole(int c) {
         {"QVL_ADHOC_DIR", dir + "/adhoc"},
         {"QVL_ADHOC_NICKNAME", "player" + std::to_string(c)},
         {"QVL_TEST_INPUT_LOG", console.inputLog},
-        {"QVL_FRAME_LIMIT", "6000"}, // a safety net: no run outlives its test
+        {"QVL_FRAME_LIMIT", "12000"}, // a safety net: no run outlives its test (a slow one included)
     };
     char mac[32];
     std::snprintf(mac, sizeof mac, "02:00:00:00:00:%02x", unsigned(c + 1) & 0xff);
@@ -217,6 +224,10 @@ void ConsoleGroup::Kill(int console) {
 
 void ConsoleGroup::WlanOff(int console) {
     std::ofstream(dir + "/adhoc/" + consoles[size_t(console)].mac + ".wlan_off") << "off\n";
+}
+
+void ConsoleGroup::Signal(const std::string &name) {
+    std::ofstream(dir + "/" + name) << "go\n";
 }
 
 std::vector<std::string> ConsoleGroup::InputLines(int console, size_t count) const {

@@ -23,7 +23,8 @@ struct ConsoleSetup {
     std::string start = "QVLTEST";
     // Names in the bin folder and the built programs they stand for.
     std::map<std::string, std::string> programs;
-    // The input script of a console.
+    // The input script of a console. "@GROUP@" in it stands for the group's folder, where Signal puts the
+    // files that the script's await lines wait for.
     std::function<std::string(int console)> script;
     // More environment of a console (set in the child before it starts).
     std::function<std::map<std::string, std::string>(int console)> environment;
@@ -53,6 +54,9 @@ public:
                                                            int timeoutMs);
     void Kill(int console);
     void WlanOff(int console);
+    // Creates the file "@GROUP@/name" that a console's script awaits: the test has seen the state that
+    // the script's next step needs.
+    void Signal(const std::string &name);
     std::vector<std::string> InputLines(int console, size_t count) const;
     std::string Log(int console) const;
 
