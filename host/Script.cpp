@@ -26,10 +26,10 @@ constexpr uint32_t kReadsOfAPress = 2;
 
 // What the program must read of the pad's last change before the script runs its next line (real time).
 struct ReadGate {
-    uint32_t readsWanted = 0;  // 0: nothing to wait for
-    uint32_t firstSample = 0;  // the first sample taken after the change
-    uint32_t reads = 0;        // distinct samples read since
-    uint32_t lastCounted = 0;  // the sample counted last
+    uint32_t readsWanted = 0; // 0: nothing to wait for
+    uint32_t firstSample = 0; // the first sample taken after the change
+    uint32_t reads = 0;       // distinct samples read since
+    uint32_t lastCounted = 0; // the sample counted last
 };
 
 struct ScriptQueue {

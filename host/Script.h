@@ -26,15 +26,15 @@
 //                            once it has seen the program reach some state); the lines after it run as
 //                            many vertical blanks after that as they are written after this line
 //
-// The script's clock. On the virtual clock of a headless run the program samples the pad at every vertical
-// blank, so the script's times are simply vertical blanks. Once the clock follows real time (wireless
-// play), a busy machine can run several vertical blanks between two reads of the program, and a short tap
-// would fall between them; so in real time the script also waits for the program: after the lines of one
-// vertical blank have changed the pad, the next line runs only when the program has read that change in
-// distinct samples, twice for a press and once for a release or a stick move (not while the controller is
-// unplugged). While the script waits (for reads, or at an await) its clock stands still: its times count
-// the vertical blanks it did not wait, so the lines keep their distances. On an idle machine the program
-// reads every blank and real-time scripts run on the written blanks as before.
+// The script's clock. The virtual clock of a headless run stands still while the program works, so no
+// vertical blank passes unseen and the script's times are simply vertical blanks. Once the clock follows real
+// time (wireless play), a busy machine can run several vertical blanks between two reads of the program, and
+// a short tap would fall between them; so in real time the script also waits for the program: after the lines
+// of one vertical blank have changed the pad, the next line runs only when the program has read that change
+// in distinct samples, twice for a press and once for a release or a stick move (not while the controller is
+// unplugged). While the script waits (for reads, or at an await) its clock stands still: its times count the
+// vertical blanks it did not wait, so the lines keep their distances. On an idle machine the program reads
+// every blank and real-time scripts run on the written blanks as before.
 //
 // Sections choose the module a line is for, so one script drives a chain of hand-overs:
 //     [*]            lines for every module (also the lines before the first section)

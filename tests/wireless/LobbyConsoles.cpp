@@ -58,7 +58,8 @@ std::string lobbyScript(int console) {
     // Down stays short of the list's 11-frame repeat.
     out << "[VOSH_FE#1]\n60 tap CIRCLE 15\n";
     if (console == 0)
-        out << "130 tap DOWN 10\n160 tap CROSS 15\n220 tap CROSS 15\n240 await @GROUP@/play\n+10 tap CROSS 15\n";
+        out << "130 tap DOWN 10\n160 tap CROSS 15\n220 tap CROSS 15\n240 await @GROUP@/play\n+10 tap CROSS "
+               "15\n";
     else
         for (int k = 0; k < 16; ++k)
             out << 200 + 60 * k << " tap CROSS 15\n";

@@ -1,13 +1,13 @@
 #include "tests/framework/testmodule/ConsoleProcesses.h"
 
 #include <chrono>
-#include <fcntl.h>
-#include <sched.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <sched.h>
 #include <sstream>
 #include <sys/mman.h>
 #include <sys/stat.h>
