@@ -7,6 +7,7 @@
 #include "framework/flow/Framework.h"
 #include "framework/sound/SoundMixer.h"
 #include "games/gridmoor/GridmoorBoard.h"
+#include "machines/base/HoldNotice.h"
 #include "machines/base/ResourceFile.h"
 #include "machines/m68k/PaletteWriter.h"
 
@@ -136,6 +137,7 @@ uint16_t GameGridmoor::StateWord() {
 
 void GameGridmoor::RunFrame() {
     gridmoorRunFrame();
+    holdNoticeUpdate("GRIDMOOR", GridmoorBoard::HoldReason());
     ++frames;
     if (frames == kGridmoorScoreFrame)
         scores.Load(gGridmoor.memory, *gFramework, kGridmoorGameIndex);

@@ -9,6 +9,7 @@
 #include "framework/sound/SoundMixer.h"
 #include "framework/video/Layer.h"
 #include "games/krellos/KrellosBoard.h"
+#include "machines/base/HoldNotice.h"
 #include "machines/base/ResourceFile.h"
 
 namespace {
@@ -122,6 +123,7 @@ void GameKRellos::Update() {
         return;
     ReadInputs();
     krellosRunFrame();
+    holdNoticeUpdate("KRELLOS", KrellosBoard::HoldReason());
 }
 
 void GameKRellos::RenderToLayers() {

@@ -14,6 +14,7 @@
 #include "framework/sound/SoundMixer.h"
 #include "host/Clock.h"
 #include "host/Scheduler.h"
+#include "machines/base/HoldNotice.h"
 
 namespace {
 
@@ -202,6 +203,7 @@ void GameUlthane::Frame() {
         ulthaneTrackPlayers();
     }
     ulthaneRunCpuFrame();
+    holdNoticeUpdate("ULTHANE", UlthaneCpu::HoldReason());
     gUlthaneWaitUntil(t0 + kFrameMicroseconds);
 }
 
