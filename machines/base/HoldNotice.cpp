@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/flow/Framework.h"
+#include "framework/sound/SoundMixer.h"
 #include "host/Log.h"
 #include "machines/base/CGame.h"
 
@@ -89,8 +90,11 @@ void holdNoticeUpdate(const char *module, const char *reason) {
         return;
     n.shown = reason;
     host::hostLog("%s: %s\n", module ? module : "", reason);
+    // A machine object pauses its sound while held; without one, what still plays is stopped.
     if (gCurrentMachine)
         gCurrentMachine->Hold(kHoldProcessorStopped);
+    else
+        HXSound::StopAllVoices();
     if (!gFramework)
         return;
     makeLayers();

@@ -1,7 +1,7 @@
 // What the player sees of a machine whose processor stopped on a fault it cannot go past (a damaged
 // program): the reason, once in the console log and on a screen of its own over the game picture. The
 // screen lies below the in-game menus, so the pause menu and EXIT GAME still work, and the machine is held
-// (its sound paused) while it shows.
+// (its sound paused; stopped in a module without a machine object) while it shows.
 #pragma once
 
 #include <cstdint>

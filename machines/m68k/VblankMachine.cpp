@@ -5,10 +5,6 @@
 #include "framework/flow/Framework.h"
 #include "host/Log.h"
 
-namespace {
-
-} // namespace
-
 void VblankMachineMissingProgram(const VblankMachineFiles &files, const char *program) {
     char text[160];
     std::snprintf(text, sizeof text, "%s: %s is missing or shorter than %u bytes", files.name,

@@ -73,7 +73,7 @@ void damage(std::vector<uint8_t> &program, Damage d) {
 
 struct Case {
     const char *module;
-    const char *archive;              // in classic/ of the demo disc
+    const char *archive;               // in classic/ of the demo disc
     std::vector<const char *> members; // every program member of the game (OSTRANY has two variants)
     std::vector<std::string> arguments;
     bool stopsOnFault; // the 68000 meets a fault: the processor stops and the module shows why
@@ -82,7 +82,8 @@ struct Case {
 };
 
 // Pause menu, EXIT GAME, YES: the module hands over to the front end.
-const char kLeaveScript[] = "150 tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
+const char kLeaveScript[] =
+    "150 tap SELECT\n+20 tap DOWN\n+20 tap DOWN\n+20 tap CROSS\n+20 tap DOWN\n+20 tap CROSS\n";
 
 std::vector<Case> cases() {
     struct Module {
@@ -315,7 +316,8 @@ TEST(DamagedProgram, EveryModuleReachesItsFrameLimitAndAHeldOneShowsWhy) {
         EXPECT_EQ(r.exitCode, 0) << what << "\n" << log.substr(0, 2000);
         if (c.leaves) {
             const std::string launch = readFile(r.dir + "/launch");
-            EXPECT_EQ(launch.substr(0, launch.find('\n')), "VOSH_FE") << what << ": handed over to the front end";
+            EXPECT_EQ(launch.substr(0, launch.find('\n')), "VOSH_FE")
+                << what << ": handed over to the front end";
             EXPECT_LT(frames, size_t(kFrameLimit)) << what;
             continue;
         }
@@ -326,7 +328,8 @@ TEST(DamagedProgram, EveryModuleReachesItsFrameLimitAndAHeldOneShowsWhy) {
         if (!c.stopsOnFault)
             continue;
         EXPECT_GE(reports, 1) << what << ": the log says why the processor stopped\n" << log.substr(0, 2000);
-        EXPECT_GE(redTextPixels(r.dir), 200) << what << ": the last picture shows the reason (" << r.dir << ")";
+        EXPECT_GE(redTextPixels(r.dir), 200)
+            << what << ": the last picture shows the reason (" << r.dir << ")";
     }
     std::cout << figures.str();
 }
