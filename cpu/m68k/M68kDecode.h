@@ -377,7 +377,7 @@ void generic68<Board>::BadOpcode() {
     s.pc = (s.pc - 2) & Board::kAddressMask;
     static char text[96];
     if (!s.held)
-        std::snprintf(text, sizeof text, "Whoa, bad opcode at 0x%04x (%04x)\nYou must restart the game.", s.pc,
-                      s.opcode);
+        std::snprintf(text, sizeof text, "Whoa, bad opcode at 0x%04x (%04x)\nYou must restart the game.",
+                      s.pc, s.opcode);
     HoldProcessor(text);
 }

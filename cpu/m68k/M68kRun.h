@@ -86,7 +86,8 @@ template <class Board>
 static void HoldOutsideWindow68(uint32_t pc) {
     ReportOutsideWindow68<Board>(pc);
     static char text[80];
-    if (!cpu68.held) std::snprintf(text, sizeof text, "CODE IN RAM AT: $%08X\nYou must restart the game.", pc);
+    if (!cpu68.held)
+        std::snprintf(text, sizeof text, "CODE IN RAM AT: $%08X\nYou must restart the game.", pc);
     generic68<Board>::HoldProcessor(text);
 }
 
