@@ -208,7 +208,21 @@ TEST(ModuleCommandLine, UnusableFrameLimitOrScriptStopsTheModule) {
           std::map<std::string, std::string>{{"QVL_SCRIPT", (dir / "script").string()}}}) {
         const Result r = RunModule("QUELLMAW", {}, environment, dir);
         EXPECT_EQ(r.status, 0) << r.err << r.log;
+        if (environment.count("QVL_SCRIPT"))
+            EXPECT_NE(r.log.find(": 2 events for QUELLMAW"), std::string::npos) << r.log;
     }
+}
+
+// The host root (by default the disc root) finds the disc's upper-case names when a module asks in its own
+// spelling ("classic\\MAW.sr" for MAW.SR).
+TEST(ModuleCommandLine, HostMediaFindsTheDiscsArchives) {
+    const fs::path dir = fs::temp_directory_path() / "host-media";
+    fs::create_directories(dir);
+    const Result r = RunModule("QUELLMAW", {"-host0", "-game", "quellmaw"}, {{"QVL_DEBUG", "1"}}, dir);
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("running with host"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("no such file"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("MAW.sr: "), std::string::npos) << r.log;
 }
 
 TEST(ModuleCommandLine, MissingMemoryStickRootIsMade) {
