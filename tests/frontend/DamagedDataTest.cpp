@@ -138,6 +138,8 @@ TEST(DamagedData, KelvishAndTheFrontEndShowTheirErrorScreenAndEnd) {
         std::vector<uint8_t> bytes;
         const char *message;
     };
+    // The program one byte short; no program at all; the legal notice's picture one byte short; an archive
+    // whose header cannot be read.
     const Case cases[] = {
         {"KELVISH",
          {"-game", "sg1"},
@@ -147,7 +149,7 @@ TEST(DamagedData, KelvishAndTheFrontEndShowTheirErrorScreenAndEnd) {
         {"KELVISH",
          {"-game", "sg1"},
          "SG1.SR",
-         testkit::buildSrArchive({{"sg1.ro", {1, 2, 3}}}),
+         testkit::buildSrArchive({{"title.ia", {1, 2, 3}}}),
          "sg1.sr: the program image sg1.rom is missing or shorter than 1048576 bytes"},
         {"VOSH_FE",
          {},
