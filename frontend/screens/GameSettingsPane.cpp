@@ -138,7 +138,7 @@ void cGameSettingsPane::BuildRows() {
     // Built where the original layout has it, below the screen (see Update).
     warningLabel = CreateTextAt(this, 250, 300, 400, 300, "Added Health Warning",
                                 "Warning: Setting Continues to None DISABLES Add Health Button", 0.85f, 0);
-    CreateCursorAt(0, valueList, 306, 5, kRowHeight);
+    CreateCursorAt(0, valueList, 306, 5);
 }
 
 void cGameSettingsPane::SetGame(int index) {
