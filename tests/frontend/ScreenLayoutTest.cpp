@@ -19,6 +19,9 @@
 #include "framework/flow/PSPFramework.h"
 #include "framework/text/Font.h"
 #include "framework/video/Layer.h"
+#include "frontend/screens/GameOptionsPane.h"
+#include "frontend/screens/GameOptionsScreen.h"
+#include "frontend/screens/GameSettingsPane.h"
 #include "frontend/screens/WirelessScreen.h"
 #include "frontend/toolkit/ButtonList.h"
 #include "frontend/toolkit/GameVoshFrontEnd.h"
@@ -139,6 +142,10 @@ void down(FrontEndHarness &h, int times = 1) {
     }
 }
 
+cGameOptionsScreen &options(FrontEndHarness &h) {
+    return *static_cast<cGameOptionsScreen *>(h.Game().registry[fe::kScreenOptions]);
+}
+
 cWirelessScreen &lobby(FrontEndHarness &h) {
     return *static_cast<cWirelessScreen *>(h.Game().registry[fe::kScreenWireless]);
 }
@@ -204,16 +211,19 @@ TEST(ScreenLayout, OptionsAndEachPane) {
         {12, "main list", [](FrontEndHarness &) {}},
         {10, "a game without settings", [](FrontEndHarness &) {}},
         {12, "settings pane", [](FrontEndHarness &h) { h.Send(fe::kEventCross), h.Step(4); }},
-        {7, "settings pane with the longest labels",
+        {7, "settings pane with the starting character warning",
          [](FrontEndHarness &h) {
              h.Send(fe::kEventCross);
              h.Step(12);
-             for (int row = 0; row < 3; ++row)
-                 down(h);
-             for (int step = 0; step < 4; ++step) {
+             down(h, 3);
+             cGameSettingsPane &pane = *options(h).optionsPane->settingsPane;
+             for (int step = 0; step < 8 && pane.valueList->RowValue(3) != 0; ++step) {
                  h.Send(fe::kEventLeft);
                  h.Step(13);
              }
+             h.Step();
+             ASSERT_EQ(pane.valueList->RowValue(3), 0);
+             EXPECT_FALSE(pane.warningLabel->hidden) << "the warning shows with the top player";
          }},
         {4, "reset pane",
          [](FrontEndHarness &h) {
