@@ -77,7 +77,8 @@ void drawText(std::vector<uint32_t> &sheet, int sheetWidth, int left, int top, c
                 if (!index || px < 0 || px >= sheetWidth || py < 0 || size_t(py) * sheetWidth >= sheet.size())
                     continue;
                 const uint32_t level = 0x20 + font.palette[index][3] * (0xE0 - 0x20) / 255;
-                sheet[size_t(py) * size_t(sheetWidth) + size_t(px)] = level | level << 8 | level << 16 | 0xFFu << 24;
+                sheet[size_t(py) * size_t(sheetWidth) + size_t(px)] =
+                    level | level << 8 | level << 16 | 0xFFu << 24;
             }
         x += g.width + 1;
     }
@@ -109,7 +110,8 @@ int main(int argc, char **argv) {
                 for (int x = 0; x < kThumbWidth; ++x)
                     sheet[size_t(top + y) * size_t(width) + size_t(left + x)] = sampleBox(picture, x, y);
         }
-        drawText(sheet, width, left, top + kThumbHeight + 2, std::filesystem::path(path).stem().string(), font);
+        drawText(sheet, width, left, top + kThumbHeight + 2, std::filesystem::path(path).stem().string(),
+                 font);
     }
     if (!host::writePng(argv[1], sheet.data(), width, height))
         return 1;

@@ -237,7 +237,8 @@ IndexedPicture calmFor(const Picture &picture) {
     const int width = picture.width, height = picture.height;
     const uint32_t h = hashName(picture.name);
     // A dark colour of the name's hue: every channel between 20 and 60.
-    const uint8_t base[3] = {uint8_t(20 + (h & 0x1F)), uint8_t(20 + ((h >> 5) & 0x1F)), uint8_t(36 + ((h >> 10) & 0x17))};
+    const uint8_t base[3] = {uint8_t(20 + (h & 0x1F)), uint8_t(20 + ((h >> 5) & 0x1F)),
+                             uint8_t(36 + ((h >> 10) & 0x17))};
     auto shade = [&](int lift, uint8_t alpha) {
         return Rgba{uint8_t(base[0] + lift), uint8_t(base[1] + lift), uint8_t(base[2] + lift), alpha};
     };

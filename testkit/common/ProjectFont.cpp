@@ -158,7 +158,8 @@ Cell drawDoubled(const Pattern &pattern, int left, int columns) {
     };
     for (int y = 0; y < kRows; ++y)
         for (int x = 0; x < cell.width; ++x)
-            if (!filled(x, y) && (filled(x - 1, y) || filled(x + 1, y)) && (filled(x, y - 1) || filled(x, y + 1)))
+            if (!filled(x, y) && (filled(x - 1, y) || filled(x + 1, y)) &&
+                (filled(x, y - 1) || filled(x, y + 1)))
                 soft.at(x, y) = kFull / 2;
     return soft;
 }

@@ -67,7 +67,8 @@ std::vector<TextLine> visibleLines(PSPFramework &fw) {
             const sTextItem &item = layer->textItems[i];
             const sFontGlyph &glyph = font->glyphs[item.character];
             const int x = int(ox + float(item.x) * sx), y = int(oy + float(item.y) * sy);
-            const int r = int(float(x) + float(glyph.width) * sx), b = int(float(y) + float(glyph.height) * sy);
+            const int r = int(float(x) + float(glyph.width) * sx),
+                      b = int(float(y) + float(glyph.height) * sy);
             auto last = std::find_if(own.rbegin(), own.rend(), [&](const TextLine &l) { return l.top == y; });
             if (last == own.rend()) {
                 own.push_back({layer, std::string(1, char(item.character)), x, y, r, b});
@@ -125,7 +126,8 @@ void expectReadable(FrontEndHarness &h, const std::string &where) {
 }
 
 bool active(FrontEndHarness &h, int id) {
-    return h.ScreenId() == id && h.Game().currentScreen && h.Game().currentScreen->transition == cScreen::kActive;
+    return h.ScreenId() == id && h.Game().currentScreen &&
+           h.Game().currentScreen->transition == cScreen::kActive;
 }
 
 void openFromTheWheel(FrontEndHarness &h, int event, int screen) {
