@@ -1,6 +1,7 @@
 #include "FerrondMachine.h"
 
 #include <new>
+#include <string>
 
 #include "framework/flow/Framework.h"
 #include "games/ferrond/FerrondBoard.h"
@@ -9,6 +10,8 @@
 #include "games/ferrond/FerrondSprites.h"
 #include "games/ferrond/FerrondVideo.h"
 #include "host/Log.h"
+#include "machines/base/HoldNotice.h"
+#include "machines/base/ProgramImage.h"
 #include "machines/m68k/FlatBoardMap.h"
 #include "machines/m68k/GameProps.h"
 #include "machines/m68k/TrobGlue.h"
@@ -16,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kHoldBadOpcode = 0x8000;
 constexpr uint8_t kIdentityPens[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 // Zeroed before the first game start; ClearRam keeps 0x000000-0x0FFBFF, 0x140000-0x141FFF,
 // 0x500000-0x500FFF and 0x640000-0x6403FF.
@@ -50,12 +52,6 @@ OpcodeHandler *frameworkVolatileBlock() {
     return frameworkVolatileHeld() ? static_cast<OpcodeHandler *>(gFramework->volatileAddress) : nullptr;
 }
 
-void holdOnBadOpcode(const char *text) {
-    host::hostLog("FERROND: %s\n", text);
-    if (gCurrentMachine)
-        gCurrentMachine->Hold(kHoldBadOpcode);
-}
-
 void debugPrint(const char *text) {
     if (gFramework)
         gFramework->DebugPrintf("%s", text);
@@ -78,7 +74,6 @@ void ferrondBindModule() {
     gFerrondSound = &ferrondSoundHook;
     FerrondBoard::volatileHeld = &frameworkVolatileHeld;
     FerrondBoard::volatileBlock = &frameworkVolatileBlock;
-    FerrondBoard::hold = &holdOnBadOpcode;
     FerrondBoard::print = &debugPrint;
 }
 
@@ -88,6 +83,7 @@ void FerrondMachine::RunFrame() {
     gCart.running = 1;
     FerrondBoard::RunFrame();
     gCart.running = 0;
+    holdNoticeUpdate("FERROND", FerrondBoard::HoldReason());
     if (++framesRun % 60 == 0)
         ferrondReportFrame(framesRun);
 }
@@ -132,11 +128,11 @@ void FerrondMachine::BindImage(uint8_t *image) {
 void FerrondMachine::PowerOn() {
     if (!cpu68.memory)
         return;
-    programLoaded = ReadWholeFile(kFerrondProgramFile, cpu68.memory, int(kFerrondProgramBytes));
+    std::string failure;
+    programLoaded = LoadProgramImage(kFerrondProgramFile, cpu68.memory, kFerrondProgramBytes, failure);
     // Without its program the board would run zeroes: say which file is at fault and stop.
     if (!programLoaded && gFramework)
-        gFramework->FatalErrorScreen("ferrond.sr: fixedcpu.Frr is missing or shorter than 1 MB", 1, 0,
-                                     "FERROND", -1);
+        gFramework->FatalErrorScreen(failure.c_str(), 1, 0, "FERROND", -1);
     FerrondBoard::BindState();
     Reset();
     cpu68.clocks -= 15;

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cpu/m68k/M68kState.h"
 #include "machines/base/CGame.h"
+#include "machines/base/HoldNotice.h"
+#include "machines/base/ProgramImage.h"
 #include "machines/m68k/Board68.h"
 #include "machines/m68k/EepromWindow.h"
 #include "machines/m68k/GameProps.h"
@@ -23,9 +26,8 @@ struct VblankMachineFiles {
     void (*patchProgram)(uint8_t *image); // after every program load; may be null
 };
 
-// Reports a missing program (the fatal-error screen) and a held machine; shared by every board.
-void VblankMachineMissingProgram(const VblankMachineFiles &files, const char *program);
-void VblankMachineHold(const char *text);
+// Reports a missing program (the fatal-error screen); shared by every board.
+void VblankMachineMissingProgram(const VblankMachineFiles &files, const std::string &failure);
 void VblankMachineDebugPrint(const char *text);
 
 // Substitute: the sound processor's stand-in (a board with its own command set derives one).
@@ -40,6 +42,7 @@ public:
         Board::RunFrame();
         if (cart)
             cart->running = 0;
+        holdNoticeUpdate(files.name, Board::HoldReason());
         // The sample player's fades and queues advance once per emulated frame, never per slice.
         sound.Tick();
         ++framesRun;
@@ -82,18 +85,18 @@ public:
     // Reads the current variant's program at address 0; without it the board would run zeroes.
     void LoadProgramRom() {
         const char *program = (variant == 1) ? files.programs[1] : files.programs[0];
-        programLoaded = program && ReadWholeFile(program, cpu68.memory, int(files.programBytes));
+        std::string failure;
+        programLoaded = LoadProgramImage(program, cpu68.memory, files.programBytes, failure);
         if (!programLoaded)
-            VblankMachineMissingProgram(files, program);
+            VblankMachineMissingProgram(files, failure);
         else if (files.patchProgram)
             files.patchProgram(cpu68.memory);
     }
 
-    // The module's hooks: predecode in the framework's volatile block, bad opcodes hold the machine.
+    // The module's hooks: predecode in the framework's volatile block, the debug log.
     void BindHooks() {
         Board::volatileHeld = [] { return VolatileBlockFor(kPredecodeBytes) != nullptr; };
         Board::volatileBlock = [] { return static_cast<OpcodeHandler *>(VolatileBlockFor(kPredecodeBytes)); };
-        Board::hold = &VblankMachineHold;
         Board::print = &VblankMachineDebugPrint;
     }
 
