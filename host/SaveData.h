@@ -120,7 +120,8 @@ int hostMsMakeDirectories(const std::string &hostDir);
 // is not there).
 int hostMsRemove(const std::string &hostPath);
 // Removes the temporary files (".NAME.tmp") an interrupted save left in a directory of the Memory Stick
-// ("ms0:/..."); returns how many went.
+// ("ms0:/..."); returns how many went. A temporary file that a save of another process is writing (it
+// holds the file's lock) is left alone.
 int hostMsRemoveTemporaries(const std::string &consoleDir);
 
 // The file work behind the utility, usable on its own (tests kill a process in the middle of it).

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -68,6 +69,31 @@ bool isLeftoverTemporary(const std::string &name) {
     const std::string suffix = ".tmp";
     return name.size() > 1 + suffix.size() && name[0] == '.' &&
            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool sameFile(int fd, const std::string &path) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// Opens a temporary file for writing and holds its lock until it is closed: another process starting
+// on the same Memory Stick then knows the file is being written and leaves it alone, and two writers of
+// one file take turns. A file removed or renamed between the open and the lock is opened afresh.
+int openLockedTemporary(const std::string &path) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return -1;
+        if (::flock(fd, LOCK_EX) == 0 && sameFile(fd, path) && ::ftruncate(fd, 0) == 0)
+            return fd;
+        int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    errno = EBUSY;
+    return -1;
 }
 
 bool syncDirectory(const std::string &dir) {
@@ -214,7 +240,15 @@ int hostMsRemoveTemporaries(const std::string &consoleDir) {
         if (!S_ISREG(e.mode) || !isLeftoverTemporary(e.name))
             continue;
         std::string path = dir + "/" + e.name;
-        int error = hostMsRemove(path);
+        // A temporary file whose lock is held belongs to a save running in another process right now.
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        bool leftover = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path);
+        int error = leftover ? hostMsRemove(path) : 0;
+        ::close(fd);
+        if (!leftover)
+            continue;
         if (error == 0) {
             hostLog("save data: removed %s, left by an interrupted save\n", path.c_str());
             ++removed;
@@ -244,7 +278,7 @@ int hostSaveFileAtomic(const std::string &dirPath, const std::string &fileName, 
     // A write-protected card refuses the file at once; a full one takes part of it first.
     int forced = forcedWriteError();
     int error = forced == ENOSPC ? 0 : forced;
-    int fd = error == 0 ? ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
+    int fd = error == 0 ? openLockedTemporary(temporary) : -1;
     if (fd < 0) {
         if (error == 0)
             error = errno;
@@ -271,10 +305,10 @@ int hostSaveFileAtomic(const std::string &dirPath, const std::string &fileName, 
     }
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
+    // Renamed while still open and locked, so no other process takes it for a leftover in between.
     if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
         error = errno;
+    ::close(fd); // the bytes are on the card already (fsync)
     if (error != 0) {
         hostLog("save data: writing %s failed (%s); the previous file is kept\n", target.c_str(),
                 std::strerror(error));

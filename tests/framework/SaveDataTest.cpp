@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -172,12 +174,20 @@ TEST_F(SaveData, AWriterKilledInTheMiddleLeavesThePreviousFile) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child was to die in its write";
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
     EXPECT_EQ(readAll(dataFile()), before);
-    // The dead writer's temporary file is cleared at the next start, a file of the player's is not.
-    EXPECT_FALSE(temporaries(entryDir()).empty()) << "the kill was to leave its temporary file";
+    // The dead writer's temporary file is cleared at the next start; a file of the player's is not, nor
+    // the temporary file of a save another process is writing (it holds the file's lock).
+    const std::vector<std::string> left = temporaries(entryDir());
+    ASSERT_EQ(left.size(), 1u) << "the kill was to leave its temporary file";
     writeAll(entryDir() + "/notes.tmp", {1, 2, 3});
+    int running = open((entryDir() + "/.PARAM.TXT.tmp").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(flock(running, LOCK_EX), 0);
+    runOnMainThread([&] { manager->Initialize(); });
+    EXPECT_EQ(temporaries(entryDir()), std::vector<std::string>{".PARAM.TXT.tmp"});
+    EXPECT_TRUE(std::filesystem::exists(entryDir() + "/notes.tmp"));
+    close(running);
     runOnMainThread([&] { manager->Initialize(); });
     EXPECT_TRUE(temporaries(entryDir()).empty());
-    EXPECT_TRUE(std::filesystem::exists(entryDir() + "/notes.tmp"));
     EXPECT_EQ(readAll(dataFile()), before);
     // The next save replaces the file whole, leftovers of the dead writer notwithstanding.
     fillBlock(4);
