@@ -40,6 +40,7 @@ struct HostOptions {
     std::string moduleName; // the executable's own name (VOSH_FE, QUELLMAW, ...)
     std::string binDir;     // where the modules' executables are
     std::string logDir;     // QVL_LOG_DIR
+    std::string problem;    // one line naming a variable that cannot be used; empty when all can
 };
 
 // Reads the environment once; later calls return the same record. Tests may change it with
