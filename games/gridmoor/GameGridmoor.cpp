@@ -8,6 +8,7 @@
 #include "framework/flow/Framework.h"
 #include "framework/sound/SoundMixer.h"
 #include "games/gridmoor/GridmoorBoard.h"
+#include "machines/base/HoldNotice.h"
 #include "machines/base/ProgramImage.h"
 #include "machines/base/ResourceFile.h"
 #include "machines/m68k/PaletteWriter.h"
@@ -144,6 +145,7 @@ uint16_t GameGridmoor::StateWord() {
 
 void GameGridmoor::RunFrame() {
     gridmoorRunFrame();
+    holdNoticeUpdate("GRIDMOOR", GridmoorBoard::HoldReason());
     ++frames;
     if (frames == kGridmoorScoreFrame)
         scores.Load(gGridmoor.memory, *gFramework, kGridmoorGameIndex);

@@ -10,6 +10,7 @@
 #include "framework/sound/SoundMixer.h"
 #include "framework/video/Layer.h"
 #include "games/krellos/KrellosBoard.h"
+#include "machines/base/HoldNotice.h"
 #include "machines/base/ProgramImage.h"
 #include "machines/base/ResourceFile.h"
 
@@ -128,6 +129,7 @@ void GameKRellos::Update() {
         return;
     ReadInputs();
     krellosRunFrame();
+    holdNoticeUpdate("KRELLOS", KrellosBoard::HoldReason());
 }
 
 void GameKRellos::RenderToLayers() {
