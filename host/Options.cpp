@@ -68,6 +68,7 @@ HostOptions readOptions() {
     o.frameLogPath = env("QVL_FRAME_LOG");
     o.wavPath = env("QVL_WAV");
     o.logDir = env("QVL_LOG_DIR", data + "/qvl/log");
+    o.timeMonitor = env("QVL_TIME_MONITOR", "0") != "0";
     return o;
 }
 
@@ -93,6 +94,7 @@ std::string hostOptionsUsage() {
         {"QVL_FRAME_LOG", "one line per vertical blank: number, presented or not, picture hash"},
         {"QVL_LOG", "console log file (appended); default standard output"},
         {"QVL_DEBUG", "1: also print the framework's debug lines"},
+        {"QVL_TIME_MONITOR", "1: show the time monitor; with QVL_DEBUG=1 it logs each frame's sections"},
         {"QVL_WAV", "headless: write everything played to a WAV file"},
         {"QVL_ADHOC_DIR", "wireless: the rendezvous directory of the local ad-hoc medium"},
         {"QVL_ADHOC_MAC", "wireless: this console's address"},
