@@ -1,14 +1,21 @@
-// The console's ad-hoc wireless medium, replaced by UDP datagrams on 127.0.0.1 between processes of one
-// machine. Each process binds one ephemeral port and registers it in a rendezvous directory
-// (QVL_ADHOC_DIR; default $XDG_RUNTIME_DIR/qvl-adhoc, else /tmp/qvl-adhoc-UID). Members of a group
-// announce themselves several times a second; scans collect the announcements, and create, scan, join and
-// disconnect complete later as handler events, as the console's ad-hoc control reports them.
+// The console's ad-hoc wireless medium, replaced by UDP datagrams. Two transports carry it:
+// - loopback (the default): between processes of one machine on 127.0.0.1. Each process binds one
+//   ephemeral port and registers it in a rendezvous directory (QVL_ADHOC_DIR; default
+//   $XDG_RUNTIME_DIR/qvl-adhoc, else /tmp/qvl-adhoc-UID).
+// - local network: QVL_ADHOC_INTERFACE names the one interface to use (e.g. eth0); every console binds
+//   UDP port QVL_ADHOC_PORT (default kAdhocDefaultLanPort) on it, announces itself to the interface's
+//   broadcast address and sends data by unicast to the address a member announced from. Nothing is sent
+//   on any other interface.
+// Members of a group announce themselves several times a second; scans collect the announcements, and
+// create, scan, join and disconnect complete later as handler events, as the console's ad-hoc control
+// reports them. A member silent for a few seconds is no longer one.
 //
-// Identity: the console's address (MAC) comes from QVL_ADHOC_MAC or is derived from the process id, and is
-// written back to the environment so that a hand-over (exec) keeps it; the nickname from QVL_ADHOC_NICKNAME.
-// The WLAN switch is a host setting (hostWlanSetSwitch; QVL_WLAN=0 starts it off; a file
-// "<mac>.wlan_off" in the rendezvous directory turns it off while running). Tests can inject loss,
-// duplication and delay (QVL_ADHOC_LOSS and QVL_ADHOC_DUP in percent, QVL_ADHOC_DELAY_US, QVL_ADHOC_SEED).
+// Identity: the console's address (MAC) comes from QVL_ADHOC_MAC or is derived from the process id (on a
+// local network, from the interface's IPv4 address), and is written back to the environment so that a
+// hand-over (exec) keeps it; the nickname from QVL_ADHOC_NICKNAME. The WLAN switch is a host setting
+// (hostWlanSetSwitch; QVL_WLAN=0 starts it off; on loopback a file "<mac>.wlan_off" in the rendezvous
+// directory turns it off while running). Tests can inject loss, duplication and delay on either transport
+// (QVL_ADHOC_LOSS and QVL_ADHOC_DUP in percent, QVL_ADHOC_DELAY_US, QVL_ADHOC_SEED).
 //
 // Results are the console's raw values (0 success, the negative 0x8041xxxx codes on failure).
 #pragma once
@@ -38,6 +45,16 @@ struct AdhocGroupInfo {
     uint8_t mac[6] = {}; // a member announcing it
 };
 
+constexpr uint16_t kAdhocDefaultLanPort = 37210;
+
+// Datagrams the medium refused, by reason.
+struct AdhocDropCounts {
+    uint64_t malformed = 0;     // not a whole datagram of the medium, an unknown kind or a wrong size
+    uint64_t foreignSource = 0; // a MAC claimed from an address it is not bound to
+    uint64_t notInGroup = 0;    // data from outside this console's group
+    uint64_t queueFull = 0;
+};
+
 struct AdhocFaults {
     uint32_t lossPercent = 0;
     uint32_t duplicatePercent = 0;
@@ -45,7 +62,8 @@ struct AdhocFaults {
     uint32_t seed = 1;
 };
 
-// Opens the medium (socket, registration, reader thread). Returns 0 or a raw error.
+// Opens the medium (socket, registration, reader thread). Returns 0 or a raw error, after one log line
+// saying why the medium cannot start.
 int hostAdhocOpen();
 void hostAdhocClose();
 bool hostAdhocIsOpen();
@@ -73,5 +91,6 @@ int hostAdhocNameByMac(const uint8_t mac[6], char name[128]);
 bool hostWlanSwitchOn();
 void hostWlanSetSwitch(bool on);
 void hostAdhocSetFaults(const AdhocFaults &faults);
+AdhocDropCounts hostAdhocDropCounts();
 
 } // namespace host

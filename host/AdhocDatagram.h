@@ -1,4 +1,4 @@
-// The datagrams of the host's ad-hoc medium (UDP on the loopback address): magic "QVLA", version, kind,
+// The datagrams of the host's ad-hoc medium (UDP on either transport): magic "QVLA", version, kind,
 // source MAC, group name, little-endian payload length, payload. Announcements carry the nickname (128
 // bytes) and the in-group flag; data datagrams carry what the console sent.
 #pragma once

@@ -2,27 +2,23 @@
 
 #include <arpa/inet.h>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <dirent.h>
 #include <map>
 #include <mutex>
-#include <netinet/in.h>
 #include <poll.h>
-#include <random>
-#include <signal.h>
 #include <string>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include "AdhocDatagram.h"
+#include "AdhocFaults.h"
+#include "AdhocTransport.h"
 #include "Clock.h"
 #include "Log.h"
 #include "Scheduler.h"
@@ -37,26 +33,20 @@ constexpr size_t kMaxPayload = kAdhocMaxPayload;
 constexpr size_t kAnnounceSize = kAdhocAnnounceSize; // nickname (128) and the in-group flag
 constexpr size_t kMaxQueued = 256; // datagrams waiting for the console; more are dropped like a full buffer
 constexpr uint64_t kAnnounceEveryUs = 100000;
-constexpr uint64_t kDirectoryEveryUs = 250000;
 constexpr uint64_t kScanUs = 300000;
 constexpr uint64_t kGroupSeenUs = 2000000;
 constexpr uint64_t kMemberFreshUs = 3000000;
 
-using Mac = uint64_t;
+using Mac = AdhocMac;
+constexpr Mac kBroadcast = kAdhocBroadcastMac;
 
 Mac macKey(const uint8_t mac[6]) {
-    Mac k = 0;
-    for (int i = 0; i < 6; ++i)
-        k = k << 8 | mac[i];
-    return k;
+    return adhocMacKey(mac);
 }
 
 void macBytes(Mac k, uint8_t out[6]) {
-    for (int i = 5; i >= 0; --i, k >>= 8)
-        out[i] = uint8_t(k);
+    adhocMacBytes(k, out);
 }
-
-constexpr Mac kBroadcast = 0xffffffffffffull;
 
 uint64_t nowUs() {
     return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -80,13 +70,9 @@ struct Datagram {
 struct Medium {
     std::mutex mutex;
     std::condition_variable arrived;
-    int fd = -1;
-    uint16_t port = 0;
+    std::unique_ptr<AdhocTransport> transport;
     Mac mac = 0;
     std::string nickname;
-    std::string dir;
-    std::string registration;
-    std::map<Mac, uint16_t> ports; // registered members of the medium
     std::map<Mac, Announcement> heard;
     char group[8] = {};
     bool inGroup = false;
@@ -97,10 +83,10 @@ struct Medium {
     std::deque<Datagram> queue;
     std::atomic<bool> stop{false};
     std::thread reader;
-    uint64_t lastAnnounce = 0, lastDirectory = 0;
+    uint64_t lastAnnounce = 0;
     bool wlanReported = false;
-    AdhocFaults faults;
-    std::mt19937 random{1};
+    AdhocFaultInjector faults;
+    AdhocDropCounts dropped;
 };
 
 std::atomic<bool> gWlanOn{true};
@@ -113,18 +99,18 @@ std::string envOr(const char *name, const std::string &fallback) {
     return v && *v ? v : fallback;
 }
 
-std::string macHex(Mac m) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%012llx", (unsigned long long)m);
-    return text;
-}
-
-std::string rendezvousDir() {
-    if (const char *d = std::getenv("QVL_ADHOC_DIR"); d && *d)
-        return d;
-    if (const char *x = std::getenv("XDG_RUNTIME_DIR"); x && *x)
-        return std::string(x) + "/qvl-adhoc";
-    return "/tmp/qvl-adhoc-" + std::to_string(getuid());
+// The LAN medium's settings when QVL_ADHOC_INTERFACE names an interface; false for the loopback medium.
+bool lanSettings(AdhocLanSettings *settings, std::string *error) {
+    settings->interfaceName = envOr("QVL_ADHOC_INTERFACE", "");
+    if (settings->interfaceName.empty())
+        return false;
+    const std::string port = envOr("QVL_ADHOC_PORT", std::to_string(kAdhocDefaultLanPort));
+    char *end = nullptr;
+    const unsigned long value = std::strtoul(port.c_str(), &end, 10);
+    if (*end != 0 || value == 0 || value > 65535)
+        *error = "QVL_ADHOC_PORT \"" + port + "\" is not a UDP port (1-65535)";
+    settings->port = uint16_t(value);
+    return true;
 }
 
 Mac identity() {
@@ -140,8 +126,14 @@ Mac identity() {
         }
         hostLog("host: ad-hoc: QVL_ADHOC_MAC \"%s\" is not an address; using the process id\n", text);
     }
-    // Locally administered, never all-zero or broadcast; exec keeps the pid and the environment.
+    // Locally administered, never all-zero or broadcast; exec keeps the pid and the environment. Between
+    // machines process ids may be equal, their addresses on the one network are not.
     Mac m = 0x020000000000ull | uint32_t(getpid());
+    AdhocLanSettings lan;
+    std::string ignored;
+    if (lanSettings(&lan, &ignored))
+        if (const AdhocInterface i = adhocLookUpInterface(lan.interfaceName); i.hasIpv4)
+            m = 0x020000000000ull | ntohl(i.address.s_addr);
     uint8_t b[6];
     macBytes(m, b);
     char text[32];
@@ -150,53 +142,9 @@ Mac identity() {
     return m;
 }
 
-void readFaults(Medium &m) {
-    m.faults.lossPercent = uint32_t(std::strtoul(envOr("QVL_ADHOC_LOSS", "0").c_str(), nullptr, 10));
-    m.faults.duplicatePercent = uint32_t(std::strtoul(envOr("QVL_ADHOC_DUP", "0").c_str(), nullptr, 10));
-    m.faults.delayUs = uint32_t(std::strtoul(envOr("QVL_ADHOC_DELAY_US", "0").c_str(), nullptr, 10));
-    m.faults.seed = uint32_t(std::strtoul(envOr("QVL_ADHOC_SEED", "1").c_str(), nullptr, 10));
-    m.random.seed(m.faults.seed);
-}
-
 void readWlanEnv() {
     if (!gWlanEnvRead.exchange(true) && envOr("QVL_WLAN", "1") == "0")
         gWlanOn = false;
-}
-
-// Re-reads the registrations: "<mac>.peer" files holding "port pid". Entries of ended processes are
-// skipped. Called with the lock.
-void readDirectory(Medium &m) {
-    m.ports.clear();
-    DIR *d = opendir(m.dir.c_str());
-    if (!d)
-        return;
-    while (dirent *e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name.size() != 17 || name.compare(12, 5, ".peer") != 0)
-            continue;
-        Mac mac = std::strtoull(name.substr(0, 12).c_str(), nullptr, 16);
-        FILE *f = std::fopen((m.dir + "/" + name).c_str(), "r");
-        if (!f)
-            continue;
-        unsigned port = 0;
-        long pid = 0;
-        int got = std::fscanf(f, "%u %ld", &port, &pid);
-        std::fclose(f);
-        if (got != 2 || port == 0 || port > 65535 || pid <= 0)
-            continue;
-        if (kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-            continue;
-        m.ports[mac] = uint16_t(port);
-    }
-    closedir(d);
-}
-
-void sendRaw(Medium &m, uint16_t port, const std::vector<uint8_t> &bytes) {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(port);
-    sendto(m.fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
 }
 
 std::vector<uint8_t> frame(Medium &m, uint8_t kind, const void *payload, size_t length) {
@@ -205,15 +153,12 @@ std::vector<uint8_t> frame(Medium &m, uint8_t kind, const void *payload, size_t 
     return adhocFrameDatagram(kind, mac, m.group, payload, length);
 }
 
-// Announces this console to every registered process. Called with the lock.
+// Announces this console to every console the transport reaches. Called with the lock.
 void announce(Medium &m) {
     uint8_t payload[kAnnounceSize] = {};
     std::snprintf(reinterpret_cast<char *>(payload), 128, "%s", m.nickname.c_str());
     payload[128] = m.inGroup ? 1 : 0;
-    std::vector<uint8_t> bytes = frame(m, kKindAnnounce, payload, sizeof payload);
-    for (const auto &[mac, port] : m.ports)
-        if (mac != m.mac)
-            sendRaw(m, port, bytes);
+    m.transport->Announce(frame(m, kKindAnnounce, payload, sizeof payload));
     m.lastAnnounce = nowUs();
 }
 
@@ -229,28 +174,27 @@ void wake(Medium &m) {
         hostPost([] {}); // the waiting thread's predicate is evaluated at the next switch
 }
 
-// One datagram from the socket: every field is checked before it is used. Called with the lock.
+// One datagram from the socket: every field is checked before it is used, and what fails is counted.
+// Called with the lock.
 void takeDatagram(Medium &m, const uint8_t *bytes, size_t size, const sockaddr_in &from) {
     AdhocDatagram d;
-    if (from.sin_addr.s_addr != htonl(INADDR_LOOPBACK) || !adhocParseDatagram(bytes, size, &d))
+    if (!adhocParseDatagram(bytes, size, &d) || (d.kind != kKindAnnounce && d.kind != kKindData) ||
+        (d.kind == kKindAnnounce && d.length != kAnnounceSize)) {
+        ++m.dropped.malformed;
         return;
+    }
     const size_t length = d.length;
     Mac source = macKey(d.source);
-    if (source == m.mac || source == 0 || source == kBroadcast)
+    if (source == m.mac) // our own announcement, broadcast back to us
         return;
-    // The claimed address must be the one registered for the sending port.
-    auto registered = m.ports.find(source);
-    if (registered == m.ports.end() || registered->second != ntohs(from.sin_port)) {
-        readDirectory(m);
-        registered = m.ports.find(source);
-        if (registered == m.ports.end() || registered->second != ntohs(from.sin_port))
-            return;
-    }
     uint64_t now = nowUs();
+    if (source == 0 || source == kBroadcast ||
+        !m.transport->AcceptSource(source, from, d.kind == kKindAnnounce, now)) {
+        ++m.dropped.foreignSource;
+        return;
+    }
     const uint8_t *payload = d.payload;
     if (d.kind == kKindAnnounce) {
-        if (length != kAnnounceSize)
-            return;
         Announcement &a = m.heard[source];
         std::memcpy(a.group, d.group, 8);
         std::memcpy(a.nickname, payload, 127);
@@ -259,24 +203,24 @@ void takeDatagram(Medium &m, const uint8_t *bytes, size_t size, const sockaddr_i
         a.seen = now;
         return;
     }
-    if (d.kind != kKindData || !isMember(m, source, now) || std::memcmp(d.group, m.group, 8) != 0)
+    if (!isMember(m, source, now) || std::memcmp(d.group, m.group, 8) != 0) {
+        ++m.dropped.notInGroup;
         return;
-    if (m.queue.size() >= kMaxQueued)
+    }
+    if (m.queue.size() >= kMaxQueued) {
+        ++m.dropped.queueFull;
         return;
+    }
     m.queue.push_back(
-        Datagram{source, std::vector<uint8_t>(payload, payload + length), now + m.faults.delayUs});
+        Datagram{source, std::vector<uint8_t>(payload, payload + length), now + m.faults.DelayUs()});
     wake(m);
 }
 
 void tick(Medium &m) {
     uint64_t now = nowUs();
-    if (now - m.lastDirectory >= kDirectoryEveryUs) {
-        readDirectory(m);
-        m.lastDirectory = now;
-        struct stat st {};
-        if (stat((m.dir + "/" + macHex(m.mac) + ".wlan_off").c_str(), &st) == 0)
-            gWlanOn = false;
-    }
+    m.transport->Tick(now);
+    if (m.transport->WlanOffRequested())
+        gWlanOn = false;
     bool wlan = gWlanOn.load();
     if (!wlan && m.inGroup && !m.wlanReported) {
         m.wlanReported = true;
@@ -315,7 +259,7 @@ void tick(Medium &m) {
 void readerMain(Medium *m) {
     std::vector<uint8_t> buffer(kHeaderSize + kMaxPayload + 1);
     while (!m->stop.load()) {
-        pollfd p{m->fd, POLLIN, 0};
+        pollfd p{m->transport->Socket(), POLLIN, 0};
         int ready = poll(&p, 1, 20);
         std::lock_guard<std::mutex> lock(m->mutex);
         if (ready > 0) {
@@ -323,7 +267,7 @@ void readerMain(Medium *m) {
             for (int i = 0; i < 256; ++i) {
                 sockaddr_in from{};
                 socklen_t fromLength = sizeof from;
-                ssize_t got = recvfrom(m->fd, buffer.data(), buffer.size(), MSG_DONTWAIT,
+                ssize_t got = recvfrom(m->transport->Socket(), buffer.data(), buffer.size(), MSG_DONTWAIT,
                                        reinterpret_cast<sockaddr *>(&from), &fromLength);
                 if (got < 0)
                     break;
@@ -335,10 +279,6 @@ void readerMain(Medium *m) {
     }
 }
 
-uint32_t percentRoll(Medium &m) {
-    return uint32_t(m.random() % 100u);
-}
-
 } // namespace
 
 int hostAdhocOpen() {
@@ -346,42 +286,29 @@ int hostAdhocOpen() {
     readWlanEnv();
     if (gMedium)
         return 0;
-    auto *m = new Medium;
-    m->dir = rendezvousDir();
-    mkdir(m->dir.c_str(), 0700);
+    auto m = std::make_unique<Medium>();
     m->mac = identity();
     m->nickname = envOr("QVL_ADHOC_NICKNAME", "QVL-" + std::to_string(getpid()));
-    readFaults(*m);
-    m->fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in self{};
-    self.sin_family = AF_INET;
-    self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof self;
-    if (m->fd < 0 || bind(m->fd, reinterpret_cast<sockaddr *>(&self), sizeof self) != 0 ||
-        getsockname(m->fd, reinterpret_cast<sockaddr *>(&self), &length) != 0) {
-        hostLog("host: ad-hoc: no loopback socket: %s\n", std::strerror(errno));
-        if (m->fd >= 0)
-            close(m->fd);
-        delete m;
+    m->faults.ReadEnvironment();
+    std::string error;
+    AdhocLanSettings lan;
+    const bool overLan = lanSettings(&lan, &error);
+    if (error.empty())
+        m->transport = overLan ? adhocOpenLan(lan, &error) : adhocOpenLoopback(m->mac, &error);
+    if (!m->transport) {
+        hostLog("host: ad-hoc: the wireless medium cannot start: %s\n", error.c_str());
         return int(kAdhocNotConnected);
     }
-    m->port = ntohs(self.sin_port);
-    m->registration = m->dir + "/" + macHex(m->mac) + ".peer";
-    std::string temporary = m->registration + ".tmp";
-    if (FILE *f = std::fopen(temporary.c_str(), "w")) {
-        std::fprintf(f, "%u %ld\n", unsigned(m->port), long(getpid()));
-        std::fclose(f);
-        rename(temporary.c_str(), m->registration.c_str());
-    }
-    readDirectory(*m);
-    m->lastDirectory = nowUs();
+    if (overLan)
+        hostLog("host: ad-hoc medium on network interface %s, UDP port %u\n", lan.interfaceName.c_str(),
+                unsigned(lan.port));
     // Wireless play runs against other processes in real time; a virtual clock would race ahead of them.
     if (hostClockIsVirtual()) {
         hostLog("host: ad-hoc medium open: the clock follows real time from now on\n");
         hostClockSetVirtual(false);
     }
-    m->reader = std::thread(readerMain, m);
-    gMedium = m;
+    m->reader = std::thread(readerMain, m.get());
+    gMedium = m.release();
     return 0;
 }
 
@@ -397,8 +324,12 @@ void hostAdhocClose() {
     }
     m->stop = true;
     m->reader.join();
-    unlink(m->registration.c_str());
-    close(m->fd);
+    const AdhocDropCounts &d = m->dropped;
+    if (d.malformed || d.foreignSource || d.notInGroup || d.queueFull)
+        hostLog("host: ad-hoc: datagrams dropped: %llu malformed, %llu from a wrong address, %llu not for "
+                "our group, %llu over a full queue\n",
+                (unsigned long long)d.malformed, (unsigned long long)d.foreignSource,
+                (unsigned long long)d.notInGroup, (unsigned long long)d.queueFull);
     gMedium = nullptr;
     delete m;
 }
@@ -515,14 +446,14 @@ int hostAdhocSend(const uint8_t destination[6], const void *data, size_t length)
     Mac to = macKey(destination);
     std::vector<uint8_t> bytes = frame(*m, kKindData, data, length);
     uint64_t now = nowUs();
-    for (const auto &[mac, port] : m->ports) {
-        if (mac == m->mac || (to != kBroadcast && mac != to) || !isMember(*m, mac, now))
+    for (const auto &[mac, announcement] : m->heard) {
+        if ((to != kBroadcast && mac != to) || !isMember(*m, mac, now))
             continue;
-        if (m->faults.lossPercent && percentRoll(*m) < m->faults.lossPercent)
+        if (m->faults.Lose())
             continue;
-        sendRaw(*m, port, bytes);
-        if (m->faults.duplicatePercent && percentRoll(*m) < m->faults.duplicatePercent)
-            sendRaw(*m, port, bytes);
+        m->transport->SendTo(mac, bytes);
+        if (m->faults.Duplicate())
+            m->transport->SendTo(mac, bytes);
     }
     return 0;
 }
@@ -590,9 +521,16 @@ void hostWlanSetSwitch(bool on) {
 void hostAdhocSetFaults(const AdhocFaults &faults) {
     if (Medium *m = gMedium) {
         std::lock_guard<std::mutex> lock(m->mutex);
-        m->faults = faults;
-        m->random.seed(faults.seed);
+        m->faults.Set(faults);
     }
+}
+
+AdhocDropCounts hostAdhocDropCounts() {
+    Medium *m = gMedium;
+    if (!m)
+        return {};
+    std::lock_guard<std::mutex> lock(m->mutex);
+    return m->dropped;
 }
 
 } // namespace host

@@ -5,6 +5,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "Adhoc.h"
+
 namespace host {
 namespace {
 
@@ -82,6 +84,7 @@ HostOptions &storage() {
 const HostOptions &hostOptions() { return storage(); }
 
 std::string hostOptionsUsage() {
+    static_assert(kAdhocDefaultLanPort == 37210, "the list below names the default port");
     static const char *const kVariables[][2] = {
         {"QVL_DISC_ROOT", "the disc root, standing for disc0:/PSP_GAME/USRDIR (default: the demo disc)"},
         {"QVL_HOST_ROOT", "the development-host root for host0: (default: the disc root)"},
@@ -96,8 +99,16 @@ std::string hostOptionsUsage() {
         {"QVL_DEBUG", "1: also print the framework's debug lines"},
         {"QVL_TIME_MONITOR", "1: show the time monitor; with QVL_DEBUG=1 it logs each frame's sections"},
         {"QVL_WAV", "headless: write everything played to a WAV file"},
-        {"QVL_ADHOC_DIR", "wireless: the rendezvous directory of the local ad-hoc medium"},
+        {"QVL_ADHOC_INTERFACE", "wireless: play over the local network on this interface only (e.g. eth0)"},
+        {"QVL_ADHOC_PORT", "wireless: the UDP port on the network, alike on every machine (default 37210)"},
+        {"QVL_ADHOC_DIR", "wireless: the rendezvous directory of the ad-hoc medium on one machine"},
         {"QVL_ADHOC_MAC", "wireless: this console's address"},
+        {"QVL_ADHOC_NICKNAME", "wireless: the name the lobby shows for this console"},
+        {"QVL_WLAN", "wireless: 0 starts with the WLAN switch off"},
+        {"QVL_ADHOC_LOSS", "wireless, testing: percent of datagrams sent that are lost"},
+        {"QVL_ADHOC_DUP", "wireless, testing: percent of datagrams sent twice"},
+        {"QVL_ADHOC_DELAY_US", "wireless, testing: microseconds each datagram received is held back"},
+        {"QVL_ADHOC_SEED", "wireless, testing: seed of the loss and duplication rolls (default 1)"},
     };
     std::string text;
     for (const auto &v : kVariables)

@@ -1,17 +1,20 @@
 // From the host's "PLAY" in the front end's wireless lobby until every game module runs the lock-step
 // exchange (its service thread started once the session is live): two and four front ends on the
-// loopback medium. The lobby's start and launch handshakes each count down 30 frames, so half a second
-// of it each is by design. The counter "first_game_frame_s" adds the "Press START button" prompt: the
-// time until every module played its first game frame after the host's scripted START.
+// loopback medium, and two on the local network medium between network namespaces (as root). The
+// lobby's start and launch handshakes each count down 30 frames, so half a second of it each is by
+// design. The counter "first_game_frame_s" adds the "Press START button" prompt: the time until every
+// module played its first game frame after the host's scripted START.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "tests/wireless/LobbyConsoles.h"
+#include "tests/wireless/TestNetwork.h"
 
 namespace {
 
@@ -36,11 +39,22 @@ bool everyModulePlayed(const ConsoleGroup &group) {
 
 void BM_LobbyPlayToLockstep(benchmark::State &state) {
     const int players = int(state.range(0));
+    const bool overLan = state.range(1) != 0;
+    state.SetLabel(overLan ? "local network" : "loopback");
+    std::unique_ptr<TestNetwork> network;
+    if (overLan) {
+        network = std::make_unique<TestNetwork>(players);
+        if (!network->Error().empty()) {
+            state.SkipWithError(("no network of our own: " + network->Error()).c_str());
+            return;
+        }
+    }
     for (auto _ : state) {
         std::string dir;
         {
-            ConsoleGroup group(
-                players, frontEndSetup(players == 4 ? "OSTRANY" : "QUELLMAW", players == 4 ? 14 : 6, 1000));
+            ConsoleSetup setup =
+                frontEndSetup(players == 4 ? "OSTRANY" : "QUELLMAW", players == 4 ? 14 : 6, 1000);
+            ConsoleGroup group(players, network ? onLocalNetwork(setup, *network) : setup);
             dir = group.dir;
             if (!gather(group, players)) {
                 state.SkipWithError("the host did not reach its lobby");
@@ -69,8 +83,9 @@ void BM_LobbyPlayToLockstep(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_LobbyPlayToLockstep)
-    ->Arg(2)
-    ->Arg(4)
+    ->Args({2, 0})
+    ->Args({4, 0})
+    ->Args({2, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

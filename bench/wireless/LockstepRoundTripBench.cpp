@@ -1,16 +1,19 @@
-// One lock-step exchange frame between two processes on the loopback medium: the host's frame message,
-// the client's answer, and the host taking it. Reports the round trip and the CPU time each process
-// spends per frame.
+// One lock-step exchange frame between two processes on the loopback medium, and on the local network
+// medium between two network namespaces joined by a bridge (as root): the host's frame message, the
+// client's answer, and the host taking it. Reports the round trip and the CPU time each process spends
+// per frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "host/Adhoc.h"
+#include "tests/wireless/TestNetwork.h"
 #include "wireless/LockstepExchange.h"
 
 namespace {
@@ -65,7 +68,9 @@ void waitEvent(int wanted) {
 const char kGroup[8] = {'b', '2', 'b', 'e', 'n', 'c', 'h', 0};
 
 // The client process: joins the host's group and answers frame messages until told to stop.
-[[noreturn]] void runClient(int reportFd) {
+[[noreturn]] void runClient(int reportFd, const TestNetwork *network) {
+    if (network && !network->Enter(1))
+        _exit(1);
     setenv("QVL_ADHOC_MAC", "02:00:00:00:be:02", 1);
     host::hostAdhocOpen();
     for (;;) {
@@ -100,6 +105,19 @@ const char kGroup[8] = {'b', '2', 'b', 'e', 'n', 'c', 'h', 0};
 void BM_LockstepFrameRoundTrip(benchmark::State &state) {
     char pattern[] = "/tmp/qvl-bench-adhoc-XXXXXX";
     setenv("QVL_ADHOC_DIR", mkdtemp(pattern), 1);
+    std::unique_ptr<TestNetwork> network;
+    if (state.range(0) != 0) {
+        state.SetLabel("local network");
+        network = std::make_unique<TestNetwork>(2);
+        if (!network->Error().empty()) {
+            state.SkipWithError(("no network of our own: " + network->Error()).c_str());
+            return;
+        }
+        setenv("QVL_ADHOC_INTERFACE", "eth0", 1);
+    } else {
+        state.SetLabel("loopback");
+        unsetenv("QVL_ADHOC_INTERFACE");
+    }
     int fds[2];
     if (pipe(fds) != 0) {
         state.SkipWithError("pipe");
@@ -107,9 +125,13 @@ void BM_LockstepFrameRoundTrip(benchmark::State &state) {
     }
     pid_t child = fork();
     if (child == 0)
-        runClient(fds[1]);
+        runClient(fds[1], network.get());
     setenv("QVL_ADHOC_MAC", "02:00:00:00:be:01", 1);
+    if (network)
+        network->Enter(0);
     host::hostAdhocOpen();
+    if (network)
+        network->Enter(-1);
     host::hostAdhocCreate(kGroup);
     waitEvent(host::kAdhocEventConnected);
     MediumIo io;
@@ -148,7 +170,12 @@ void BM_LockstepFrameRoundTrip(benchmark::State &state) {
     state.counters["host_cpu_us_per_frame"] = frames ? double(hostCpu) / frames : 0;
     state.counters["client_cpu_us_per_frame"] = clientFrames ? double(clientCpu) / clientFrames : 0;
 }
-BENCHMARK(BM_LockstepFrameRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(2000);
+BENCHMARK(BM_LockstepFrameRoundTrip)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(2000);
 
 } // namespace
 

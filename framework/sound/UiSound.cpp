@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "framework/flow/Framework.h"
 #include "framework/files/UiResources.h"
+#include "framework/flow/Framework.h"
 #include "host/Log.h"
 
 namespace {
@@ -44,8 +44,9 @@ void Framework::MixAudio(int16_t *left, int16_t *right, int count, int step) {
     const uint8_t *data = GetUiSoundClip(uiClip, &size, &rate, &channels);
     if (!data || size <= 0)
         return;
-    // The rate comes from the archive's directory: a rate the output cannot step through would never end.
-    if (rate <= 0 || rate > 48000) {
+    // The rate comes from the archive's directory: without a positive rate the position never moves and the
+    // clip would never end. Any positive rate steps through (a fast clip skips samples).
+    if (rate <= 0) {
         host::hostLog("MixAudio: UI clip %d has a sample rate of %d; not played\n", int(uiClip), int(rate));
         uiClip = -1;
         return;

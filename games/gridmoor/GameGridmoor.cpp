@@ -91,16 +91,7 @@ void GameGridmoor::Init() {
     alphaLayer = makeLayer("AlphaNumeric Layer", kGridmoorWidth, 100);
     spriteLayers[0] = makeLayer("Sprite Layer 0", kGridmoorSprite0Width, 80);
     spriteLayers[1] = makeLayer("Sprite Layer 1", kGridmoorWidth, 81);
-    // The two sprite layers lie side by side in the objects' 672-wide space: layer 0 on its left edge,
-    // layer 1 on its right. They are laid out in the screen's own coordinates, so they show at the
-    // playfield's scale: layer 0 over the screen, layer 1 (objects right of it) beyond its right edge.
-    const LayerRect space(0, 0, 2 * kGridmoorWidth, kGridmoorHeight);
-    const LayerRect screen(0, 0, kGridmoorWidth, kGridmoorHeight);
-    for (int i = 0; i < 2; ++i) {
-        spriteLayers[i]->virtualRect = screen;
-        spriteLayers[i]->display.AlignTo(space, i == 0 ? 0 : 2, 1);
-    }
-    spriteLayers[1]->display.Move(1, 0);
+    LayOutSpriteLayers(spriteLayers);
     GridmoorTarget pf[4];
     for (int l = 0; l < 4; ++l) {
         playfieldLayers[l] = makeLayer("PFLayer[]", kGridmoorWidth, 10 + l);
@@ -115,6 +106,17 @@ void GameGridmoor::Init() {
         Update();
         gFramework->WaitFrame();
     }
+}
+
+void GameGridmoor::LayOutSpriteLayers(Layer *const (&layers)[2]) {
+    // The objects' x runs over 672 pixels; both layers take that whole space as their coordinates, so every
+    // object shows on the screen: layer 0 on the space's left edge, layer 1 on its right, one pixel further.
+    const LayerRect space(0, 0, 2 * kGridmoorWidth, kGridmoorHeight);
+    for (int i = 0; i < 2; ++i) {
+        layers[i]->virtualRect = space;
+        layers[i]->display.AlignTo(space, i == 0 ? 0 : 2, 1);
+    }
+    layers[1]->display.Move(1, 0);
 }
 
 void GameGridmoor::ReadInputs() {

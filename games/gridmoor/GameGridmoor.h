@@ -28,6 +28,8 @@ public:
     void OnExit() override;
     const char *GetName() override { return "Gridmoor 2072"; }
 
+    // Places the two motion-object layers side by side in the objects' 672-wide space.
+    static void LayOutSpriteLayers(Layer *const (&layers)[2]);
     // The frame's board part, shared by Update and the boot frames.
     void RunFrame();
     void ReadInputs();

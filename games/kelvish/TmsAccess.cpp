@@ -144,6 +144,10 @@ void Palette7(uint32_t addr, uint32_t value) {
 void Palette8(uint32_t addr, uint32_t value) {
     Store(PaletteFold(addr) & ~7u, 8, value);
 }
+// Folded before the neighbour is read back: the mirror's own bytes are never what the palette holds.
+void PaletteNibble(uint32_t addr, uint32_t value) {
+    Nibble<Palette8>(PaletteFold(addr), value);
+}
 
 void Dma8(uint32_t addr, uint32_t value) {
     tmsWriteDmaWord(addr, 8, value);
@@ -166,8 +170,8 @@ constexpr Family kVideo = {VideoBits<1>, VideoBits<2>, VideoNibble, VideoBits<6>
                            Ignore,       Video8,       Video16,     Video32};
 constexpr Family kPlain = {PlainBits<1>, PlainBits<2>, Nibble<Plain8>, Ignore,
                            Ignore,       Plain8,       PlainBits<16>,  PlainBits<32>};
-constexpr Family kPalette = {Palette<1>, Palette<2>, Nibble<Palette8>, Ignore,
-                             Palette7,   Palette8,   Palette<16>,      Palette<32>};
+constexpr Family kPalette = {Palette<1>, Palette<2>, PaletteNibble, Ignore,
+                             Palette7,   Palette8,   Palette<16>,   Palette<32>};
 constexpr Family kDma = {Ignore, Ignore, Nibble<Dma8>, Ignore, Ignore, Dma8, Dma16, Dma32};
 constexpr Family kIoType1 = {Ignore, Ignore, Nibble<Io<8>>, Ignore, Ignore, Io<8>, Io<16>, Io<32>};
 constexpr Family kIo = {Io<1>, Ignore, Nibble<Io<8>>, Ignore, Ignore, Io<8>, Io<16>, Io<32>};

@@ -173,7 +173,7 @@ void tmsWriteDmaWord(uint32_t addr, uint32_t size, uint32_t value) {
     if (addr == c.dmaControl) {
         if (size == 32)
             tmsWriteBits(gTmsBoard.writePages.data(), addr + 16, 16, value >> 16);
-        tmsWriteDmaControl(size == 8 ? value & 0xFF : value & 0xFFFF);
+        tmsWriteDmaControl(value & 0xFFFF); // a byte move hands over its whole register: the start bit too
         return;
     }
     tmsWriteBits(gTmsBoard.writePages.data(), size == 8 ? addr & ~7u : addr, size, value);

@@ -32,12 +32,12 @@ constexpr int32_t kUlthaneSliceCycles = 128;
 constexpr int kDravenhallExtraSlices = 9;
 constexpr int kDravenhallSchedule[7] = {256, 12893, 52184, 65156, 7334, 58145, 61286};
 
-// One timer of the chip. Counters are wider than the chip's 16 bits so that a x10 period never wraps.
+// One timer of the chip, with the chip's register widths: a x10 period past 16 bits wraps as the chip's does.
 struct UlthaneTimer {
     uint8_t control = 0;
-    int32_t counter = 0;
-    int32_t latch = 0;
-    int32_t lowCounter = 0, highCounter = 0;
+    uint16_t counter = 0;
+    uint16_t latch = 0;
+    uint8_t lowCounter = 0, highCounter = 0; // dual 8-bit mode
     uint8_t lowLatch = 0, highLatch = 0;
     bool times10 = false, dual = false, oneShot = false, running = false, pending = false;
 };

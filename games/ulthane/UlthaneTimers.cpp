@@ -29,7 +29,7 @@ void writeControl(int t, uint8_t v, bool isControl1) {
 
 void writeHigh(int t, uint8_t v) {
     UlthaneTimer &timer = gUlthaneBoard.chip.timer[t];
-    timer.latch = timer.counter = int32_t(v) << 8;
+    timer.latch = timer.counter = uint16_t(v << 8);
     timer.highLatch = v;
     timer.highCounter = v;
 }
@@ -37,11 +37,11 @@ void writeHigh(int t, uint8_t v) {
 void writeLow(int t, uint8_t v) {
     UlthaneTimerChip &chip = gUlthaneBoard.chip;
     UlthaneTimer &timer = chip.timer[t];
-    timer.counter += v;
+    timer.counter = uint16_t(timer.counter + v);
     timer.lowLatch = v;
     timer.lowCounter = v;
     if (timer.times10)
-        timer.counter *= 10;
+        timer.counter = uint16_t(timer.counter * 10);
     timer.latch = timer.counter;
     chip.status &= kClearMask[t];
     if (timer.control & 0xC0)
@@ -130,26 +130,34 @@ void ulthaneIoWrite(uint32_t address, uint8_t value) {
     }
 }
 
+// A slice may pass more cycles than a counter holds: each step is counted wide and only what is left is
+// stored back in the register's width.
 void ulthaneTimersAdvance(int32_t cycles) {
     for (int t = 0; t < 3; ++t) {
         UlthaneTimer &timer = gUlthaneBoard.chip.timer[t];
         if (!timer.running)
             continue;
         if (timer.dual) {
-            timer.lowCounter -= cycles;
-            if (timer.lowCounter > 0)
+            const int32_t low = int32_t(timer.lowCounter) - cycles;
+            if (low > 0) {
+                timer.lowCounter = uint8_t(low);
                 continue;
+            }
             timer.lowCounter = timer.lowLatch;
-            timer.highCounter -= 1;
-            if (timer.highCounter > 0)
+            const int32_t high = int32_t(timer.highCounter) - 1;
+            if (high > 0) {
+                timer.highCounter = uint8_t(high);
                 continue;
+            }
             timer.highCounter = timer.highLatch;
         } else {
-            timer.counter -= cycles;
-            if (timer.counter > 0)
+            const int32_t left = int32_t(timer.counter) - cycles;
+            if (left > 0) {
+                timer.counter = uint16_t(left);
                 continue;
+            }
             // The overshoot carries into the next period.
-            timer.counter += timer.latch;
+            timer.counter = uint16_t(left + timer.latch);
         }
         timeOut(t);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FilesFixture.h"
+#include "framework/files/ResourceArchive.h"
 #include "framework/files/UiResources.h"
 
 namespace {
@@ -117,6 +118,29 @@ TEST_F(UiSoundTest, ClipWithoutUsableRateIsDropped) {
     for (int16_t v : mix(16))
         EXPECT_EQ(v, 0);
     EXPECT_EQ(framework->uiClip, -1) << "a rate of 0 would never reach the clip's end";
+}
+
+TEST_F(UiSoundTest, ClipPlaysItsLengthAtAnyPositiveRate) {
+    // 50 mono samples last 50 x 44,100 / rate output samples; fast clips are stepped through, not refused.
+    struct Case {
+        int32_t rate;
+        int played; // output samples that carry the clip
+    };
+    const Case cases[] = {{44100, 50}, {48001, 46}, {88200, 25}, {96000, 23}, {192000, 12}};
+    for (const Case &c : cases) {
+        srCloseArchive(); // the clip is read again from the rewritten archive
+        testkit::writeSrArchive(discFile("UI.SR"),
+                                {{"scroll.wav", pcmBytes(std::vector<int16_t>(50, 1000)), 1, c.rate, 16}});
+        LoadUiResources();
+        framework->PlayUiSound(kUiScrollClip);
+        const std::vector<int16_t> out = mix(64);
+        int played = 0;
+        while (played < 64 && out[2 * size_t(played)] == 1000)
+            ++played;
+        EXPECT_EQ(played, c.played) << "rate " << c.rate;
+        EXPECT_EQ(out[2 * size_t(played)], 0) << "rate " << c.rate << ": silence after the clip";
+        EXPECT_EQ(framework->uiClip, -1) << "rate " << c.rate << ": the clip has ended";
+    }
 }
 
 TEST_F(UiSoundTest, RunningGameMixesItself) {

@@ -5,6 +5,7 @@
 
 #include "framework/state/CrossLaunchBlock.h"
 #include "framework/state/PersistentData.h"
+#include "tests/wireless/TestNetwork.h"
 
 namespace {
 
@@ -84,4 +85,15 @@ bool gather(ConsoleGroup &group, int players) {
     for (int c = 1; c < players; ++c)
         group.StartConsole(c);
     return true;
+}
+
+ConsoleSetup onLocalNetwork(ConsoleSetup setup, const TestNetwork &network) {
+    const auto environment = setup.environment;
+    setup.environment = [environment](int console) {
+        auto env = environment ? environment(console) : std::map<std::string, std::string>();
+        env["QVL_ADHOC_INTERFACE"] = "eth0";
+        return env;
+    };
+    setup.networkNamespace = [&network](int console) { return network.Namespace(console); };
+    return setup;
 }

@@ -5,6 +5,8 @@
 
 #include "tests/framework/testmodule/ConsoleProcesses.h"
 
+class TestNetwork;
+
 // The front end's part of a console's script: console 0 hosts and says "PLAY" at vertical blank
 // `playAt`; the others scan, join and choose slots.
 std::string lobbyScript(int console, int playAt);
@@ -12,3 +14,5 @@ std::string lobbyScript(int console, int playAt);
 ConsoleSetup frontEndSetup(const char *module, int game, int playAt);
 // Starts the host, waits until it is in its lobby (false when it is not within 20 s), then the clients.
 bool gather(ConsoleGroup &group, int players);
+// The setup on the local network medium: each console in its namespace of `network`, on its eth0.
+ConsoleSetup onLocalNetwork(ConsoleSetup setup, const TestNetwork &network);

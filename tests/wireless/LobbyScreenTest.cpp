@@ -1,16 +1,19 @@
-// Front ends on the loopback medium: each VOSH_FE opens on the wheel as after a game, goes to the wireless
+// Front ends on either ad-hoc medium: each VOSH_FE opens on the wheel as after a game, goes to the wireless
 // lobby with circle; one hosts the wheel's game, the others scan, join and choose slots; the host's "PLAY"
 // execs the game module in every process with "-qz" and its role, and the modules play in lock step with
-// identical input logs. (The game module is the framework's stand-in under the game's module name.)
+// identical input logs. (The game module is the framework's stand-in under the game's module name.) On
+// the local network medium each console runs in a network namespace of its own, joined by a bridge.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <thread>
 
 #include "LobbyConsoles.h"
+#include "TestNetwork.h"
 #include "tests/framework/testmodule/ConsoleProcesses.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
 
@@ -44,10 +47,30 @@ void expectLaunched(ConsoleGroup &group, int players, const char *module) {
     }
 }
 
+enum class Medium { kLoopback, kLan };
+
+class LobbyScreen : public testing::TestWithParam<Medium> {
+protected:
+    void SetUp() override {
+        if (GetParam() != Medium::kLan)
+            return;
+        network_ = std::make_unique<TestNetwork>(4);
+        if (!network_->Error().empty())
+            GTEST_SKIP() << "no network of the test's own: " << network_->Error();
+    }
+
+    // The setup on the medium under test.
+    ConsoleSetup OnMedium(ConsoleSetup setup) const {
+        return GetParam() == Medium::kLan ? onLocalNetwork(std::move(setup), *network_) : setup;
+    }
+
+    std::unique_ptr<TestNetwork> network_;
+};
+
 } // namespace
 
-TEST(LobbyScreen, TwoFrontEndsHostJoinAndPlayTheWheelsGameInLockstep) {
-    ConsoleGroup group(2, frontEndSetup("QUELLMAW", 6, 900));
+TEST_P(LobbyScreen, TwoFrontEndsHostJoinAndPlayTheWheelsGameInLockstep) {
+    ConsoleGroup group(2, OnMedium(frontEndSetup("QUELLMAW", 6, 900)));
     ASSERT_TRUE(gather(group, 2)) << group.Log(0);
     ASSERT_TRUE(group.WaitForFrames(600, 60000)) << group.Log(0) << group.Log(1);
     expectLaunched(group, 2, "QUELLMAW");
@@ -56,8 +79,8 @@ TEST(LobbyScreen, TwoFrontEndsHostJoinAndPlayTheWheelsGameInLockstep) {
     EXPECT_EQ(group.InputLines(1, 600), host);
 }
 
-TEST(LobbyScreen, FourFrontEndsPlayAFourPlayerGame) {
-    ConsoleGroup group(4, frontEndSetup("OSTRANY", 14, 1000));
+TEST_P(LobbyScreen, FourFrontEndsPlayAFourPlayerGame) {
+    ConsoleGroup group(4, OnMedium(frontEndSetup("OSTRANY", 14, 1000)));
     ASSERT_TRUE(gather(group, 4)) << group.Log(0);
     ASSERT_TRUE(group.WaitForFrames(600, 70000)) << group.Log(0);
     expectLaunched(group, 4, "OSTRANY");
@@ -67,8 +90,8 @@ TEST(LobbyScreen, FourFrontEndsPlayAFourPlayerGame) {
         EXPECT_EQ(group.InputLines(c, 600), host) << "console " << c;
 }
 
-TEST(LobbyScreen, AClientKilledInTheLobbyIsDroppedAndTheOthersPlay) {
-    ConsoleGroup group(3, frontEndSetup("OSTRANY", 14, 1000));
+TEST_P(LobbyScreen, AClientKilledInTheLobbyIsDroppedAndTheOthersPlay) {
+    ConsoleGroup group(3, OnMedium(frontEndSetup("OSTRANY", 14, 1000)));
     ASSERT_TRUE(gather(group, 3)) << group.Log(0);
     // The host sees the third player with a slot, then the third player's process ends.
     const auto lastRow = [&](const std::string &prefix) {
@@ -108,7 +131,7 @@ TEST(LobbyScreen, AClientKilledInTheLobbyIsDroppedAndTheOthersPlay) {
     EXPECT_EQ(group.InputLines(1, 120), group.InputLines(0, 120));
 }
 
-TEST(LobbyScreen, FailuresEndOnTheErrorPane) {
+TEST_P(LobbyScreen, FailuresEndOnTheErrorPane) {
     // Console 0 hosts and has its WLAN switched off in the lobby, then on again; console 1 scans, and its
     // host is gone before it joins.
     ConsoleSetup setup = frontEndSetup("QUELLMAW", 6, 0);
@@ -119,42 +142,109 @@ TEST(LobbyScreen, FailuresEndOnTheErrorPane) {
                    : std::string("[VOSH_FE#1]\n60 tap CIRCLE 15\n200 tap CROSS 15\n500 tap CROSS 15\n"
                                  "[*]\n1 dialog ok\n");
     };
-    ConsoleGroup group(2, setup);
+    ConsoleGroup group(2, OnMedium(setup));
     ASSERT_TRUE(gather(group, 2)) << group.Log(0);
     ASSERT_TRUE(group.WaitForLog(1, "lobby groups found were", 20000)) << group.Log(1);
     group.Kill(0);
     EXPECT_TRUE(group.WaitForLog(1, "wireless: error pane: ", 30000)) << group.Log(1);
 
     // The host's own run, again alone: the switch off ends its lobby, on again brings back the choices.
-    ConsoleGroup alone(1, setup);
+    ConsoleGroup alone(1, OnMedium(setup));
     alone.StartConsole(0);
     EXPECT_TRUE(alone.WaitForLog(0, "wireless: error pane: Turn ON WLAN Switch for Wireless play.", 30000))
         << alone.Log(0);
     EXPECT_TRUE(alone.WaitForLog(0, "wireless: network ready", 20000)) << alone.Log(0);
 }
 
-TEST(LobbyScreen, TwoFrontEndsLaunchQuellmawFromTheDemoDisc) {
-    ConsoleSetup setup = frontEndSetup("QUELLMAW", 6, 900);
-    setup.programs["QUELLMAW"] = "QUELLMAW";
-    const auto environment = setup.environment;
-    setup.environment = [environment](int console) {
-        auto env = environment(console);
-        env["QVL_DEBUG"] = "1"; // QUELLMAW logs a sum of its board's memory each frame
-        return env;
-    };
-    setup.script = [](int console) {
-        return lobbyScript(console, 900) + "[QUELLMAW]\n" + lockStepPads(console) + "[*]\n1 dialog ok\n";
-    };
-    ConsoleGroup group(2, setup);
+namespace {
+
+// Two front ends launch QUELLMAW from the demo disc and play it in lock step: its board's memory sums
+// agree frame by frame.
+void playQuellmaw(const ConsoleSetup &onMedium, int frames, int timeoutMs) {
+    ConsoleGroup group(2, onMedium);
     ASSERT_TRUE(gather(group, 2)) << group.Log(0);
-    const std::vector<std::vector<std::string>> sums = group.WaitForFrameSums("QLL", 600, 60000);
-    ASSERT_GE(sums[0].size(), 600u) << group.Log(0);
-    ASSERT_GE(sums[1].size(), 600u) << group.Log(1);
+    const std::vector<std::vector<std::string>> sums =
+        group.WaitForFrameSums("QLL", size_t(frames), timeoutMs);
+    ASSERT_GE(sums[0].size(), size_t(frames)) << group.Log(0);
+    ASSERT_GE(sums[1].size(), size_t(frames)) << group.Log(1);
     EXPECT_EQ(sums[0], sums[1]);
     for (int c = 0; c < 2; ++c) {
         EXPECT_NE(group.Log(c).find(c == 0 ? "wireless: launching QUELLMAW as host"
                                            : "wireless: launching QUELLMAW as client"),
                   std::string::npos);
         EXPECT_NE(group.Log(c).find("Players 2"), std::string::npos) << group.Log(c);
+    }
+}
+
+// `faults`: the medium's own loss, duplication and delay settings.
+ConsoleSetup quellmawSetup(const std::map<std::string, std::string> &faults) {
+    ConsoleSetup setup = frontEndSetup("QUELLMAW", 6, 900);
+    setup.programs["QUELLMAW"] = "QUELLMAW";
+    const auto environment = setup.environment;
+    setup.environment = [environment, faults](int console) {
+        auto env = environment(console);
+        env["QVL_DEBUG"] = "1"; // QUELLMAW logs a sum of its board's memory each frame
+        for (const auto &[name, value] : faults)
+            env[name] = value;
+        env["QVL_ADHOC_SEED"] = std::to_string(7 + console); // each console loses other datagrams
+        return env;
+    };
+    setup.script = [](int console) {
+        return lobbyScript(console, 900) + "[QUELLMAW]\n" + lockStepPads(console) + "[*]\n1 dialog ok\n";
+    };
+    return setup;
+}
+
+} // namespace
+
+TEST_P(LobbyScreen, TwoFrontEndsLaunchQuellmawFromTheDemoDisc) {
+    playQuellmaw(OnMedium(quellmawSetup({})), 600, 60000);
+}
+
+// The lobby and the lock-step exchange through lost and late datagrams (the medium's own fault settings;
+// every datagram is held back 30 ms).
+TEST_P(LobbyScreen, TwoFrontEndsPlayQuellmawThroughLossAndDelay) {
+    playQuellmaw(OnMedium(quellmawSetup({{"QVL_ADHOC_LOSS", "5"}, {"QVL_ADHOC_DELAY_US", "30000"}})), 600,
+                 240000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, LobbyScreen, testing::Values(Medium::kLoopback));
+INSTANTIATE_TEST_SUITE_P(Lan, LobbyScreen, testing::Values(Medium::kLan));
+
+// A medium that cannot start ends the hosting on the error pane, after one line that says why: a network
+// interface that is not there, and the loopback medium in a namespace whose loopback interface is down.
+TEST(LobbyScreenMedium, AMediumThatCannotStartEndsOnTheErrorPane) {
+    TestNetwork network(2);
+    if (!network.Error().empty())
+        GTEST_SKIP() << "no network of the test's own: " << network.Error();
+    ASSERT_TRUE(network.IpIn(1, "link set lo down"));
+    ConsoleSetup setup = frontEndSetup("QUELLMAW", 6, 0);
+    setup.script = [](int) {
+        return std::string(
+            "[VOSH_FE#1]\n60 tap CIRCLE 15\n130 tap DOWN 10\n160 tap CROSS 15\n220 tap CROSS 15\n"
+            "[*]\n1 dialog ok\n");
+    };
+    setup = onLocalNetwork(setup, network);
+    const auto environment = setup.environment;
+    setup.environment = [environment](int console) {
+        auto env = environment(console);
+        if (console == 0)
+            env["QVL_ADHOC_INTERFACE"] = "qvlnone0";
+        else
+            env.erase("QVL_ADHOC_INTERFACE");
+        return env;
+    };
+    ConsoleGroup group(2, setup);
+    const char *const reasons[] = {"no network interface \"qvlnone0\"",
+                                   "the loopback interface (lo) is down"};
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        group.StartConsole(c);
+        EXPECT_TRUE(group.WaitForLog(c, "wireless: error pane: ", 30000)) << group.Log(c);
+        const std::string log = group.Log(c);
+        EXPECT_NE(log.find(std::string("host: ad-hoc: the wireless medium cannot start: ") + reasons[c]),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("Created Successfully"), std::string::npos) << log;
     }
 }

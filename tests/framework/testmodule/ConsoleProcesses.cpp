@@ -1,6 +1,8 @@
 #include "tests/framework/testmodule/ConsoleProcesses.h"
 
 #include <chrono>
+#include <fcntl.h>
+#include <sched.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -117,8 +119,16 @@ void ConsoleGroup::StartConsole(int c) {
             areaFd = -1;
         }
     }
+    const std::string netns = setup_.networkNamespace ? setup_.networkNamespace(c) : std::string();
     pid_t pid = fork();
     if (pid == 0) {
+        if (!netns.empty()) {
+            // As "ip netns exec" does, without a process of its own between the test and the console.
+            const int nsFd = open(("/run/netns/" + netns).c_str(), O_RDONLY | O_CLOEXEC);
+            if (nsFd < 0 || setns(nsFd, CLONE_NEWNET) != 0)
+                _exit(126);
+            close(nsFd);
+        }
         for (const auto &[name, value] : env)
             setenv(name.c_str(), value.c_str(), 1);
         if (areaFd >= 0)

@@ -29,6 +29,8 @@ struct ConsoleSetup {
     std::function<std::map<std::string, std::string>(int console)> environment;
     // The argument area a console starts with, as a hand-over gives it (none when empty).
     std::function<std::vector<uint8_t>(int console)> area;
+    // The network namespace (a name under /run/netns) a console runs in; the test's own when empty.
+    std::function<std::string(int console)> networkNamespace;
 };
 
 class ConsoleGroup {

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/flow/Framework.h"
 #include "framework/state/PersistentDataManager.h"
+#include "framework/video/Layer.h"
+#include "games/gridmoor/GameGridmoor.h"
 #include "games/gridmoor/GridmoorBoard.h"
 #include "games/gridmoor/GridmoorRules.h"
 #include "games/gridmoor/GridmoorScores.h"
@@ -375,6 +378,40 @@ TEST_F(GridmoorVideoTest, SpriteChainsSplitAndEnd) {
     video.RenderSprites(m, s.sprites);
     EXPECT_EQ(s.pixels[5][10 * 352 + 0], 0x25);
     EXPECT_EQ(s.pixels[5][10 * 352 + 20], 0);
+}
+
+TEST(GridmoorSpriteLayers, EveryObjectOfTheWideSpaceLandsOnTheScreen) {
+    Layer left(5, LayerRect(0, 0, kGridmoorSprite0Width, kGridmoorHeight), 80, 1);
+    Layer right(5, LayerRect(0, 0, kGridmoorWidth, kGridmoorHeight), 81, 1);
+    Layer *const layers[2] = {&left, &right};
+    GameGridmoor::LayOutSpriteLayers(layers);
+    for (const Layer *l : layers) {
+        EXPECT_EQ(l->virtualRect.left, 0);
+        EXPECT_EQ(l->virtualRect.right, 672);
+        EXPECT_EQ(l->virtualRect.bottom, 240);
+    }
+    EXPECT_EQ(left.display.left, 0);
+    EXPECT_EQ(left.display.right, 352);
+    EXPECT_EQ(right.display.left, 337); // on the right edge, one pixel further
+    EXPECT_EQ(right.display.right, 673);
+    EXPECT_EQ(right.display.top, 0);
+
+    // An object at x goes to layer 0 below 336, else to layer 1 at x - 336; either way it shows at its place
+    // in the 672-wide space scaled onto the screen.
+    const LayerRect screen = gDisplayRect;
+    gDisplayRect = LayerRect(0, 0, 480, 272);
+    for (const int x : {0, 300, 335, 400, 670}) {
+        const int layer = x < kGridmoorWidth ? 0 : 1;
+        const int column = layer ? x - kGridmoorWidth : x;
+        float originX, originY, scaleX, scaleY;
+        layers[layer]->GetScreenOrigin(originX, originY);
+        layers[layer]->GetPixelScale(scaleX, scaleY);
+        const float screenX = originX + float(column) * scaleX;
+        EXPECT_GE(screenX, 0.0f) << "x " << x;
+        EXPECT_LT(screenX, 480.0f) << "x " << x;
+        EXPECT_NEAR(screenX, float(x + layer) * 480.0f / 672.0f, 0.01f) << "x " << x;
+    }
+    gDisplayRect = screen;
 }
 
 } // namespace

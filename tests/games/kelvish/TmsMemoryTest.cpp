@@ -85,6 +85,31 @@ TEST_F(TmsMemory, WriteFamiliesPerBoard) {
     EXPECT_EQ(Read(0x08000000, 32), 0xFFFFFFFFu) << "the filler stays 0xFF";
 }
 
+TEST_F(TmsMemory, PaletteNibblesKeepTheirNeighbour) {
+    // A nibble written through the first board's palette mirror keeps the other nibble of the byte it lands
+    // on; the other boards have no mirror.
+    struct Case {
+        int game;
+        uint32_t byteAddr; // where the byte lives
+        uint8_t before;
+        uint32_t writeAddr, nibble;
+        uint8_t after;
+    };
+    const Case cases[] = {
+        {0, 0x01801600, 0x60, 0x01811600, 0x3, 0x63}, // low nibble through the mirror
+        {0, 0x01801600, 0x05, 0x01811604, 0xA, 0xA5}, // high nibble through the mirror
+        {0, 0x01801600, 0x60, 0x01801600, 0x3, 0x63}, // no mirror
+        {1, 0x01811600, 0x60, 0x01811600, 0x3, 0x63}, // the second board has no mirror
+    };
+    for (const Case &c : cases) {
+        Boot(c.game);
+        Poke(c.byteAddr, 8, c.before);
+        Write(c.writeAddr, 4, c.nibble);
+        EXPECT_EQ(Read(c.byteAddr, 8), c.after)
+            << "game " << c.game << " write at " << std::hex << c.writeAddr;
+    }
+}
+
 TEST_F(TmsMemory, ReaderAndWriterEdges) {
     Boot(1);
     const uint32_t ram = 0x01000000;

@@ -120,6 +120,31 @@ TEST_F(TmsPorts, DmaStartAndHandOver) {
     }
 }
 
+TEST_F(TmsPorts, DmaControlTakesTheLowHalfOfAnyFieldSize) {
+    // The core hands a field write the whole register; the control register takes its low 16 bits, so a
+    // byte move of 0x8001 starts a blit.
+    struct Case {
+        int game;
+        uint32_t size, value;
+        bool started;
+    };
+    const Case cases[] = {
+        {0, 8, 0x8001, true},  {1, 8, 0x8001, true},   {2, 8, 0x8001, true},    {0, 8, 0x0081, false},
+        {0, 16, 0x8001, true}, {0, 16, 0x18001, true}, {1, 16, 0x10001, false},
+    };
+    for (const Case &c : cases) {
+        Boot(c.game);
+        SetDma(Dma{});
+        Poke(gTmsBoard.hooks.addresses->entry[kAddrBlitEnable], 16, 1);
+        Write(gTmsBoard.config.dmaControl, c.size, c.value);
+        const std::string what = "game " + std::to_string(c.game) + ", " + std::to_string(c.size) +
+                                 " bits of " + std::to_string(c.value);
+        EXPECT_EQ(record.blits.size(), c.started ? 1u : 0u) << what;
+        EXPECT_EQ(DmaPending(), c.started) << what;
+        EXPECT_EQ(tmsDmaRegister(c.game == 0 ? 0 : 1), c.value & 0x7FFF) << what;
+    }
+}
+
 TEST_F(TmsPorts, DmaWordsPaletteBaseAndRegisterClear) {
     // A 32-bit write over OFFSET and CONTROL stores OFFSET and starts the blit with the upper half.
     Boot(1);

@@ -17,12 +17,14 @@ void startSpinning(int title) {
     ulthanePredecodeAndReset();
 }
 
-// Timer 0 with interrupts enabled (control register 1 through the select), loaded high then low.
-void programTimer0(uint8_t control, uint8_t high, uint8_t low) {
+// Timer 0 with interrupts enabled (control register 1 through the select), loaded high then low (the low
+// byte written lowWrites times).
+void programTimer0(uint8_t control, uint8_t high, uint8_t low, int lowWrites = 1) {
     ulthaneIoWrite(T + 2, 0x01);
     ulthaneIoWrite(T + 0, control);
     ulthaneIoWrite(T + 4, high);
-    ulthaneIoWrite(T + 6, low);
+    for (int i = 0; i < lowWrites; ++i)
+        ulthaneIoWrite(T + 6, low);
 }
 
 TEST(UlthaneTimerChip, PeriodsOvershootOneShotAndDualMode) {
@@ -31,15 +33,20 @@ TEST(UlthaneTimerChip, PeriodsOvershootOneShotAndDualMode) {
         uint8_t control, high, low;
         int32_t period; // cycles to the first time-out
         bool runsOn;
+        int lowWrites = 1;
     } cases[] = {
         {"x10", 0x42, 0x12, 0x34, 46600, true},
         {"plain", 0x40, 0x12, 0x34, 4660, true},
         {"one-shot", 0x60, 0x01, 0x00, 256, false},
+        // The counters are 16 bits wide: a x10 period past 0xFFFF wraps.
+        {"x10 of 0x2000", 0x42, 0x20, 0x00, 16384, true},
+        {"x10 of 0x1A00", 0x42, 0x1A, 0x00, 1024, true},
+        {"x10 of 0xFF00, then 0xFF eight times", 0x42, 0xFF, 0xFF, 23098, true, 8},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         startSpinning(kUlthaneTitle);
-        programTimer0(c.control, c.high, c.low);
+        programTimer0(c.control, c.high, c.low, c.lowWrites);
         const UlthaneTimer &t0 = gUlthaneBoard.chip.timer[0];
         EXPECT_TRUE(t0.running);
         EXPECT_EQ(t0.latch, c.period);
@@ -192,16 +199,15 @@ TEST(UlthaneBoard, DravenhallScheduleAndItsLastEntry) {
     // Nothing pending: nine polling slices after each of the first six entries.
     EXPECT_EQ(gUlthaneBoard.slices, 7 + 6 * 9);
     EXPECT_EQ(gUlthaneBoard.level1Requests, 1);
-    // A timer that fires in the last entry ends the frame with its level 2 and no level 1.
+    // A timer that fires in the last entry ends the frame with its level 2 and no level 1. No 16-bit
+    // period outlasts six entries, so a dual-mode timer counts the slices instead: with its low latch 0
+    // every slice takes one off the high counter, and the last entry's slice is the 61st.
     startSpinning(kDravenhallTitle);
     UlthaneTimer &t0 = gUlthaneBoard.chip.timer[0];
-    int32_t beforeLast = 0;
-    for (int k = 0; k < 6; ++k)
-        beforeLast += kDravenhallSchedule[k];
-    t0.control = 0x40;
+    t0.control = 0x44;
+    t0.dual = true;
     t0.running = true;
-    t0.counter = beforeLast + 6 * 9 * 128 + 100;
-    t0.latch = 1000000;
+    t0.highCounter = t0.highLatch = 7 + 6 * 9;
     ulthaneRunCpuFrame();
     EXPECT_EQ(gUlthaneBoard.level1Requests, 0);
     EXPECT_EQ(gUlthaneBoard.level2Requests, 1);
