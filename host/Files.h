@@ -1,7 +1,8 @@
 // Files and the disc drive of the console, on host directories.
 //
 // Console paths map under the roots of hostOptions(): "disc0:/PSP_GAME/USRDIR/X" under the disc root,
-// "host0:X" under the host root (with "\" read as "/"), "ms0:/X" under the Memory Stick root. A path that
+// "host0:X" under the host root (with "\" read as "/", and names found whatever their letters' case, as
+// on the development host), "ms0:/X" under the Memory Stick root. A path that
 // would leave its root (a ".." component) or names another device is refused with a log line.
 //
 // Errors are negative results. A missing file is a permanent error: it will not appear by waiting, so the

@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -43,6 +44,17 @@ void parseFrameList(const std::string &text, std::vector<uint32_t> &frames, std:
     }
 }
 
+// Digits only, at least one, within 32 bits.
+bool parseCount(const std::string &text, uint32_t &value) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const unsigned long long v = std::stoull(text);
+    if (v > UINT32_MAX)
+        return false;
+    value = uint32_t(v);
+    return true;
+}
+
 HostOptions readOptions() {
     HostOptions o;
     std::string exe = executablePath();
@@ -60,10 +72,15 @@ HostOptions readOptions() {
     else
         o.headless = env("DISPLAY").empty() && env("WAYLAND_DISPLAY").empty();
     const std::string limit = env("QVL_FRAME_LIMIT", "0");
-    if (!limit.empty() && limit[0] == 'p')
-        o.presentedFrameLimit = uint32_t(std::strtoul(limit.c_str() + 1, nullptr, 10));
+    const bool presented = limit[0] == 'p';
+    uint32_t count = 0;
+    if (!parseCount(limit.substr(presented ? 1 : 0), count))
+        o.problem = "QVL_FRAME_LIMIT: '" + limit +
+                    "' is not a frame limit (a count of vertical blanks, or pN for the Nth presented frame)";
+    else if (presented)
+        o.presentedFrameLimit = count;
     else
-        o.frameLimit = uint32_t(std::strtoul(limit.c_str(), nullptr, 10));
+        o.frameLimit = count;
     o.scriptPath = env("QVL_SCRIPT");
     o.captureDir = env("QVL_CAPTURE_DIR");
     parseFrameList(env("QVL_CAPTURE_FRAMES"), o.captureFrames, o.capturePresented);

@@ -42,6 +42,7 @@ struct HostOptions {
     std::string moduleName; // the executable's own name (VOSH_FE, QUELLMAW, ...)
     std::string binDir;     // where the modules' executables are
     std::string logDir;     // QVL_LOG_DIR
+    std::string problem;    // one line naming a variable that cannot be used; empty when all can
     bool timeMonitor = false; // QVL_TIME_MONITOR=1: the time monitor shown from start-up
 };
 

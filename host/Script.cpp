@@ -309,19 +309,75 @@ int hostScriptLoadText(const std::string &text, const std::string &moduleName, i
     return p.errors;
 }
 
-bool hostScriptLoadFile(const std::string &path, const std::string &moduleName) {
+namespace {
+
+// Scripts are a few hundred lines; this bound stops a file that never ends (a device, a runaway
+// generator) from filling the memory.
+constexpr std::streamsize kMaxScriptBytes = std::streamsize(1) << 20;
+
+enum class ScriptRead { kRead, kUnreadable, kTooLong };
+
+// Reads the whole script into `text`; `problem` says why it was not read.
+ScriptRead readScript(const std::string &path, std::string &text, std::string &problem) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        hostLog("input script: %s: cannot be read\n", path.c_str());
-        return false;
+        problem = "cannot be read";
+        return ScriptRead::kUnreadable;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    text.assign(size_t(kMaxScriptBytes) + 1, 0);
+    in.read(text.data(), kMaxScriptBytes + 1);
+    text.resize(size_t(in.gcount()));
+    if (in.gcount() > kMaxScriptBytes) {
+        problem = "is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+        text.clear();
+        return ScriptRead::kTooLong;
+    }
+    return ScriptRead::kRead;
+}
+
+// QVL_SCRIPT as read at start-up, so that it is read once (it may be a pipe).
+struct StartupScript {
+    bool read = false;
+    std::string text;
+};
+
+StartupScript &startupScript() {
+    static StartupScript script;
+    return script;
+}
+
+void loadText(const std::string &path, const std::string &text, const std::string &moduleName) {
     int run = countRun(moduleName);
-    int errors = hostScriptLoadText(text.str(), moduleName, run, path);
+    int errors = hostScriptLoadText(text, moduleName, run, path);
     hostLog("input script: %s: %zu events for %s (run %d), %d malformed lines skipped\n", path.c_str(),
             hostScriptPending(), moduleName.c_str(), run, errors);
+}
+
+} // namespace
+
+bool hostScriptLoadFile(const std::string &path, const std::string &moduleName) {
+    std::string text, problem;
+    if (readScript(path, text, problem) != ScriptRead::kRead) {
+        hostLog("input script: %s: %s\n", path.c_str(), problem.c_str());
+        return false;
+    }
+    loadText(path, text, moduleName);
     return true;
+}
+
+bool hostScriptCheckOptions(std::string &problem) {
+    const HostOptions &o = hostOptions();
+    if (!o.headless || o.scriptPath.empty())
+        return true;
+    StartupScript &script = startupScript();
+    std::string why;
+    const ScriptRead result = readScript(o.scriptPath, script.text, why);
+    script.read = result == ScriptRead::kRead;
+    // A script that cannot be read is named when it is loaded, and the run goes on without it.
+    if (result != ScriptRead::kTooLong)
+        return true;
+    problem = "QVL_SCRIPT: the input script " + o.scriptPath + " " + why;
+    return false;
 }
 
 int hostScriptEarlierRuns(const std::string &moduleName) {
@@ -335,7 +391,12 @@ void hostScriptLoadFromOptions() {
     static std::once_flag once;
     std::call_once(once, [] {
         const HostOptions &o = hostOptions();
-        if (o.headless && !o.scriptPath.empty())
+        if (!o.headless || o.scriptPath.empty())
+            return;
+        StartupScript &script = startupScript();
+        if (script.read)
+            loadText(o.scriptPath, script.text, o.moduleName);
+        else
             hostScriptLoadFile(o.scriptPath, o.moduleName);
     });
 }

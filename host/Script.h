@@ -81,6 +81,10 @@ int hostScriptEarlierRuns(const std::string &moduleName);
 bool hostScriptLoadFile(const std::string &path, const std::string &moduleName);
 // Loads QVL_SCRIPT once per process when the options ask for a headless run.
 void hostScriptLoadFromOptions();
+// At start-up: reads QVL_SCRIPT (for the load above) when the run is headless. False, with one line naming
+// the variable and the file in `problem`, when the script is longer than any script can be (a file that
+// never ends); a script that cannot be read is only logged when it is loaded.
+bool hostScriptCheckOptions(std::string &problem);
 
 void hostScriptQueue(const ScriptEvent &event); // kept in time order, stable for equal times
 void hostScriptClear();

@@ -1,6 +1,8 @@
 // Resource archive reader. Archives come from the disc, so every number of the header and of every
-// directory record is checked against the record and the file before it is used: a malformed archive
-// is refused as a whole with a log line, and nothing behind this reader sees an unchecked value.
+// directory record is checked against the record and the file before it is used: an archive whose header
+// or directory cannot be read is refused as a whole with a log line, and nothing behind this reader sees
+// an unchecked value. One damaged record does not cost the rest of the disc's data: a number missing from
+// it reads as 0, and an entry that runs past the end of the file keeps only the bytes that are there.
 #include "ResourceArchive.h"
 
 #include <algorithm>
@@ -88,17 +90,32 @@ sSrHandle *openHandle(int handle) {
     return &gHandles[handle];
 }
 
-// Parses record `index` (`size` bytes at `record`) into `entry`; the name is cut in place.
+// One number of a directory record: a missing number reads as 0 and leaves `p` on the separator before
+// what follows, so the name is still found after it; a number too large for 31 bits reads as the largest
+// one (the bounds below then shorten the entry).
+int32_t parseRecordNumber(const char *&p, const char *end) {
+    const char *digits = p;
+    while (digits < end && isSeparator(*digits))
+        ++digits;
+    if (digits == end || *digits < '0' || *digits > '9')
+        return 0;
+    int64_t v = 0;
+    for (p = digits; p < end && *p >= '0' && *p <= '9'; ++p)
+        if (v <= INT32_MAX)
+            v = v * 10 + (*p - '0');
+    return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+}
+
+// Parses record `index` (`size` bytes at `record`) into `entry`; the name is cut in place. False (with the
+// reason in `why`, when whySize is not 0) only when the record has no name; `shortened` tells that the
+// entry was cut to the file's end.
 bool parseRecord(char *record, int size, int64_t fileSize, sSrEntry &entry, int32_t base, char *why,
-                 int whySize, int index) {
+                 int whySize, int index, bool &shortened) {
     const char *p = record;
     const char *end = record + size;
     int32_t values[5];
     for (int32_t &value : values)
-        if (!parseBounded(p, end, value)) {
-            std::snprintf(why, whySize, "entry %d: a number of its record is missing or too large", index);
-            return false;
-        }
+        value = parseRecordNumber(p, end);
     // Exactly one separator, then the name up to the first space inside the record.
     if (p >= end || !isSeparator(*p)) {
         std::snprintf(why, whySize, "entry %d: no name after its numbers", index);
@@ -117,14 +134,14 @@ bool parseRecord(char *record, int size, int64_t fileSize, sSrEntry &entry, int3
         return false;
     }
     *nameEnd = 0;
-    const int64_t start = int64_t(base) + values[0];
-    if (start + values[1] > fileSize || start > INT32_MAX) {
-        std::snprintf(why, whySize, "entry %d (%s) runs past the end of the file (offset %lld, size %d, file %lld)",
-                      index, name, static_cast<long long>(start), values[1], static_cast<long long>(fileSize));
-        return false;
-    }
+    // The data a read can reach stays inside the file (and inside 31 bits): whatever lies past it is
+    // simply not there.
+    const int64_t limit = std::min<int64_t>(fileSize, INT32_MAX);
+    const int64_t start = std::min<int64_t>(int64_t(base) + values[0], limit);
+    const int64_t size64 = std::min<int64_t>(values[1], limit - start);
+    shortened = start != int64_t(base) + values[0] || size64 != values[1];
     entry.offset = static_cast<int32_t>(start);
-    entry.size = values[1];
+    entry.size = static_cast<int32_t>(size64);
     entry.name = name;
     entry.channels = values[2];
     entry.samplesPerSecond = values[3];
@@ -210,12 +227,30 @@ int srOpenArchive(const char *name) {
         platfileRead(gArchive.file, gArchive.directory.get(), static_cast<int>(directoryBytes)) != directoryBytes)
         return refuse(name, "cannot read the directory");
     gArchive.entries.resize(static_cast<size_t>(count));
+    int shortenedCount = 0, firstShortened = -1, unnamedCount = 0;
+    char firstUnnamed[200] = {};
     for (int i = 0; i < count; ++i) {
-        char why[200];
+        bool shortened = false;
+        // A record without a readable name is left out (no name finds it); the others stay usable.
         if (!parseRecord(gArchive.directory.get() + int64_t(i) * recordSize, recordSize, fileSize,
-                         gArchive.entries[i], base, why, sizeof why, i))
-            return refuse(name, why);
+                         gArchive.entries[i], base, firstUnnamed, unnamedCount ? 0 : int(sizeof firstUnnamed),
+                         i, shortened)) {
+            gArchive.entries[i] = sSrEntry{};
+            ++unnamedCount;
+        }
+        if (shortened && shortenedCount++ == 0)
+            firstShortened = i;
     }
+    if (unnamedCount)
+        host::hostLog("srOpenArchive: %s: %d %s left out, the first as %s\n", name, unnamedCount,
+                      unnamedCount == 1 ? "record without a name is" : "records without a name are",
+                      firstUnnamed);
+    if (shortenedCount)
+        host::hostLog("srOpenArchive: %s: %d %s past the end of the file (%lld bytes) and %s only the bytes "
+                      "there, the first entry %d (%s)\n",
+                      name, shortenedCount, shortenedCount == 1 ? "entry runs" : "entries run",
+                      static_cast<long long>(fileSize), shortenedCount == 1 ? "keeps" : "keep",
+                      firstShortened, gArchive.entries[size_t(firstShortened)].name);
     gArchive.entryCount = count;
     gArchive.recordSize = recordSize;
     return count;
@@ -229,6 +264,10 @@ void srCloseArchive() {
     gArchive.nameValid = false;
 }
 
+const char *srArchiveName() {
+    return gArchive.name.c_str();
+}
+
 int srOpen(const char *name) {
     if (!gArchive.directory || !name)
         return -1;
@@ -238,7 +277,7 @@ int srOpen(const char *name) {
             wanted = c + 1;
     const sSrEntry *found = nullptr;
     for (const sSrEntry &entry : gArchive.entries)
-        if (srCompareNames(entry.name, wanted) == 0) {
+        if (entry.name && srCompareNames(entry.name, wanted) == 0) {
             found = &entry;
             break;
         }
@@ -376,7 +415,9 @@ int srPollAsync(int handle) {
     return done;
 }
 
-void srSetAsyncMode(int on) { gArchive.asyncMode = on; }
+void srSetAsyncMode(int on) {
+    gArchive.asyncMode = on;
+}
 
 int srSeek(int handle, int offset, int mode) {
     sSrHandle *h = openHandle(handle);

@@ -29,6 +29,8 @@ struct sSrHandle {
 // Returns the entry count, or -1 when the archive is missing or malformed (with a log line).
 int srOpenArchive(const char *name);
 void srCloseArchive();
+// The name of the archive opened last ("" when none), for messages about its entries.
+const char *srArchiveName();
 int srOpen(const char *name);
 int srClose(int handle);
 int srRead(int handle, void *buffer, int length);

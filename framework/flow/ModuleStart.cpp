@@ -6,6 +6,7 @@
 
 #include "host/Log.h"
 #include "host/Options.h"
+#include "host/Script.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ int StartModule(int argc, char **argv, host::ModuleMain moduleMain, const char *
         std::fputs(ModuleUsage(module, gModuleKeys).c_str(), stdout);
         return 0;
     }
-    std::string problem;
-    if (!host::hostPrepareRoots(problem)) {
+    std::string problem = host::hostOptions().problem;
+    if (!problem.empty() || !host::hostScriptCheckOptions(problem) || !host::hostPrepareRoots(problem)) {
         std::fprintf(stderr, "%s: %s\n", module.c_str(), problem.c_str());
         return 2;
     }

@@ -157,11 +157,23 @@ void PSPFramework::FatalErrorScreen(const char *message, int fatal, int, const c
     // The debug print writes into the picture: the lines go over the last drawing.
     DrawLayers(screen);
     PresentFrame();
+    if (fatal && fatalErrorForTest) {
+        fatalErrorForTest(message ? message : "");
+        return;
+    }
     if (fatal) {
         // The console stops the program; here the module ends with the message on screen and in the log.
         for (int i = 0; i < 120; ++i) {
             DrawLayers(screen);
             PresentFrame();
+        }
+        // A game the menu (or another module) handed over to gives the player back to the menu, with the
+        // block as it came: damaged game data must not cost the whole system. The front end itself, or a
+        // module started by hand, has nothing to go back to.
+        if (handedOver && !(gGame && gGame->isFrontEnd)) {
+            ConsolePrintf("Returning to the front end after the error.\n");
+            BeginReturnToFrontEnd();
+            ReturnToFrontEnd(); // comes back only when the front end cannot be started
         }
         host::hostExitGame(1);
     }

@@ -118,6 +118,10 @@ public:
     int32_t powerCallbackSlot = 0;
     int powerCallbackId = -1;
     const char *requestedKey = nullptr;
+    bool handedOver = false; // a cross-launch block came with the start: another module started this one
+    // Tests that run a module inside their own process: told of a fatal error instead of the program
+    // ending (the module then carries on as it can).
+    void (*fatalErrorForTest)(const char *message) = nullptr;
     std::mt19937 random;
     int vblankHookHandle = 0;
     bool vblankHandlerInstalled = false;

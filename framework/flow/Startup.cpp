@@ -150,6 +150,7 @@ void PSPFramework::Init(int argc, char **argv) {
     DebugPrintf("Initializing with the old (non-bootstrap) method.\n");
     bool crossLaunch = false, pal = false;
     ParseArguments(this, argc, argv, crossLaunch, pal);
+    handedOver = crossLaunch;
     const char *standard = pal ? "PAL-50" : "NTSC";
     if (IsHostMedia())
         DebugPrintf("QVL2: ------- running with host [%s] --------\n", standard);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "framework/flow/Framework.h"
 #include "framework/files/IaImage.h"
@@ -15,7 +16,22 @@ void debugPrint(const char *format, const char *name) {
         gFramework->DebugPrintf(format, name);
 }
 
+std::string gFirstDamagedEntry;
+
 } // namespace
+
+void feNoteDamagedEntry(const char *name) {
+    if (gFirstDamagedEntry.empty())
+        gFirstDamagedEntry = name && *name ? name : "(no name)";
+}
+
+void feForgetDamagedEntries() {
+    gFirstDamagedEntry.clear();
+}
+
+const char *feFirstDamagedEntry() {
+    return gFirstDamagedEntry.empty() ? nullptr : gFirstDamagedEntry.c_str();
+}
 
 uint8_t *feLoadArchiveEntry(const char *name, int32_t *size) {
     if (size)
@@ -23,6 +39,7 @@ uint8_t *feLoadArchiveEntry(const char *name, int32_t *size) {
     int handle = name ? srOpen(name) : -1;
     if (handle < 0) {
         debugPrint("FE SR does not have '%s'\n", name ? name : "");
+        feNoteDamagedEntry(name);
         return nullptr;
     }
     uint8_t *buffer = nullptr;
@@ -32,6 +49,7 @@ uint8_t *feLoadArchiveEntry(const char *name, int32_t *size) {
     if (!buffer || got != entrySize || entrySize <= 0) {
         std::free(buffer);
         debugPrint("FE SR could not read '%s'\n", name);
+        feNoteDamagedEntry(name);
         return nullptr;
     }
     if (size)
@@ -56,6 +74,8 @@ Layer *feCreateImageLayer(const char *name, int depth, unsigned flags) {
     uint8_t *data = feLoadArchiveEntry(name, &size);
     IaHeader header;
     if (!data || !gFramework || !iaParseHeader(data, size, &header, name)) {
+        if (data)
+            feNoteDamagedEntry(name);
         std::free(data);
         return nullptr;
     }

@@ -13,6 +13,11 @@ uint8_t *feLoadArchiveEntry(const char *name, int32_t *size = nullptr);
 uint8_t *feLoadImage(const char *name, int32_t *size = nullptr);
 // As feLoadArchiveEntry, and the name in the debug print.
 uint8_t *feLoadArchiveEntryLogged(const char *name, int32_t *size = nullptr);
+// The first entry the front end could not use since the start (missing, unreadable or not a picture);
+// null while every entry has loaded. A damaged archive is told by name rather than left to a black screen.
+const char *feFirstDamagedEntry();
+void feNoteDamagedEntry(const char *name); // an entry that was read but cannot be used
+void feForgetDamagedEntries();             // a new start of the front end
 // A hidden 480 x 272 indexed layer (type 5) holding the ".ia" entry `name`; null when the entry is missing
 // or is no well-formed image (no layer is made then).
 Layer *feCreateImageLayer(const char *name, int depth, unsigned flags);

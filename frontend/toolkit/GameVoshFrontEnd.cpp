@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "AnimatedBackground.h"
 #include "ButtonMaps.h"
@@ -37,8 +38,28 @@ const char *const kOwnTextures[] = {"PRESS_START",  "QVL2_TITLE",    "MM_Info_Pa
 void attachImage(const char *imageName, cTexture *texture) {
     int32_t size = 0;
     uint8_t *data = feLoadImage(imageName, &size);
-    if (!feAttachImage(data, size, texture))
+    if (!feAttachImage(data, size, texture)) {
+        if (data)
+            feNoteDamagedEntry((std::string(imageName) + ".ia").c_str());
         std::free(data);
+    }
+}
+
+bool gArchiveOpened = false;
+
+// Without its archive's pictures the front end would run on a black screen with nothing said: the player
+// is told which archive and which entry are at fault, and the front end stops as the game modules do.
+void stopOnDamagedArchive() {
+    if (!gFramework)
+        return;
+    std::string message;
+    if (!gArchiveOpened)
+        message = "fe.sr: the front end's archive is missing or cannot be read";
+    else if (const char *entry = feFirstDamagedEntry())
+        message = std::string("fe.sr: ") + entry + " is missing or damaged";
+    else
+        return;
+    gFramework->FatalErrorScreen(message.c_str(), 1, 0, "VOSH_FE", -1);
 }
 
 } // namespace
@@ -91,7 +112,9 @@ void GameVoshFrontEnd::Init() {
     BuildSettingsTable();
     ClearButtonMaps();
     SetDefaultButtonMaps();
-    if (srOpenArchive("fe.sr") < 0 && gFramework)
+    feForgetDamagedEntries();
+    gArchiveOpened = srOpenArchive("fe.sr") >= 0;
+    if (!gArchiveOpened && gFramework)
         gFramework->DebugPrintf("FE SR could not be opened: every picture and sound is missing\n");
     widgetFactory->Init();
     LoadInitImages();
@@ -118,6 +141,7 @@ void GameVoshFrontEnd::Init() {
     if (gFramework)
         gFramework->ResetPadAssignment();
     gDisplayRect = gDisplayRectMax;
+    stopOnDamagedArchive();
 }
 
 void GameVoshFrontEnd::Update() {
@@ -128,6 +152,7 @@ void GameVoshFrontEnd::Update() {
         BuildAllScreens();
         srSetAsyncMode(0);
         built = 1;
+        stopOnDamagedArchive();
     }
     if (firstUpdate) {
         firstUpdate = 0;

@@ -1,6 +1,7 @@
 #include "FerrondMachine.h"
 
 #include <new>
+#include <string>
 
 #include "framework/flow/Framework.h"
 #include "games/ferrond/FerrondBoard.h"
@@ -9,6 +10,7 @@
 #include "games/ferrond/FerrondSprites.h"
 #include "games/ferrond/FerrondVideo.h"
 #include "host/Log.h"
+#include "machines/base/ProgramImage.h"
 #include "machines/m68k/FlatBoardMap.h"
 #include "machines/m68k/GameProps.h"
 #include "machines/m68k/TrobGlue.h"
@@ -132,11 +134,11 @@ void FerrondMachine::BindImage(uint8_t *image) {
 void FerrondMachine::PowerOn() {
     if (!cpu68.memory)
         return;
-    programLoaded = ReadWholeFile(kFerrondProgramFile, cpu68.memory, int(kFerrondProgramBytes));
+    std::string failure;
+    programLoaded = LoadProgramImage(kFerrondProgramFile, cpu68.memory, kFerrondProgramBytes, failure);
     // Without its program the board would run zeroes: say which file is at fault and stop.
     if (!programLoaded && gFramework)
-        gFramework->FatalErrorScreen("ferrond.sr: fixedcpu.Frr is missing or shorter than 1 MB", 1, 0,
-                                     "FERROND", -1);
+        gFramework->FatalErrorScreen(failure.c_str(), 1, 0, "FERROND", -1);
     FerrondBoard::BindState();
     Reset();
     cpu68.clocks -= 15;

@@ -1,5 +1,6 @@
 #include "GameGridmoor.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -8,10 +9,14 @@
 #include "framework/sound/SoundMixer.h"
 #include "framework/tools/Profiling.h"
 #include "games/gridmoor/GridmoorBoard.h"
+#include "machines/base/ProgramImage.h"
 #include "machines/base/ResourceFile.h"
 #include "machines/m68k/PaletteWriter.h"
 
 namespace {
+
+// The reset vectors: the initial stack pointer and program counter.
+constexpr size_t kGridmoorProgramLeast = 8;
 
 GameGridmoor *gSelf = nullptr;
 
@@ -67,13 +72,14 @@ GameGridmoor::GameGridmoor() {
 void GameGridmoor::Init() {
     srOpenArchive("gridm.sr");
     HXSound::StopAllVoices();
-    const std::vector<uint8_t> program = ReadResourceEntry("gridmoor2p.rom");
-    if (program.size() < 8) {
-        // Without its program (not even the reset vectors) the board would run blank ROM: say which file
-        // is at fault and stop.
-        gFramework->FatalErrorScreen("gridm.sr: gridmoor2p.rom is missing", 1, 0, "GRIDMOOR", -1);
+    // The board maps a program of any length; it needs at least the reset vectors.
+    const ProgramImage image = ReadProgramImage("gridmoor2p.rom", kGridmoorProgramLeast, SIZE_MAX);
+    if (!image.failure.empty()) {
+        // Without its program the board would run blank ROM: say which file is at fault and stop.
+        gFramework->FatalErrorScreen(image.failure.c_str(), 1, 0, "GRIDMOOR", -1);
         return;
     }
+    const std::vector<uint8_t> &program = image.bytes;
     gGridmoor.sound = &soundCommand;
     gGridmoor.log = &logLine;
     decoder.reply = &gridmoorReply;

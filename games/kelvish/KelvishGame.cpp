@@ -90,6 +90,12 @@ void KelvishGame::Init() {
         }
     tmsBuildColourTable(shifts, widths);
     machine.Start();
+    if (!gTmsBoard.programLoaded) {
+        // Without its program the processor would stay halted on a black screen: say which file is at
+        // fault and stop.
+        fw.FatalErrorScreen(gTmsBoard.programFailure.c_str(), 1, 0, GetName(), -1);
+        return;
+    }
     machine.ClearRam();
     // The picture is the renderer's call list; the layer only gives the pixel format.
     if (layer)

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "cpu/tms34010/Tms34010State.h"
 #include "games/kelvish/TmsHookState.h"
@@ -178,6 +179,7 @@ struct TmsBoard {
     uint16_t soundHeld = 0;
     uint32_t capLogs = 0; // frames that reached the line cap
     uint8_t programLoaded = 0;
+    std::string programFailure; // why the program was not loaded, naming archive and member
     std::array<uint8_t, 2048> shiftRegister{};
 
     // Colour tables of the machine class (kept for the module's life once made, zero-filled).

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "games/kelvish/TmsBoard.h"
-#include "machines/base/ResourceFile.h"
+#include "machines/base/ProgramImage.h"
 
 namespace {
 
@@ -66,13 +66,10 @@ void LoadProgram() {
     const size_t bytes = size_t((programEnd - c.programStart) / 8);
     uint8_t *start = gTmsBoard.pageTable[c.programStart >> 19];
     // The program pages were mapped first and in order, so they are contiguous in the main pool.
-    const char *name = c.programFile ? c.programFile : "(no program file)";
-    gTmsBoard.programLoaded = c.programFile && ReadResourceFile(c.programFile, start, int32_t(bytes), bytes);
-    if (!gTmsBoard.programLoaded) {
-        // A short program would run into zero words where its vectors should be: run none of it.
-        std::memset(start, 0, bytes);
-        tmsLog("tmsMapMemory: %s: missing or not %zu bytes long; the processor stays halted\n", name, bytes);
-    }
+    // A short program would run into zero words where its vectors should be: none of it is loaded.
+    gTmsBoard.programLoaded = LoadProgramImage(c.programFile, start, bytes, gTmsBoard.programFailure);
+    if (!gTmsBoard.programLoaded)
+        tmsLog("tmsMapMemory: %s; the processor stays halted\n", gTmsBoard.programFailure.c_str());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "GameKrellos.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -10,9 +11,13 @@
 #include "framework/tools/Profiling.h"
 #include "framework/video/Layer.h"
 #include "games/krellos/KrellosBoard.h"
+#include "machines/base/ProgramImage.h"
 #include "machines/base/ResourceFile.h"
 
 namespace {
+
+// The reset vectors: the initial stack pointer and program counter.
+constexpr size_t kKrellosProgramLeast = 8;
 
 GameKRellos *gSelf = nullptr;
 
@@ -71,13 +76,14 @@ void GameKRellos::Init() {
     width = kKrellosWidth;
     height = kKrellosHeight;
     srOpenArchive("krellos.sr");
-    const std::vector<uint8_t> program = ReadResourceEntry("krellos.rom");
-    if (program.size() < 8) {
-        // Without its program (not even the reset vectors) the board would run blank ROM: say which file
-        // is at fault and stop.
-        gFramework->FatalErrorScreen("krellos.sr: krellos.rom is missing", 1, 0, "KRELLOS", -1);
+    // The board maps a program of any length (a longer one is cut); it needs at least the reset vectors.
+    const ProgramImage image = ReadProgramImage("krellos.rom", kKrellosProgramLeast, SIZE_MAX);
+    if (!image.failure.empty()) {
+        // Without its program the board would run blank ROM: say which file is at fault and stop.
+        gFramework->FatalErrorScreen(image.failure.c_str(), 1, 0, "KRELLOS", -1);
         return;
     }
+    const std::vector<uint8_t> &program = image.bytes;
     gKrellos.sound = &soundCommand;
     gKrellos.log = &logLine;
     gKrellos.mark = &fwMark;

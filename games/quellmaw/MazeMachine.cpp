@@ -12,6 +12,7 @@
 #include "framework/files/ResourceArchive.h"
 #include "framework/sound/SoundMixer.h"
 #include "host/Log.h"
+#include "machines/base/ProgramImage.h"
 
 namespace {
 
@@ -50,16 +51,14 @@ bool mazeLoadProgram(std::string *failure) {
         *failure = "MAW.sr: the game's archive cannot be opened";
         return false;
     }
+    // The member holds the two program parts, each after its filler.
     const int h = srOpen("game1.inf");
-    if (h < 0) {
-        *failure = "MAW.sr: game1.inf is missing";
-        return false;
-    }
-    const bool ok =
-        skipAndRead(h, gMazeImage, kProgramLow) && skipAndRead(h, gMazeImage + 0x8000, kProgramHigh);
+    const bool ok = h >= 0 && skipAndRead(h, gMazeImage, kProgramLow) &&
+                    skipAndRead(h, gMazeImage + 0x8000, kProgramHigh);
     srClose(h);
     if (!ok) {
-        *failure = "MAW.sr: game1.inf is shorter than its two program parts";
+        *failure =
+            ProgramImageFailure("MAW.sr", "game1.inf", 2 * kProgramFiller + kProgramLow + kProgramHigh);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "UlthaneBoard.h"
 #include "UlthaneHooks.h"
@@ -14,6 +15,7 @@
 #include "framework/sound/SoundMixer.h"
 #include "host/Clock.h"
 #include "host/Scheduler.h"
+#include "machines/base/ProgramImage.h"
 
 namespace {
 
@@ -115,7 +117,12 @@ void GameUlthane::BringUp() {
     if (srOpenArchive(files.archive) < 0 && gFramework)
         gFramework->DebugPrintf("ULTHANE: %s cannot be opened\n", files.archive);
     readEntry(files.graphics, gUlthaneGraphics, files.graphicsBytes);
-    readEntry(files.program, gUlthaneImage, kUlthaneProgramBytes);
+    std::string failure;
+    if (!LoadProgramImage(files.program, gUlthaneImage, kUlthaneProgramBytes, failure) && gFramework) {
+        // A short program would run on into zeroes: say which file is at fault and stop.
+        gFramework->FatalErrorScreen(failure.c_str(), 1, 0, "ULTHANE", -1);
+        return;
+    }
     HXSound::StopAllVoices();
     HXSound::Initialize();
     ulthaneTitleSound(title).LoadSoundTable();

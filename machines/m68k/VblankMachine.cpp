@@ -1,7 +1,5 @@
 #include "VblankMachine.h"
 
-#include <cstdio>
-
 #include "framework/flow/Framework.h"
 #include "host/Log.h"
 #include "machines/m68k/GlueConfig.h"
@@ -18,13 +16,11 @@ const char *moduleName() {
 
 } // namespace
 
-void VblankMachineMissingProgram(const VblankMachineFiles &files, const char *program) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%s: %s is missing or shorter than %u bytes", files.name,
-                  program ? program : "the program", unsigned(files.programBytes));
-    host::hostLog("%s\n", text);
+void VblankMachineMissingProgram(const VblankMachineFiles &files, const std::string &failure) {
     if (gFramework)
-        gFramework->FatalErrorScreen(text, 1, 0, files.name, -1);
+        gFramework->FatalErrorScreen(failure.c_str(), 1, 0, files.name, -1);
+    else
+        host::hostLog("%s\n", failure.c_str());
 }
 
 void VblankMachineHold(const char *text) {

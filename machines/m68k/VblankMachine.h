@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cpu/m68k/M68kState.h"
 #include "machines/base/CGame.h"
+#include "machines/base/ProgramImage.h"
 #include "machines/m68k/Board68.h"
 #include "machines/m68k/EepromWindow.h"
 #include "machines/m68k/GameProps.h"
@@ -24,7 +26,7 @@ struct VblankMachineFiles {
 };
 
 // Reports a missing program (the fatal-error screen) and a held machine; shared by every board.
-void VblankMachineMissingProgram(const VblankMachineFiles &files, const char *program);
+void VblankMachineMissingProgram(const VblankMachineFiles &files, const std::string &failure);
 void VblankMachineHold(const char *text);
 void VblankMachineDebugPrint(const char *text);
 
@@ -82,9 +84,10 @@ public:
     // Reads the current variant's program at address 0; without it the board would run zeroes.
     void LoadProgramRom() {
         const char *program = (variant == 1) ? files.programs[1] : files.programs[0];
-        programLoaded = program && ReadWholeFile(program, cpu68.memory, int(files.programBytes));
+        std::string failure;
+        programLoaded = LoadProgramImage(program, cpu68.memory, files.programBytes, failure);
         if (!programLoaded)
-            VblankMachineMissingProgram(files, program);
+            VblankMachineMissingProgram(files, failure);
         else if (files.patchProgram)
             files.patchProgram(cpu68.memory);
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "machines/base/ProgramImage.h"
 #include "machines/m68k/TrobGlue.h"
 #include "machines/t11/CGameT11.h"
 #include "machines/t11/T11GfxDecode.h"
@@ -33,8 +34,8 @@ void CGameCart::LoadProgramImages() {
     std::vector<uint8_t> paged = ReadMember(cart_.pagedName, pagedSize, &pagedComplete);
     loadFailure_.clear();
     if (!fixedComplete || !pagedComplete) {
-        loadFailure_ = std::string(cart_.archive) + ": the program image " +
-                       (fixedComplete ? cart_.pagedName : cart_.fixedName) + " is missing or short";
+        loadFailure_ = fixedComplete ? ProgramImageFailure(cart_.archive, cart_.pagedName, pagedSize)
+                                     : ProgramImageFailure(cart_.archive, cart_.fixedName, kT11FixedRomSize);
         return;
     }
     board.SetProgramImages(fixed, paged);

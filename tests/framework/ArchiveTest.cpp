@@ -18,7 +18,7 @@ std::vector<testkit::SrEntrySpec> lookupEntries() {
 
 using Archive = FilesFixture;
 
-TEST_F(Archive, OpensFromTheDiscRootUpperCasedAndFromTheHostRootAsSpelled) {
+TEST_F(Archive, OpensFromTheDiscRootUpperCasedAndFromTheHostRootInAnyCase) {
     const auto entries = testkit::makeUiArchiveEntries();
     testkit::writeSrArchive(discFile("UI.SR"), entries);
     testkit::writeSrArchive(hostFile("ui.sr"), {entries[3], entries[4]});
@@ -36,12 +36,22 @@ TEST_F(Archive, OpensFromTheDiscRootUpperCasedAndFromTheHostRootAsSpelled) {
     }
     srCloseArchive();
 
+    // The host root finds a name whatever the case of its letters, in the folder's name too.
     SetMediaType(3);
-    EXPECT_EQ(srOpenArchive("ui.sr"), 2);
+    std::filesystem::rename(root / "host" / "classic", root / "host" / "CLASSIC");
+    for (const char *name : {"ui.sr", "UI.SR", "Ui.Sr"}) {
+        SCOPED_TRACE(name);
+        srCloseArchive();
+        EXPECT_EQ(srOpenArchive(name), 2);
+        const int h = srOpen(entries[4].name.c_str());
+        ASSERT_GE(h, 0);
+        EXPECT_EQ(srSize(h), int(entries[4].data.size()));
+    }
     srCloseArchive();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(srOpenArchive("UI.SR"), -1) << "the host spells names as given";
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("host0:classic\\UI.SR: no such file"), std::string::npos);
+    EXPECT_EQ(srOpenArchive("UI.SRX"), -1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("host0:classic\\UI.SRX: no such file"),
+              std::string::npos);
     EXPECT_EQ(srOpen("popup.wav"), -1);
     SetMediaType(0);
 }
@@ -213,17 +223,36 @@ TEST_F(Archive, AShortReadReportsWhatArrived) {
     EXPECT_EQ(srTell(h), 3000);
 }
 
-TEST_F(Archive, MalformedArchivesAreRefusedWithALogLine) {
-    const auto good = testkit::buildSrArchive({{"a.bin", pattern(40, 1)}, {"b.bin", pattern(60, 2)}}, 64);
-    const std::string goodText(good.begin(), good.end());
-    const size_t directory = goodText.find('\n') + 1;
-    auto withRecord = [&](int index, const std::string &text) {
-        std::string s = goodText;
-        std::string record = text;
+namespace {
+
+std::vector<uint8_t> numbered(size_t size, uint8_t seed) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = uint8_t(seed + i * 7);
+    return bytes;
+}
+
+// Two entries, a.bin (40 bytes) and b.bin (60 bytes, the last bytes of the file), in 64-byte records.
+struct TwoEntryArchive {
+    std::vector<uint8_t> a = numbered(40, 1), b = numbered(60, 2);
+    std::vector<uint8_t> good = testkit::buildSrArchive({{"a.bin", a}, {"b.bin", b}}, 64);
+    std::string text{good.begin(), good.end()};
+    size_t directory = text.find('\n') + 1;
+
+    // The archive with record `index` replaced by `record` (padded with spaces to the record size).
+    std::string withRecord(int index, std::string record) const {
+        std::string s = text;
         record.resize(64, ' ');
         s.replace(directory + 64 * index, 64, record);
         return s;
-    };
+    }
+};
+
+} // namespace
+
+TEST_F(Archive, ArchivesWhoseHeaderOrDirectoryCannotBeReadAreRefusedWithALogLine) {
+    const TwoEntryArchive archive;
+    const std::string directory = archive.text.substr(archive.directory);
     struct Case {
         const char *what;
         std::string bytes;
@@ -232,16 +261,10 @@ TEST_F(Archive, MalformedArchivesAreRefusedWithALogLine) {
         {"empty file", "", "cannot read the header"},
         {"truncated header", "2 64", "three numbers"},
         {"no separator after the header", "2 64 1000", "not followed by a separator"},
-        {"bad counts", "99999 64 300\n" + goodText.substr(directory), "do not fit"},
+        {"bad counts", "99999 64 300\n" + directory, "do not fit"},
         {"zero record size", "2 0 300\n", "do not fit"},
         {"number too large", "4294967296 64 300\n", "three numbers"},
-        {"record without a name end", withRecord(1, std::string(20, ' ') + "40 60 0 0 0 " + std::string(60, 'x')),
-         "does not end inside its record"},
-        {"record without numbers", withRecord(0, "                        a.bin "), "a number of its record"},
-        {"entry past the file end", withRecord(1, "       40 99999 0 0 0 b.bin "), "runs past the end of the file"},
-        {"offset past the file end", withRecord(0, "  2147483000 1 0 0 0 a.bin "), "runs past the end of the file"},
-        {"empty name", withRecord(0, "       0 40 0 0 0  a.bin"), "empty name"},
-        {"data base past the end", "2 64 9999999\n" + goodText.substr(directory), "do not fit"},
+        {"data base past the end", "2 64 9999999\n" + directory, "do not fit"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,8 +277,77 @@ TEST_F(Archive, MalformedArchivesAreRefusedWithALogLine) {
         EXPECT_EQ(srOpen("a.bin"), -1);
         EXPECT_EQ(host::hostIoOpenCount(), 0) << "the refused archive is closed";
     }
-    testkit::writeFile(discFile("BAD.SR"), good);
+    testkit::writeFile(discFile("BAD.SR"), archive.good);
     EXPECT_EQ(srOpenArchive("BAD.SR"), 2) << "a refused name is looked at again";
+}
+
+// One damaged record costs at most its own entry: a missing number reads as 0, an entry that runs past the
+// end of the file keeps the bytes that are there, a record without a name is left out; the archive opens
+// and the other entry reads as before.
+TEST_F(Archive, ADamagedRecordLeavesTheOtherEntriesReadable) {
+    const TwoEntryArchive archive;
+    struct Case {
+        const char *what;
+        std::string bytes;
+        int damaged;        // the damaged record's index
+        int damagedSize;    // the damaged entry's size after opening; -1: it cannot be found
+        int bitsPerSample;  // its third sample number
+        const char *logged; // the open's log line ("" for none)
+    } cases[] = {
+        {"a record with four numbers", archive.withRecord(0, "       0 40 1 22050 a.bin "), 0, 40, 0, ""},
+        {"an entry one byte past the end", archive.withRecord(1, "       40 61 0 0 0 b.bin "), 1, 60, 0,
+         "1 entry runs past the end of the file"},
+        {"a size far past the end", archive.withRecord(1, "       40 99999 0 0 0 b.bin "), 1, 60, 0,
+         "1 entry runs past the end of the file (237 bytes) and keeps only the bytes there, the first entry 1 "
+         "(b.bin)\n"},
+        {"an offset past the end", archive.withRecord(0, "  2147483000 1 0 0 0 a.bin "), 0, 0, 0,
+         "1 entry runs past the end of the file"},
+        {"a number too large", archive.withRecord(1, "  40 99999999999 0 0 0 b.bin "), 1, 60, 0,
+         "1 entry runs past the end of the file"},
+        {"a record whose name does not end",
+         archive.withRecord(0, std::string(20, ' ') + "0 40 0 0 0 " + std::string(60, 'x')), 0, -1, 0,
+         "1 record without a name is left out, the first as entry 0: its name does not end"},
+        {"an empty name", archive.withRecord(0, "       0 40 0 0 0  a.bin"), 0, -1, 0,
+         "1 record without a name is left out, the first as entry 0: empty name\n"},
+    };
+    const char *names[2] = {"a.bin", "b.bin"};
+    const std::vector<uint8_t> *data[2] = {&archive.a, &archive.b};
+    int serial = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A name of its own for each case: the log folds a line that repeats the one before.
+        const std::string name = "ONE" + std::to_string(serial++) + ".SR";
+        testkit::writeFile(discFile(name), std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(srOpenArchive(name.c_str()), 2);
+        const std::string log = testing::internal::GetCapturedStdout();
+        if (*c.logged)
+            EXPECT_NE(log.find("srOpenArchive: " + name + ": " + c.logged), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("srOpenArchive"), std::string::npos) << log;
+        const int other = 1 - c.damaged;
+        const int h = srOpen(names[other]);
+        ASSERT_GE(h, 0);
+        std::vector<uint8_t> read(100);
+        read.resize(size_t(srRead(h, read.data(), 100)));
+        EXPECT_EQ(read, *data[other]) << names[other];
+        srClose(h);
+        const int d = srOpen(names[c.damaged]);
+        if (c.damagedSize < 0) {
+            EXPECT_EQ(d, -1);
+            continue;
+        }
+        ASSERT_GE(d, 0);
+        EXPECT_EQ(srSize(d), c.damagedSize);
+        read.assign(100, 0);
+        read.resize(size_t(srRead(d, read.data(), 100)));
+        const std::vector<uint8_t> &whole = *data[c.damaged];
+        EXPECT_EQ(read, std::vector<uint8_t>(whole.begin(), whole.begin() + c.damagedSize));
+        int channels = -1, rate = -1, bits = -1;
+        srGetSoundInfo(d, &channels, &rate, &bits, nullptr);
+        EXPECT_EQ(bits, c.bitsPerSample);
+        srClose(d);
+    }
 }
 
 TEST_F(Archive, ParseDecimalSkipsSeparators) {

@@ -174,6 +174,10 @@ TEST(Boot, CreditsShowEightPagesAndCloseAtOnceOnCross) {
 
 TEST(Boot, EmptyArchivesBootToTheSplashAndSayWhatIsMissing) {
     FrontEndHarness::Run(FrontEndDisc::empty(), [](FrontEndHarness &h) {
+        // A process would end on the error screen here; the harness carries on to what the front end
+        // would do after it.
+        EXPECT_NE(h.Log().find("fe.sr: x_button.ia is missing or damaged\n"), std::string::npos)
+            << h.Log();
         int frames = h.StepUntil([&] { return h.ScreenId() == 5; }, 700);
         EXPECT_EQ(frames, 543);
         h.Step(70);

@@ -142,6 +142,8 @@ void FrontEndHarness::Run(const FrontEndDisc &disc, const std::function<void(Fro
     host::hostThreadCreate("user_main", 23, [&] {
         harness.startTime = std::chrono::steady_clock::now();
         auto *fw = new PSPFramework;
+        // A fatal error (a damaged archive) is in the log; the run goes on for the test to look at it.
+        fw->fatalErrorForTest = [](const char *) {};
         gFramework = fw;
         fw->Init(argc, argv);
         CreateGame(nullptr);

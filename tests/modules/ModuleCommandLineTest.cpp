@@ -228,6 +228,55 @@ TEST(ModuleCommandLine, EveryModuleServesTheKeysOfItsLaunchRows) {
     }
 }
 
+// A frame limit that is not a count, and a script that never ends, stop the module at start-up with one
+// line naming the variable and exit status 2, as an unusable root does.
+TEST(ModuleCommandLine, UnusableFrameLimitOrScriptStopsTheModule) {
+    const fs::path dir = fs::temp_directory_path() / "bad-options";
+    fs::create_directories(dir);
+    struct Case {
+        std::map<std::string, std::string> environment;
+        std::string firstLine;
+    };
+    const std::string limitHelp = "' is not a frame limit (a count of vertical blanks, or pN";
+    const Case cases[] = {
+        {{{"QVL_FRAME_LIMIT", "abc"}}, "QUELLMAW: QVL_FRAME_LIMIT: 'abc" + limitHelp},
+        {{{"QVL_FRAME_LIMIT", "-1"}}, "QUELLMAW: QVL_FRAME_LIMIT: '-1" + limitHelp},
+        {{{"QVL_FRAME_LIMIT", "p"}}, "QUELLMAW: QVL_FRAME_LIMIT: 'p" + limitHelp},
+        {{{"QVL_FRAME_LIMIT", "20x"}}, "QUELLMAW: QVL_FRAME_LIMIT: '20x" + limitHelp},
+        {{{"QVL_FRAME_LIMIT", "4294967296"}}, "QUELLMAW: QVL_FRAME_LIMIT: '4294967296" + limitHelp},
+        {{{"QVL_SCRIPT", "/dev/zero"}},
+         "QUELLMAW: QVL_SCRIPT: the input script /dev/zero is longer than 1048576 bytes"},
+    };
+    for (const Case &c : cases) {
+        const Result r = RunModule("QUELLMAW", {}, c.environment, dir);
+        EXPECT_EQ(r.status, 2) << c.firstLine << "\n" << r.log;
+        EXPECT_EQ(FirstLine(r.err).substr(0, c.firstLine.size()), c.firstLine) << r.err;
+        EXPECT_EQ(r.log.find("presenter"), std::string::npos) << "started presenting before stopping";
+    }
+    // The forms that are meant still run: a count, a presented-frame count, a short script.
+    std::ofstream(dir / "script") << "[QUELLMAW]\n5 tap START\n";
+    for (const auto &environment :
+         {std::map<std::string, std::string>{{"QVL_FRAME_LIMIT", "p3"}},
+          std::map<std::string, std::string>{{"QVL_SCRIPT", (dir / "script").string()}}}) {
+        const Result r = RunModule("QUELLMAW", {}, environment, dir);
+        EXPECT_EQ(r.status, 0) << r.err << r.log;
+        if (environment.count("QVL_SCRIPT"))
+            EXPECT_NE(r.log.find(": 2 events for QUELLMAW"), std::string::npos) << r.log;
+    }
+}
+
+// The host root (by default the disc root) finds the disc's upper-case names when a module asks in its own
+// spelling ("classic\\MAW.sr" for MAW.SR).
+TEST(ModuleCommandLine, HostMediaFindsTheDiscsArchives) {
+    const fs::path dir = fs::temp_directory_path() / "host-media";
+    fs::create_directories(dir);
+    const Result r = RunModule("QUELLMAW", {"-host0", "-game", "quellmaw"}, {{"QVL_DEBUG", "1"}}, dir);
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_NE(r.log.find("running with host"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("no such file"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("MAW.sr: "), std::string::npos) << r.log;
+}
+
 TEST(ModuleCommandLine, MissingMemoryStickRootIsMade) {
     const fs::path dir = fs::temp_directory_path() / "ms-made";
     fs::create_directories(dir);

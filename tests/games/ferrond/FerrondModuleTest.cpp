@@ -109,7 +109,9 @@ TEST_F(FerrondModule, AMissingProgramStopsWithTheFatalErrorScreen) {
     env["QVL_DISC_ROOT"] = disc;
     ModuleRun run = runModule(binDirectory() + "/FERROND", env, {}, {"-game", "ferrond"});
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.log.find("ferrond.sr: fixedcpu.Frr is missing or shorter than 1 MB"), std::string::npos)
+    EXPECT_NE(
+        run.log.find("ferrond.sr: the program image fixedcpu.Frr is missing or shorter than 1048576 bytes"),
+        std::string::npos)
         << run.log;
     EXPECT_EQ(run.log.find("FRD frame"), std::string::npos);
 }

@@ -86,7 +86,9 @@ TEST_F(GridmoorModule, AMissingProgramStopsWithTheFatalErrorScreen) {
     env["QVL_DISC_ROOT"] = disc;
     ModuleRun run = runModule(binDirectory() + "/GRIDMOOR", env, {}, {"-game", "gridmoor"});
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.log.find("gridm.sr: gridmoor2p.rom is missing"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("gridm.sr: the program image gridmoor2p.rom is missing or shorter than 8 bytes"),
+              std::string::npos)
+        << run.log;
     EXPECT_EQ(run.log.find("GRIDMOOR sound call"), std::string::npos);
 }
 

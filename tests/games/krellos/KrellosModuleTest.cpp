@@ -82,7 +82,9 @@ TEST_F(KrellosModule, AMissingProgramStopsWithTheFatalErrorScreen) {
     env["QVL_DISC_ROOT"] = disc;
     ModuleRun run = runModule(binDirectory() + "/KRELLOS", env, {}, {"-game", "krellos"});
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.log.find("krellos.sr: krellos.rom is missing"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("krellos.sr: the program image krellos.rom is missing or shorter than 8 bytes"),
+              std::string::npos)
+        << run.log;
     EXPECT_EQ(run.log.find("KRELLOS sound call"), std::string::npos);
 }
 

@@ -81,8 +81,9 @@ TEST_F(OstranyModule, AMissingProgramStopsWithTheFatalErrorScreen) {
     env["QVL_DISC_ROOT"] = disc;
     ModuleRun run = runModule(binDirectory() + "/OSTRANY", env, {}, {"-game", "ostrany"});
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.log.find("OSTRANY: FixedCpu.os2 is missing or shorter than 524288 bytes"),
-              std::string::npos)
+    EXPECT_NE(
+        run.log.find("ostra.sr: the program image FixedCpu.os2 is missing or shorter than 524288 bytes"),
+        std::string::npos)
         << run.log;
     EXPECT_EQ(run.log.find("OST frame"), std::string::npos);
 }

@@ -121,10 +121,12 @@ TEST_F(QuellmawModule, MissingOrShortProgramStopsWithTheFatalErrorScreen) {
     };
     const Case cases[] = {
         {"no MAW.SR", {}, "MAW.sr: the game's archive cannot be opened"},
-        {"no game1.inf", {{"QLLSC00.apm", {1, 2, 3, 4}, 1, 11025, 4}}, "MAW.sr: game1.inf is missing"},
+        {"no game1.inf",
+         {{"QLLSC00.apm", {1, 2, 3, 4}, 1, 11025, 4}},
+         "MAW.sr: the program image game1.inf is missing or shorter than 28688 bytes"},
         {"short game1.inf",
          {{"game1.inf", std::vector<uint8_t>(8 + 16384 + 8 + 100, 0)}},
-         "MAW.sr: game1.inf is shorter than its two program parts"},
+         "MAW.sr: the program image game1.inf is missing or shorter than 28688 bytes"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -109,7 +109,8 @@ TEST_F(QuibModule, AMissingProgramStopsWithTheFatalErrorScreen) {
     env["QVL_DISC_ROOT"] = disc;
     ModuleRun run = runModule(binDirectory() + "/QUIB", env, {}, {"-game", "quib"});
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.log.find("QUIB: fixedcpu.Qub is missing or shorter than 262144 bytes"), std::string::npos)
+    EXPECT_NE(run.log.find("quib.sr: the program image fixedcpu.Qub is missing or shorter than 262144 bytes"),
+              std::string::npos)
         << run.log;
     EXPECT_EQ(run.log.find("QUB frame"), std::string::npos);
 }

@@ -81,7 +81,7 @@ TEST_F(SollumbraModule, AMissingProgramStopsWithTheFatalErrorScreen) {
     env["QVL_DISC_ROOT"] = disc;
     ModuleRun run = runModule(binDirectory() + "/SOLLUMBRA", env, {}, {"-game", "sollumbra"});
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.log.find("SOLLUMBRA: fixedcpu.sll is missing or shorter than 557056 bytes"),
+    EXPECT_NE(run.log.find("soll.sr: the program image fixedcpu.sll is missing or shorter than 557056 bytes"),
               std::string::npos)
         << run.log;
     EXPECT_EQ(run.log.find("SOL frame"), std::string::npos);

@@ -57,9 +57,9 @@ TEST(T11Cart, ProgramImagesMissingOrShortAreAFailureNamingTheMember) {
         const char *named;
     } cases[] = {{"both there", true, true, 0x60000, nullptr},
                  {"fixed missing", false, true, 0x60000,
-                  "Brisko.sr: the program image fixedcpu.brs is missing or short"},
+                  "Brisko.sr: the program image fixedcpu.brs is missing or shorter than 32768 bytes"},
                  {"paged short", true, true, 0x5FFFF,
-                  "Brisko.sr: the program image pagedmmu.brs is missing or short"}};
+                  "Brisko.sr: the program image pagedmmu.brs is missing or shorter than 393216 bytes"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         T11CartFixture f;
