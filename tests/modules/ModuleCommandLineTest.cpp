@@ -260,8 +260,9 @@ TEST(ModuleCommandLine, UnusableFrameLimitOrScriptStopsTheModule) {
           std::map<std::string, std::string>{{"QVL_SCRIPT", (dir / "script").string()}}}) {
         const Result r = RunModule("QUELLMAW", {}, environment, dir);
         EXPECT_EQ(r.status, 0) << r.err << r.log;
-        if (environment.count("QVL_SCRIPT"))
+        if (environment.count("QVL_SCRIPT")) {
             EXPECT_NE(r.log.find(": 2 events for QUELLMAW"), std::string::npos) << r.log;
+        }
     }
 }
 
