@@ -20,10 +20,13 @@ if [ "$(basename "$start")" = VOSH_FE ]; then
     # three turns up reach QUELLMAW, cross launches it; in QUELLMAW a coin-up START, a little play, then
     # the pause menu's EXIT GAME and YES hand back to the front end, which opens the wheel on QUELLMAW.
     # From there each stop below turns the wheel to the next game, plays a little and leaves the same way.
-    # Each module joins the tour with a stop of its own once it is built.
+    # Each game starts as it needs (START at 30 for most), moves between 330 and 380 and opens the pause
+    # menu at 440: the slowest board, FERROND, shows its title about 240 vertical blanks after its start,
+    # so the captures at 320, 400 and 480 show every board's title, its moved sprite and the pause menu.
+    # The front end's later runs rest on the wheel until 340 (captured at 320) before they turn it.
     turns() { # DIRECTION COUNT: turn the wheel, then cross launches the game under the cursor
         local i
-        echo "40 tap $1"
+        echo "340 tap $1"
         for ((i = 1; i < $2; i++)); do echo "+20 tap $1"; done
         echo "+30 tap CROSS"
     }
@@ -34,7 +37,7 @@ if [ "$(basename "$start")" = VOSH_FE ]; then
     }
     {
         printf '[VOSH_FE#1]\n%s tap START\n+40 tap UP\n+20 tap UP\n+20 tap UP\n+30 tap CROSS\n' "${QVL_TOUR_START:-700}"
-        visit QUELLMAW 250 "30 tap START;100 press LEFT;160 release LEFT"
+        visit QUELLMAW 440 "30 tap START;330 press LEFT;380 release LEFT"
         run=2
         # direction, turns, module, exit frame, play
         while read -r direction count module exit play; do
@@ -43,23 +46,23 @@ if [ "$(basename "$start")" = VOSH_FE ]; then
             visit "$module" "$exit" "$play"
             run=$((run + 1))
         done <<'STOPS'
-DOWN 7 TALMOR 250 30 tap START
-UP 11 FERROND 250 30 tap START
-DOWN 5 ULTHANE 250 100 tap START;150 tap CROSS
-DOWN 5 GRIDMOOR 400 250 tap START;300 press RIGHT;340 release RIGHT
-UP 3 Brisko 250 30 tap START;100 press LEFT;150 release LEFT
-UP 1 KRELLOS 400 150 press RIGHT;200 release RIGHT;250 tap START
-UP 8 DELVIK 250 30 tap START;100 press LEFT;150 release LEFT
-DOWN 11 ALD 300 30 tap START;100 press LEFT;150 release LEFT
-DOWN 3 OSTRANY 300 30 tap START;100 press LEFT;150 release LEFT
-DOWN 2 QUIB 300 30 tap START;60 tap CROSS;100 press LEFT;150 release LEFT
-DOWN 1 SOLLUMBRA 300 30 tap START;100 press LEFT;150 release LEFT
-DOWN 1 KELVISH 400 30 tap START;100 press LEFT;150 release LEFT
-UP 13 RIVULO 300 30 tap START;100 press LEFT;150 release LEFT
+DOWN 7 TALMOR 440 30 tap START;330 press LEFT;380 release LEFT
+UP 11 FERROND 440 30 tap START;330 press LEFT;380 release LEFT
+DOWN 5 ULTHANE 440 100 tap START;150 tap CROSS;330 press LEFT;380 release LEFT
+DOWN 5 GRIDMOOR 440 250 tap START;330 press RIGHT;380 release RIGHT
+UP 3 Brisko 440 30 tap START;330 press LEFT;380 release LEFT
+UP 1 KRELLOS 440 250 tap START;330 press RIGHT;380 release RIGHT
+UP 8 DELVIK 440 30 tap START;330 press LEFT;380 release LEFT
+DOWN 11 ALD 440 30 tap START;330 press LEFT;380 release LEFT
+DOWN 3 OSTRANY 440 30 tap START;330 press LEFT;380 release LEFT
+DOWN 2 QUIB 440 30 tap START;60 tap CROSS;330 press LEFT;380 release LEFT
+DOWN 1 SOLLUMBRA 440 30 tap START;330 press LEFT;380 release LEFT
+DOWN 1 KELVISH 440 30 tap START;330 press LEFT;380 release LEFT
+UP 13 RIVULO 440 30 tap START;330 press LEFT;380 release LEFT
 STOPS
     } >"$out/script"
     export QVL_SCRIPT="$out/script" QVL_FRAME_LIMIT=${QVL_TOUR_FRAMES:-900}
-    export QVL_CAPTURE_FRAMES=${QVL_TOUR_CAPTURES:-60,200,250,450,650,730,800}
+    export QVL_CAPTURE_FRAMES=${QVL_TOUR_CAPTURES:-320,400,480,650,730,800}
 fi
 status=0
 "$start" || status=$?
@@ -71,5 +74,11 @@ presented=$(awk '$2 == 1' "$out/frames.log" 2>/dev/null | wc -l)
     # The chain of modules the tour went through, and what each launch carried.
     grep -E '^(load exec|Selected Game|host: launch|Run: )' "$out/console.log" 2>/dev/null | sed 's/^/  /' || true
     echo "captures: $(ls "$out"/*.png 2>/dev/null | wc -l) PNG files in $out (MODULE[-runN]-VBLANK.png); console log: $out/console.log"
+    # All captures in one picture, in the order they were taken, each with its name.
+    sheet="$build/tools/qvl_contact_sheet"
+    mapfile -t shots < <(ls -tr "$out"/*.png 2>/dev/null)
+    if [ -x "$sheet" ] && [ "${#shots[@]}" -gt 0 ] && "$sheet" "$out/contact-sheet.png" "${shots[@]}"; then
+        echo "contact sheet: $out/contact-sheet.png"
+    fi
 } | tee "$out/summary.txt"
 exit $status

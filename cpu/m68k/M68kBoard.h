@@ -112,8 +112,9 @@ struct Cpu68BoardBase {
 
     // ---- Reports ----
     static void Print(const char* text) { std::fputs(text, stdout); }
-    // The bad-opcode stop: the board holds the machine; the text names the address and the opcode.
-    static void HoldBadOpcode(const char* text) { std::fputs(text, stderr); }
+    // The processor stopped (HoldProcessor), said once per stop: a bad opcode (the text names the address
+    // and the opcode) or code outside the window. The module shows cpu68.holdText to the player.
+    static void HoldMachine(const char* /*text*/) {}
     static void ClearRunning() {}
     static void PlaySoundCall(uint32_t /*code*/) {}
 };

@@ -30,6 +30,11 @@ public:
     static void CheckInterrupts();
     static void SetCycleTimer(int32_t cycles, int level);
     static uint32_t GetPC() { return cpu68.pc; }
+    // Stops the processor until the next reset: the running slice and the frame end at once, later frames
+    // and catch-ups run nothing and interrupts are not taken. The board hears of it once (HoldMachine).
+    static void HoldProcessor(const char* text);
+    static bool IsHeld() { return cpu68.held != 0; }
+    static const char* HoldReason() { return cpu68.held ? cpu68.holdText : nullptr; }  // null: running
     static void InvalidatePredecode() { cpu68.predecoded = 0; }
 
     // ---- M68kDecode.h: opcode table ----

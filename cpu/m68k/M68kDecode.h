@@ -371,11 +371,13 @@ void generic68<Board>::RaiseError(const char* message) {
 
 template <class Board>
 void generic68<Board>::BadOpcode() {
-    // The stop must not be silent: the board holds the machine and shows or logs this text.
+    // The processor stops on the word until the machine is reset. Restarting it from the reset vector
+    // would run a damaged program into the same word again and again without ever ending the frame.
+    Cpu68State& s = cpu68;
+    s.pc = (s.pc - 2) & Board::kAddressMask;
     static char text[96];
-    std::snprintf(text, sizeof text, "Whoa, bad opcode at 0x%04x (%04x)\nYou must restart the game.",
-                  (cpu68.pc - 2) & Board::kAddressMask, cpu68.opcode);
-    Board::HoldBadOpcode(text);
-    Reset();
-    cpu68.clocks = 1;
+    if (!s.held)
+        std::snprintf(text, sizeof text, "Whoa, bad opcode at 0x%04x (%04x)\nYou must restart the game.",
+                      s.pc, s.opcode);
+    HoldProcessor(text);
 }

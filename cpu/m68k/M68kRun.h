@@ -81,6 +81,16 @@ static void ReportOutsideWindow68(uint32_t pc) {
     Board::Print(text);
 }
 
+// A program counter outside the window of such a build never comes back by itself: the processor stops.
+template <class Board>
+static void HoldOutsideWindow68(uint32_t pc) {
+    ReportOutsideWindow68<Board>(pc);
+    static char text[80];
+    if (!cpu68.held)
+        std::snprintf(text, sizeof text, "CODE IN RAM AT: $%08X\nYou must restart the game.", pc);
+    generic68<Board>::HoldProcessor(text);
+}
+
 // One slice: the predecoded loop while the PC lies in the window, the table loop elsewhere; a jump across
 // the window boundary parks the remaining budget so the other loop goes on with it.
 template <class Board>
@@ -113,9 +123,7 @@ static void RunSlice68() {
         }
         if (s.parkedClocks > 0) {
             if constexpr (!Board::kRunsOutsideWindow) {
-                ReportOutsideWindow68<Board>(s.pc);
-                s.clocks = 0;
-                s.parkedClocks = 0;
+                HoldOutsideWindow68<Board>(s.pc);
                 break;
             }
             s.clocks = s.parkedClocks;
@@ -134,8 +142,23 @@ static void RunSlice68() {
 }
 
 template <class Board>
+void generic68<Board>::HoldProcessor(const char* text) {
+    Cpu68State& s = cpu68;
+    // The slice ends here: no budget is left and none is parked for the other loop, so the predecoded
+    // loop and its groups stop after this instruction; what is left of an unrolled table group fetches
+    // the same word again and only stops again.
+    s.clocks = 0;
+    s.parkedClocks = 0;
+    if (s.held) return;
+    s.held = 1;
+    s.holdText = text;
+    Board::HoldMachine(text);
+}
+
+template <class Board>
 void generic68<Board>::RunFrame() {
     BindState();
+    if (cpu68.held) return;
     if constexpr (Board::kPredecodeEnd > 0) {
         const bool held = Board::HasVolatileMemory();
         if (!cpu68.predecoded && held) {
@@ -148,7 +171,7 @@ void generic68<Board>::RunFrame() {
     }
     for (;;) {
         RunSlice68<Board>();
-        if (Board::NextSlice()) return;
+        if (cpu68.held || Board::NextSlice()) return;
     }
 }
 
@@ -156,11 +179,13 @@ template <class Board>
 void generic68<Board>::RunInstructions(int count) {
     BindState();
     Cpu68State& s = cpu68;
+    if (s.held) return;
     if constexpr (Board::kCatchUp == Cpu68CatchUp::Slices) {
         int slices = Board::CatchUpSlices(count);
         while (slices > 0) {
             s.inSlice = 1;
             TableStep68<Board>();
+            if (s.held) break;
             if (s.clocks < 0) {
                 s.inSlice = 0;
                 const bool timerSlice = s.timerLevel > 0;
@@ -172,10 +197,10 @@ void generic68<Board>::RunInstructions(int count) {
         const int32_t entry = s.clocks;
         const int32_t target = entry - static_cast<int32_t>(static_cast<int64_t>(entry) * count / 5);
         s.inSlice = 1;
-        while (s.clocks > target) {
+        while (!s.held && s.clocks > target) {
             if constexpr (!Board::kRunsOutsideWindow) {
                 if (s.pc >= Board::kPredecodeEnd) {
-                    ReportOutsideWindow68<Board>(s.pc);
+                    HoldOutsideWindow68<Board>(s.pc);
                     break;
                 }
             }
@@ -219,6 +244,8 @@ template <class Board>
 void generic68<Board>::Reset() {
     Cpu68State& s = cpu68;
     s.predecoded = 0;
+    s.held = 0;
+    s.holdText = nullptr;
     BindState();
     for (auto& reg : s.r) reg = 0;
     for (auto& p : s.pendingLevel) p = 0;
@@ -246,7 +273,8 @@ void generic68<Board>::RequestInterrupt(int level) {
 template <class Board>
 void generic68<Board>::Interrupt(int level, int slot, bool /*fromCheck*/) {
     Cpu68State& s = cpu68;
-    if (slot < 0 || slot > 7) return;
+    // A held processor takes nothing: the request is dropped, as the reset that ends the hold drops them.
+    if (slot < 0 || slot > 7 || s.held) return;
     const int mask = (s.sr >> 8) & 7;
     if (level <= mask) {
         s.pendingLevel[slot] = 1;

@@ -46,6 +46,10 @@ struct Cpu68State {
     uint8_t inSlice;       // 1 while a run loop executes instructions (interrupt entry then switches paths)
     const char* lastError; // text of the last RaiseError, kept for traces and tests
     int32_t chainFloor;    // a chain of predecoded handlers returns to the loop once clocks is at or below
+    // 1 once the processor has stopped on a fault it cannot go past (an unregistered opcode word, or code
+    // outside the window of a build that runs only there): it runs nothing more until the next reset.
+    uint8_t held;
+    const char* holdText;  // what stopped it, for the module to show and log
 };
 
 inline Cpu68State cpu68{};

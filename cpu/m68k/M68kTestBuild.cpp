@@ -32,6 +32,8 @@ void Cpu68TestBoard::ClearAll(bool clearImage) {
     s.lastError = nullptr;
     s.predecoded = 0;
     s.inSlice = 0;
+    s.held = 0;
+    s.holdText = nullptr;
     ioStart = ioEnd = 0;
     ioStore = 1;
     ioWrites.clear();

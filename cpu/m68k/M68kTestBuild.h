@@ -47,7 +47,7 @@ struct Cpu68TestBoard : generic68<Cpu68TestBoard>, Cpu68BoardBase<0xFFFFFF> {
     static bool VblankState() { return vblank; }
     static bool HasVolatileMemory() { return volatileHeld; }
     static OpcodeHandler* VolatileBlock() { return volatileNull ? nullptr : predecodeBlock.data(); }
-    static void HoldBadOpcode(const char* text) {
+    static void HoldMachine(const char* text) {
         ++holds;
         holdText = text;
     }

@@ -19,7 +19,7 @@ void cAutoSavePane::Build(cGameOptionsPane *optionsPane) {
     AddPane(list);
     CreateTextAt(list, 275, 155, 200, 35, "AutoSave On", "Autosave On");
     CreateTextAt(list, 275, 175, 200, 35, "AutoSave Off", "Autosave Off");
-    CreateCursorAt(4, list, 322, 6, 35);
+    CreateCursorAt(4, list, 322, 6);
     ShowAll(false);
 }
 

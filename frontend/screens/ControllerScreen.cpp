@@ -103,7 +103,7 @@ void cControllerScreen::Build() {
         {"Default1Button", "Default"}, {"Custom1Button", "Custom1"}, {"Custom2Button", "Custom2"}};
     for (int m = 0; m < 3; ++m)
         CreateTextAt(mapList, 50, 70 + 15 * m, 150, 35, maps[m][0], maps[m][1]);
-    CreateCursorAt(3, mapList, 98, 10, 35);
+    CreateCursorAt(3, mapList, 98, 10);
     mapList->listener = this;
 
     directionPane = fe.Keep(new cScreenPane(kStateIdle, 240, 136, 240, 136, "DpadPane", this));
@@ -131,7 +131,7 @@ void cControllerScreen::Build() {
         if (row && i >= kShownRows)
             row->Hide();
     }
-    CreateCursorAt(2, rows, 365, 6, 35);
+    CreateCursorAt(2, rows, 365, 6);
 
     portPane->SetFocus(1);
     rows->SetItemCount(kShownRows);

@@ -108,7 +108,7 @@ void cGameOptionsScreen::Build() {
         if (n == kAutosaveEntry)
             autosaveEntry = entry;
     }
-    CreateCursorAt(1, mainList, 100, 6, kEntryHeight);
+    CreateCursorAt(1, mainList, 100, 6);
     mainList->listener = this;
 
     auto *settings =

@@ -17,6 +17,8 @@ constexpr int kValueX = 325;
 constexpr int kRowHeight = 35;
 constexpr int kFirstRowY = 67;
 constexpr int kRowPitch = 18;
+constexpr int kWarningY = 150;     // below the fourth row, the last of the only game that shows the warning
+constexpr int kWarningWidth = 340; // wraps at 289 screen pixels: the two lines end before x 470
 
 void play(int sound) {
     if (gFrontEnd)
@@ -135,10 +137,11 @@ void cGameSettingsPane::BuildRows() {
         std::snprintf(name, sizeof name, "Setting Button%d", n);
         CreateSettingsAt(valueList, kValueX, kFirstRowY + kRowPitch * n, 210, kRowHeight, name, blank, 1);
     }
-    // Built where the original layout has it, below the screen (see Update).
-    warningLabel = CreateTextAt(this, 250, 300, 400, 300, "Added Health Warning",
+    // Under the rows, in the labels' column, and narrow enough to wrap before the screen's right edge (see
+    // Update for when it shows).
+    warningLabel = CreateTextAt(this, kLabelX, kWarningY, kWarningWidth, 60, "Added Health Warning",
                                 "Warning: Setting Continues to None DISABLES Add Health Button", 0.85f, 0);
-    CreateCursorAt(0, valueList, 306, 5, kRowHeight);
+    CreateCursorAt(0, valueList, 306, 5);
 }
 
 void cGameSettingsPane::SetGame(int index) {
@@ -200,8 +203,7 @@ void cGameSettingsPane::OnInput(int event, int argument) {
 
 void cGameSettingsPane::Update() {
     cScreenPane::Update();
-    // Game 7 with its starting character on the top player: the label sits at y 300, below the
-    // screen, where it has always been.
+    // Game 7 (four rows) with its starting character on the top player.
     if (warningLabel)
         warningLabel->Hide();
     if (gameIndex == 7 && valueList && valueList->RowValue(3) == 0 && valueList->buttonCount > 3 &&

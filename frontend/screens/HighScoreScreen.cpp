@@ -42,8 +42,9 @@ Layer *arrowLayer(const char *imageName, int depth, int x, int y, int factor) {
     return layer;
 }
 
-// A screen-sized text layer. Drawn at full size: scaling the layer would scale the text's positions
-// with its glyphs and pull the table into the page label.
+// A screen-sized text layer drawn at 0.9 of its size. Scaling the layer scales the text's positions with
+// its glyphs, so it is drawn about the screen's centre column and 9 lines lower: the table's heading row
+// then starts below the page label and its tenth row ends above the button hints.
 Layer *fullScreenText(int depth, int items) {
     if (!gFramework)
         return nullptr;
@@ -51,7 +52,7 @@ Layer *fullScreenText(int depth, int items) {
     if (!layer)
         return nullptr;
     layer->AllocTextItems(items);
-    layer->display = LayerRect(0, 0, 480, 272);
+    layer->display = LayerRect(24, 9, 24 + 432, 9 + 245);
     layer->visible = 0;
     return layer;
 }

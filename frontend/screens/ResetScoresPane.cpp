@@ -36,7 +36,7 @@ void cResetScoresPane::Build(cGameOptionsPane *optionsPane) {
     AddPane(list);
     CreateTextAt(list, 275, 125, 100, 35, "YES_NO", "NO");
     CreateTextAt(list, 275, 145, 100, 35, "NO_YES", "YES");
-    CreateCursorAt(4, list, 322, 6, 35);
+    CreateCursorAt(4, list, 322, 6);
     crossIcon = fe.CreateButton(0, this, 224, 260);
     triangleIcon = fe.CreateButton(1, this, 314, 260);
     acceptLabel = CreateTextAt(this, 240, 252, 200, 40, "SELECT_LABEL", "ACCEPT");

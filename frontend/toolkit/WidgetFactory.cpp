@@ -68,8 +68,9 @@ cScreenButton *makeTextRow(cScreenButton *button, cScreenPane *pane, int x, int 
         layer->PrintText(text ? text : "");
     }
     button->SetLayer(layer);
-    button->halfWidth = int16_t(width / 2);
-    button->halfHeight = int16_t(height / 2);
+    // Text is anchored by its box's top-left corner (see the header): no half size to take off.
+    button->halfWidth = 0;
+    button->halfHeight = 0;
     if (textMode)
         button->SetTextMode();
     pane->AddButton(button);

@@ -1,5 +1,11 @@
 // The maker of ready-placed buttons: owns the 15 button-icon pictures and creates icon buttons, text
 // buttons, setting rows and list cursors inside a pane.
+//
+// The one anchoring rule of the front end: a text button or setting row is placed by the top-left corner
+// of its text box (its first line starts there and runs right and down), while a picture (an icon, a list
+// cursor, a pane) is placed by its centre. A list cursor's offset is measured from its item's top, so an
+// offset of about half a line puts the cursor beside the line it points at. Positions are relative to the
+// owner's main layer, as every object's are.
 #pragma once
 
 #include <memory>

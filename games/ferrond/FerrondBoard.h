@@ -58,8 +58,7 @@ struct FerrondBoard : generic68<FerrondBoard>, Cpu68BoardBase<0x7FFFFF> {
     // The predecode table lives in the volatile block the host lends; the module binds these.
     static inline bool (*volatileHeld)() = nullptr;
     static inline OpcodeHandler *(*volatileBlock)() = nullptr;
-    // The machine's hold (bad opcode) and running flag.
-    static inline void (*hold)(const char *text) = nullptr;
+    // The debug log.
     static inline void (*print)(const char *text) = nullptr;
 
     static bool IsStoredWrite(uint32_t a) {
@@ -80,10 +79,6 @@ struct FerrondBoard : generic68<FerrondBoard>, Cpu68BoardBase<0x7FFFFF> {
     static void Print(const char *text) {
         if (print)
             print(text);
-    }
-    static void HoldBadOpcode(const char *text) {
-        if (hold)
-            hold(text);
     }
     static void PlaySoundCall(uint32_t call);
 

@@ -10,6 +10,7 @@
 #include "games/ferrond/FerrondSprites.h"
 #include "games/ferrond/FerrondVideo.h"
 #include "host/Log.h"
+#include "machines/base/HoldNotice.h"
 #include "machines/base/ProgramImage.h"
 #include "machines/m68k/FlatBoardMap.h"
 #include "machines/m68k/GameProps.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kHoldBadOpcode = 0x8000;
 constexpr uint8_t kIdentityPens[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 // Zeroed before the first game start; ClearRam keeps 0x000000-0x0FFBFF, 0x140000-0x141FFF,
 // 0x500000-0x500FFF and 0x640000-0x6403FF.
@@ -52,12 +52,6 @@ OpcodeHandler *frameworkVolatileBlock() {
     return frameworkVolatileHeld() ? static_cast<OpcodeHandler *>(gFramework->volatileAddress) : nullptr;
 }
 
-void holdOnBadOpcode(const char *text) {
-    host::hostLog("FERROND: %s\n", text);
-    if (gCurrentMachine)
-        gCurrentMachine->Hold(kHoldBadOpcode);
-}
-
 void debugPrint(const char *text) {
     if (gFramework)
         gFramework->DebugPrintf("%s", text);
@@ -80,7 +74,6 @@ void ferrondBindModule() {
     gFerrondSound = &ferrondSoundHook;
     FerrondBoard::volatileHeld = &frameworkVolatileHeld;
     FerrondBoard::volatileBlock = &frameworkVolatileBlock;
-    FerrondBoard::hold = &holdOnBadOpcode;
     FerrondBoard::print = &debugPrint;
 }
 
@@ -90,6 +83,7 @@ void FerrondMachine::RunFrame() {
     gCart.running = 1;
     FerrondBoard::RunFrame();
     gCart.running = 0;
+    holdNoticeUpdate("FERROND", FerrondBoard::HoldReason());
     if (++framesRun % 60 == 0)
         ferrondReportFrame(framesRun);
 }

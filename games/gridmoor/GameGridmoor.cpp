@@ -9,6 +9,7 @@
 #include "framework/sound/SoundMixer.h"
 #include "framework/tools/Profiling.h"
 #include "games/gridmoor/GridmoorBoard.h"
+#include "machines/base/HoldNotice.h"
 #include "machines/base/ProgramImage.h"
 #include "machines/base/ResourceFile.h"
 #include "machines/m68k/PaletteWriter.h"
@@ -145,6 +146,7 @@ uint16_t GameGridmoor::StateWord() {
 
 void GameGridmoor::RunFrame() {
     gridmoorRunFrame();
+    holdNoticeUpdate("GRIDMOOR", GridmoorBoard::HoldReason());
     ++frames;
     if (frames == kGridmoorScoreFrame)
         scores.Load(gGridmoor.memory, *gFramework, kGridmoorGameIndex);

@@ -11,6 +11,7 @@
 #include "framework/tools/Profiling.h"
 #include "framework/video/Layer.h"
 #include "games/krellos/KrellosBoard.h"
+#include "machines/base/HoldNotice.h"
 #include "machines/base/ProgramImage.h"
 #include "machines/base/ResourceFile.h"
 
@@ -131,6 +132,7 @@ void GameKRellos::Update() {
     fwMark("EM_Controls");
     ReadInputs();
     krellosRunFrame();
+    holdNoticeUpdate("KRELLOS", KrellosBoard::HoldReason());
 }
 
 void GameKRellos::RenderToLayers() {

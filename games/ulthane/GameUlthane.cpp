@@ -15,6 +15,7 @@
 #include "framework/sound/SoundMixer.h"
 #include "host/Clock.h"
 #include "host/Scheduler.h"
+#include "machines/base/HoldNotice.h"
 #include "machines/base/ProgramImage.h"
 
 namespace {
@@ -215,6 +216,7 @@ void GameUlthane::Frame() {
         ulthaneTrackPlayers();
     }
     ulthaneRunCpuFrame();
+    holdNoticeUpdate("ULTHANE", UlthaneCpu::HoldReason());
     gUlthaneWaitUntil(t0 + kFrameMicroseconds);
 }
 

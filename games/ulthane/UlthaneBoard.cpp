@@ -75,6 +75,7 @@ void ulthanePredecodeAndReset() {
 
 namespace {
 
+// A held processor runs nothing: the frame's slices end with it (see ulthaneRunCpuFrame).
 int32_t runSlice(int32_t cycles) {
     cpu68.clocks = cycles;
     UlthaneCpu::RunFrame();
@@ -105,7 +106,7 @@ bool pollTimers() {
 void runUlthaneFrame() {
     UlthaneBoardState &b = gUlthaneBoard;
     bool running = true;
-    while (running) {
+    while (running && !UlthaneCpu::IsHeld()) {
         const int32_t consumed = runSlice(kUlthaneSliceCycles);
         ulthaneTimersAdvance(consumed);
         for (UlthaneTimer &timer : b.chip.timer) {
@@ -126,7 +127,7 @@ void runUlthaneFrame() {
 // the program at most nine short slices to start one.
 void runDravenhallFrame() {
     UlthaneBoardState &b = gUlthaneBoard;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < 7 && !UlthaneCpu::IsHeld(); ++k) {
         const int32_t cycles = kDravenhallSchedule[k];
         runSlice(cycles);
         b.remaining -= cycles;
@@ -151,6 +152,9 @@ void runDravenhallFrame() {
 
 void ulthaneRunCpuFrame() {
     UlthaneBoardState &b = gUlthaneBoard;
+    // Stopped on a fault, the processor would spend no cycles, and the frame's count of them never runs out.
+    if (UlthaneCpu::IsHeld())
+        return;
     b.remaining = b.budget;
     if (b.title == kDravenhallTitle)
         runDravenhallFrame();

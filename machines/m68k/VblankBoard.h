@@ -28,10 +28,9 @@ template <class Self, uint32_t Mask> struct VblankBoard : generic68<Self>, Cpu68
     // The sound front end: the processor substitute, or the voice chip's decoder (reset, command byte).
     static inline machine6502 *sound = nullptr;
     static inline void (*chipWrite)(bool reset, uint8_t command) = nullptr;
-    // The volatile block the predecode table lives in, the machine's hold and the debug log.
+    // The volatile block the predecode table lives in and the debug log.
     static inline bool (*volatileHeld)() = nullptr;
     static inline OpcodeHandler *(*volatileBlock)() = nullptr;
-    static inline void (*hold)(const char *text) = nullptr;
     static inline void (*print)(const char *text) = nullptr;
 
     // The substitute reaches the status bits and the reply through these.
@@ -107,10 +106,6 @@ template <class Self, uint32_t Mask> struct VblankBoard : generic68<Self>, Cpu68
     static void Print(const char *text) {
         if (print)
             print(text);
-    }
-    static void HoldBadOpcode(const char *text) {
-        if (hold)
-            hold(text);
     }
 
     // ---- Board operations ----

@@ -8,6 +8,7 @@
 
 #include "cpu/m68k/M68kState.h"
 #include "machines/base/CGame.h"
+#include "machines/base/HoldNotice.h"
 #include "machines/base/ProgramImage.h"
 #include "machines/m68k/Board68.h"
 #include "machines/m68k/EepromWindow.h"
@@ -25,9 +26,8 @@ struct VblankMachineFiles {
     void (*patchProgram)(uint8_t *image); // after every program load; may be null
 };
 
-// Reports a missing program (the fatal-error screen) and a held machine; shared by every board.
+// Reports a missing program (the fatal-error screen); shared by every board.
 void VblankMachineMissingProgram(const VblankMachineFiles &files, const std::string &failure);
-void VblankMachineHold(const char *text);
 void VblankMachineDebugPrint(const char *text);
 
 // Substitute: the sound processor's stand-in (a board with its own command set derives one).
@@ -42,6 +42,7 @@ public:
         Board::RunFrame();
         if (cart)
             cart->running = 0;
+        holdNoticeUpdate(files.name, Board::HoldReason());
         // The sample player's fades and queues advance once per emulated frame, never per slice.
         sound.Tick();
         ++framesRun;
@@ -92,11 +93,10 @@ public:
             files.patchProgram(cpu68.memory);
     }
 
-    // The module's hooks: predecode in the framework's volatile block, bad opcodes hold the machine.
+    // The module's hooks: predecode in the framework's volatile block, the debug log.
     void BindHooks() {
         Board::volatileHeld = [] { return VolatileBlockFor(kPredecodeBytes) != nullptr; };
         Board::volatileBlock = [] { return static_cast<OpcodeHandler *>(VolatileBlockFor(kPredecodeBytes)); };
-        Board::hold = &VblankMachineHold;
         Board::print = &VblankMachineDebugPrint;
     }
 

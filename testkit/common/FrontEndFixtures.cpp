@@ -23,83 +23,91 @@ uint32_t hashName(const std::string &name) {
     return h;
 }
 
+// How a picture of the front end looks. Everything is dark and of low contrast, so that the menus' text
+// reads on it: backdrops are a soft gradient; the screens' pane pictures are opaque panels that hide what
+// lies under them and carry no words (the screens draw their own headings); list cursors and button
+// highlights are translucent bars behind their text; particles are faint dots.
+enum class Look { Backdrop, Panel, Icon, Bar, Dot };
+
 struct Picture {
     const char *name;
     int width, height;
     bool opaque;
     const char *label; // what the picture stands for ("": none; null: the wheel card's title and year)
     int labelTop;      // top row of the label (-1: centred)
+    Look look;
+    int panelLeft = 0; // panels: the columns left of this stay transparent (the wheel shows there)
 };
 
 // Sizes follow the screens: full-screen pages and backdrops, small icons, cursors and particles. The
 // button icons carry the font's button glyphs.
 const Picture kPictures[] = {
-    {"x_button.ia", 24, 24, false, "\x80", -1},
-    {"triangle_button.ia", 24, 24, false, "\x82", -1},
-    {"square_button.ia", 24, 24, false, "\x83", -1},
-    {"circle_button.ia", 24, 24, false, "\x81", -1},
-    {"r_trigger.ia", 32, 16, false, "\x85", -1},
-    {"l_trigger.ia", 32, 16, false, "\x84", -1},
-    {"dpad.ia", 24, 24, false, "+", -1},
-    {"analog.ia", 24, 24, false, "@", -1},
-    {"pressstartbutton.ia", 160, 24, true, "PRESS START", -1},
-    {"mmflash.ia", 480, 272, true, "MAIN MENU FLASH", -1},
-    {"commonflash.ia", 480, 272, true, "SCREEN FLASH", -1},
-    {"delvik.ia", 200, 60, true, nullptr, -1},
-    {"thuldra.ia", 200, 60, true, nullptr, -1},
-    {"ferrond.ia", 200, 60, true, nullptr, -1},
-    {"morvane.ia", 200, 60, true, nullptr, -1},
-    {"corvadine.ia", 200, 60, true, nullptr, -1},
-    {"rivulo.ia", 200, 60, true, nullptr, -1},
-    {"qll.ia", 200, 60, true, nullptr, -1},
-    {"ulthane.ia", 200, 60, true, nullptr, -1},
-    {"krellos.ia", 200, 60, true, nullptr, -1},
-    {"Brisko.ia", 200, 60, true, nullptr, -1},
-    {"dravenhall.ia", 200, 60, true, nullptr, -1},
-    {"aldovan.ia", 200, 60, true, nullptr, -1},
-    {"gridmoor.ia", 200, 60, true, nullptr, -1},
-    {"vexaris.ia", 200, 60, true, nullptr, -1},
-    {"ostrany.ia", 200, 60, true, nullptr, -1},
-    {"talmor.ia", 200, 60, true, nullptr, -1},
-    {"quib.ia", 200, 60, true, nullptr, -1},
-    {"sollumbra.ia", 200, 60, true, nullptr, -1},
-    {"sg1.ia", 200, 60, true, nullptr, -1},
-    {"sg2.ia", 200, 60, true, nullptr, -1},
-    {"sg3.ia", 200, 60, true, nullptr, -1},
-    {"optionsr.ia", 16, 16, false, ">", -1},
-    {"optionsl.ia", 16, 16, false, "<", -1},
-    {"contr.ia", 16, 16, false, ">", -1},
-    {"contl.ia", 16, 16, false, "<", -1},
-    {"optionsave_hl.ia", 120, 20, false, "SAVE", -1},
-    {"orsolan_legal_uk.ia", 480, 272, true, "LEGAL NOTICE", -1},
-    {"orsolan.ia", 480, 272, true, "MAKER LOGO", -1},
-    {"fnmr.ia", 256, 256, true, "DEVELOPER LOGO", -1},
-    {"qvlumlogo.ia", 480, 272, true, "TITLE SPLASH", 40},
-    {"page01.ia", 480, 272, true, "CREDITS PAGE 1", -1},
-    {"page02.ia", 480, 272, true, "CREDITS PAGE 2", -1},
-    {"page03.ia", 480, 272, true, "CREDITS PAGE 3", -1},
-    {"page04.ia", 480, 272, true, "CREDITS PAGE 4", -1},
-    {"page05.ia", 480, 272, true, "CREDITS PAGE 5", -1},
-    {"page06.ia", 480, 272, true, "CREDITS PAGE 6", -1},
-    {"page07.ia", 480, 272, true, "CREDITS PAGE 7", -1},
-    {"page08.ia", 480, 272, true, "CREDITS PAGE 8", -1},
-    {"vq.ia", 64, 64, true, "VQ", -1},
-    {"main.ia", 480, 272, false, "MAIN MENU", 254},
-    {"cursor.ia", 64, 64, false, ">", -1},
-    {"arrow_up.ia", 24, 16, false, "^", -1},
-    {"arrow_down.ia", 24, 16, false, "v", -1},
-    {"bg1.ia", 480, 272, true, "BACKGROUND", 250},
-    {"particle1.ia", 16, 16, false, "", -1},
-    {"particle2.ia", 16, 16, false, "", -1},
-    {"particle3.ia", 16, 16, false, "", -1},
-    {"options.ia", 480, 272, false, "OPTIONS", 4},
-    {"controllersetup.ia", 480, 272, false, "CONTROLLER SETUP", 4},
-    {"buttonhighlight.ia", 64, 24, false, "BUTTON", -1},
-    {"ltriggerhighlight.ia", 64, 24, false, "L", -1},
-    {"rtriggerhighlight.ia", 64, 24, false, "R", -1},
-    {"highscore.ia", 480, 272, false, "HIGH SCORES", 4},
-    {"liveup.ia", 16, 16, false, "^", -1},
-    {"livedown.ia", 16, 16, false, "v", -1},
+    {"x_button.ia", 24, 24, false, "\x80", -1, Look::Icon},
+    {"triangle_button.ia", 24, 24, false, "\x82", -1, Look::Icon},
+    {"square_button.ia", 24, 24, false, "\x83", -1, Look::Icon},
+    {"circle_button.ia", 24, 24, false, "\x81", -1, Look::Icon},
+    {"r_trigger.ia", 32, 16, false, "\x85", -1, Look::Icon},
+    {"l_trigger.ia", 32, 16, false, "\x84", -1, Look::Icon},
+    {"dpad.ia", 24, 24, false, "+", -1, Look::Icon},
+    {"analog.ia", 24, 24, false, "@", -1, Look::Icon},
+    {"pressstartbutton.ia", 160, 24, true, "PRESS START", -1, Look::Icon},
+    {"mmflash.ia", 480, 272, true, "", -1, Look::Backdrop},
+    {"commonflash.ia", 480, 272, true, "", -1, Look::Backdrop},
+    {"delvik.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"thuldra.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"ferrond.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"morvane.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"corvadine.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"rivulo.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"qll.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"ulthane.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"krellos.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"Brisko.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"dravenhall.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"aldovan.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"gridmoor.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"vexaris.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"ostrany.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"talmor.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"quib.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"sollumbra.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"sg1.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"sg2.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"sg3.ia", 200, 60, true, nullptr, -1, Look::Icon},
+    {"optionsr.ia", 16, 16, false, ">", -1, Look::Icon},
+    {"optionsl.ia", 150, 18, false, "", -1, Look::Bar},
+    {"contr.ia", 130, 24, false, "", -1, Look::Bar},
+    {"contl.ia", 100, 14, false, "", -1, Look::Bar},
+    {"optionsave_hl.ia", 279, 25, false, "", -1, Look::Bar},
+    {"orsolan_legal_uk.ia", 480, 272, true, "LEGAL NOTICE", -1, Look::Backdrop},
+    {"orsolan.ia", 480, 272, true, "MAKER LOGO", -1, Look::Backdrop},
+    {"fnmr.ia", 256, 256, true, "DEVELOPER LOGO", -1, Look::Backdrop},
+    {"qvlumlogo.ia", 480, 272, true, "TITLE SPLASH", 40, Look::Backdrop},
+    {"page01.ia", 480, 272, true, "CREDITS PAGE 1", -1, Look::Backdrop},
+    {"page02.ia", 480, 272, true, "CREDITS PAGE 2", -1, Look::Backdrop},
+    {"page03.ia", 480, 272, true, "CREDITS PAGE 3", -1, Look::Backdrop},
+    {"page04.ia", 480, 272, true, "CREDITS PAGE 4", -1, Look::Backdrop},
+    {"page05.ia", 480, 272, true, "CREDITS PAGE 5", -1, Look::Backdrop},
+    {"page06.ia", 480, 272, true, "CREDITS PAGE 6", -1, Look::Backdrop},
+    {"page07.ia", 480, 272, true, "CREDITS PAGE 7", -1, Look::Backdrop},
+    {"page08.ia", 480, 272, true, "CREDITS PAGE 8", -1, Look::Backdrop},
+    {"vq.ia", 64, 64, true, "VQ", -1, Look::Icon},
+    {"main.ia", 480, 272, false, "", -1, Look::Panel, 218},
+    {"cursor.ia", 64, 64, false, ">", -1, Look::Icon},
+    {"arrow_up.ia", 24, 16, false, "^", -1, Look::Icon},
+    {"arrow_down.ia", 24, 16, false, "v", -1, Look::Icon},
+    {"bg1.ia", 480, 272, true, "", -1, Look::Backdrop},
+    {"particle1.ia", 16, 16, false, "", -1, Look::Dot},
+    {"particle2.ia", 16, 16, false, "", -1, Look::Dot},
+    {"particle3.ia", 16, 16, false, "", -1, Look::Dot},
+    {"options.ia", 480, 272, false, "", -1, Look::Panel},
+    {"controllersetup.ia", 480, 272, false, "", -1, Look::Panel},
+    {"buttonhighlight.ia", 64, 24, false, "", -1, Look::Bar},
+    {"ltriggerhighlight.ia", 64, 24, false, "", -1, Look::Bar},
+    {"rtriggerhighlight.ia", 64, 24, false, "", -1, Look::Bar},
+    {"highscore.ia", 480, 272, false, "", -1, Look::Panel},
+    {"liveup.ia", 16, 16, false, "^", -1, Look::Icon},
+    {"livedown.ia", 16, 16, false, "v", -1, Look::Icon},
 };
 
 // The label of a wheel card: the game's title and year.
@@ -118,7 +126,8 @@ void drawLabel(std::vector<uint8_t> &pixels, std::vector<Rgba> &palette, int wid
     static const FontBlockSpec font = makeProjectFont();
     constexpr int kLevels = 8;
     const Rgba box{24, 24, 40, 255};
-    palette.resize(5 + kLevels);
+    if (palette.size() < 5 + kLevels)
+        palette.resize(5 + kLevels);
     palette[4] = box;
     for (int k = 1; k <= kLevels; ++k) {
         auto mix = [&](uint8_t c) { return uint8_t(c + (240 - c) * k / kLevels); };
@@ -218,6 +227,71 @@ IndexedPicture stripesFor(const std::string &name, int width, int height, bool o
 
 } // namespace
 
+namespace {
+
+// Palette entries of a calm picture: 0 transparent, 1 the base, 2 a slightly lighter shade, 3 the frame,
+// 4-12 the label (see drawLabel), then kShades steps of the gradient.
+constexpr int kFirstShade = 13, kShades = 16;
+
+IndexedPicture calmFor(const Picture &picture) {
+    const int width = picture.width, height = picture.height;
+    const uint32_t h = hashName(picture.name);
+    // A dark colour of the name's hue: every channel between 20 and 60.
+    const uint8_t base[3] = {uint8_t(20 + (h & 0x1F)), uint8_t(20 + ((h >> 5) & 0x1F)),
+                             uint8_t(36 + ((h >> 10) & 0x17))};
+    auto shade = [&](int lift, uint8_t alpha) {
+        return Rgba{uint8_t(base[0] + lift), uint8_t(base[1] + lift), uint8_t(base[2] + lift), alpha};
+    };
+    std::vector<Rgba> palette(kFirstShade + kShades, Rgba{0, 0, 0, 0});
+    palette[1] = shade(0, 255);
+    palette[2] = shade(10, 255);
+    palette[3] = shade(48, 255);
+    for (int k = 0; k < kShades; ++k)
+        palette[size_t(kFirstShade + k)] = shade(k * 2, 255);
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height), 0);
+    auto put = [&](int x, int y, uint8_t index) { pixels[size_t(y) * width + x] = index; };
+    const bool ring = !picture.opaque; // widgets keep a transparent outer ring a fade leaves alone
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            const bool frame = x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+            uint8_t index = 0;
+            switch (picture.look) {
+            case Look::Backdrop: // top to bottom, a step every few rows
+                index = uint8_t(kFirstShade + (kShades - 1) * y / std::max(1, height - 1));
+                break;
+            case Look::Panel:
+                if (x < picture.panelLeft)
+                    index = 0;
+                else if (x == picture.panelLeft + 1 || frame)
+                    index = 3;
+                else // a lighter band for the heading and one for the button hints
+                    index = (y < 44 || y >= height - 30) ? 2 : 1;
+                break;
+            case Look::Icon:
+                index = frame ? 3 : 1;
+                break;
+            case Look::Bar:
+                index = frame ? 3 : 2;
+                break;
+            case Look::Dot: { // a soft round dot
+                const double d = std::hypot(x - (width - 1) / 2.0, y - (height - 1) / 2.0);
+                index = d < width / 4.0 ? 3 : (d < width / 2.6 ? 2 : 0);
+                break;
+            }
+            }
+            if (ring && edge)
+                index = 0;
+            put(x, y, index);
+        }
+    if (picture.look == Look::Bar || picture.look == Look::Dot)
+        for (int k = 1; k <= 3; ++k)
+            palette[size_t(k)][3] = uint8_t(picture.look == Look::Bar ? 40 + 30 * k : 30 + 25 * k);
+    return {palette, pixels};
+}
+
+} // namespace
+
 std::vector<uint8_t> makeNamedPicture(const std::string &name, int width, int height, bool opaque) {
     IndexedPicture p = stripesFor(name, width, height, opaque);
     return buildIaImage(width, height, p.palette, p.pixels);
@@ -251,9 +325,12 @@ std::vector<uint8_t> makeFrameCountAnimation(int frames, int width, int height, 
 
 std::vector<SrEntrySpec> makeFrontEndArchiveEntries() {
     std::vector<SrEntrySpec> entries;
-    for (const Picture &p : kPictures)
-        entries.push_back({p.name, makeLabelledPicture(p.name, p.label ? p.label : cardLabel(p.name), p.width,
-                                                       p.height, p.opaque, p.labelTop)});
+    for (const Picture &p : kPictures) {
+        IndexedPicture picture = calmFor(p);
+        drawLabel(picture.pixels, picture.palette, p.width, p.height, p.label ? p.label : cardLabel(p.name),
+                  p.labelTop);
+        entries.push_back({p.name, buildIaImage(p.width, p.height, picture.palette, picture.pixels)});
+    }
     entries.push_back({"dna.rl16", makeFrameCountAnimation(kDnaFrames, kDnaWidth, kDnaHeight, 1)});
     entries.push_back(
         {"marquee.rl16", makeFrameCountAnimation(kMarqueeFrames, kMarqueeWidth, kMarqueeHeight, 2)});

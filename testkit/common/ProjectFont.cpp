@@ -3,9 +3,9 @@
 // licence.
 //
 // A pattern has 9 rows: rows 0-6 hold capitals and the body of lower-case letters and are drawn twice as
-// high and twice as wide (14 texel rows); rows 7-8 hold descenders and are drawn twice as wide but at
-// their own height (texel rows 14 and 15), so every glyph is 16 rows high. Inner corners of diagonal
-// steps get half coverage, which softens the steps as an anti-aliased sheet does.
+// high (14 texel rows); rows 7-8 hold descenders and are drawn at their own height (texel rows 14 and 15),
+// so every glyph is 16 rows high. Each pattern column is one and a half texels wide. Inner corners of
+// diagonal steps get half coverage, which softens the steps as an anti-aliased sheet does.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -132,17 +132,11 @@ struct Cell {
     uint8_t &at(int x, int y) { return texels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-Cell drawPattern(const Pattern &pattern) {
-    int left = 5, right = -1;
-    for (uint8_t row : pattern.rows)
-        for (int c = 0; c < 5; ++c)
-            if (row & (0x10 >> c)) {
-                left = std::min(left, c);
-                right = std::max(right, c);
-            }
+// The pattern drawn twice as wide and twice as high (descender rows once), with the inner corners of
+// diagonal steps at half coverage.
+Cell drawDoubled(const Pattern &pattern, int left, int columns) {
     Cell cell;
-    const int columns = right - left + 1;
-    cell.width = 2 * columns + 1; // a blank column on the right keeps neighbours apart
+    cell.width = 2 * columns;
     cell.texels.assign(size_t(cell.width) * kRows, 0);
     auto set = [&](int x, int y) { cell.at(x, y) = kFull; };
     for (int r = 0; r < 9; ++r)
@@ -158,16 +152,49 @@ Cell drawPattern(const Pattern &pattern) {
                 set(2 * c + 1, 14 + (r - 7));
             }
         }
-    // Soften diagonal steps: an empty texel between two filled orthogonal neighbours gets half coverage.
     Cell soft = cell;
     auto filled = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < cell.width && y < kRows && cell.at(x, y) == kFull;
     };
     for (int y = 0; y < kRows; ++y)
-        for (int x = 0; x < cell.width - 1; ++x)
-            if (!filled(x, y) && (filled(x - 1, y) || filled(x + 1, y)) && (filled(x, y - 1) || filled(x, y + 1)))
+        for (int x = 0; x < cell.width; ++x)
+            if (!filled(x, y) && (filled(x - 1, y) || filled(x + 1, y)) &&
+                (filled(x, y - 1) || filled(x, y + 1)))
                 soft.at(x, y) = kFull / 2;
     return soft;
+}
+
+// A pattern column is one and a half texels wide (narrower than the rows are high, so that the labels and
+// values the menus place side by side fit their gaps): the doubled drawing is squeezed to three quarters
+// of its width by area coverage, which keeps the strokes anti-aliased.
+constexpr int kSqueezeNum = 3, kSqueezeDen = 4;
+
+Cell drawPattern(const Pattern &pattern) {
+    int left = 5, right = -1;
+    for (uint8_t row : pattern.rows)
+        for (int c = 0; c < 5; ++c)
+            if (row & (0x10 >> c)) {
+                left = std::min(left, c);
+                right = std::max(right, c);
+            }
+    const int columns = right - left + 1;
+    Cell wide = drawDoubled(pattern, left, columns);
+    Cell cell;
+    const int inked = (wide.width * kSqueezeNum + kSqueezeDen - 1) / kSqueezeDen;
+    cell.width = inked; // the printer's one-pixel advance keeps neighbours apart
+    cell.texels.assign(size_t(cell.width) * kRows, 0);
+    // Texel x covers [x * den, (x + 1) * den) of the doubled drawing measured in units of 1 / num.
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < inked; ++x) {
+            int sum = 0;
+            for (int unit = x * kSqueezeDen; unit < (x + 1) * kSqueezeDen; ++unit) {
+                const int source = unit / kSqueezeNum;
+                if (source < wide.width)
+                    sum += wide.at(source, y);
+            }
+            cell.at(x, y) = uint8_t(std::min(kFull, (sum + kSqueezeDen / 2) / kSqueezeDen));
+        }
+    return cell;
 }
 
 // Draws a shape given by an inside test over a width x 16 cell, with 4 x 4 samples per texel.

@@ -328,6 +328,8 @@ TEST(Toolkit, WidgetFactoryPlacesIconAndTextButtonsInAPane) {
         EXPECT_EQ(text->textMode, 1);
         EXPECT_EQ(text->layer->depth, screen->depth + 6) << "the pane has no layer: its owner's depth";
         EXPECT_EQ(text->layer->display.Width(), 102);
+        EXPECT_EQ(text->layer->display.left, 200) << "text is placed by its box's top-left corner";
+        EXPECT_EQ(text->layer->display.top, 100);
         EXPECT_EQ(pane->buttonCount, 1);
         EXPECT_EQ(pane->objectCount, 1);
         text->state = cScreenObject::kStateActive;

@@ -125,7 +125,7 @@ inline void RunCase(const Case& c) {
     for (const auto& m : c.memIn) WriteMem(m.address, 0, m.size);
     for (const auto& w : Board::ioWrites)
         for (int i = 0; i < w.size; ++i) Board::StoreByte(w.address + static_cast<uint32_t>(i), 0);
-    ImageClean() = Board::holds == 0;  // a bad-opcode reset would have run elsewhere
+    ImageClean() = Board::holds == 0;  // a run that stopped on a bad opcode may have written elsewhere
 }
 
 inline void RunCases(const std::vector<Case>& cases) {

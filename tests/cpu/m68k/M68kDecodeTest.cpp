@@ -69,7 +69,7 @@ TEST(M68kDecode, InstructionsWithoutRegistrationReachBadOpcode) {
     for (uint32_t w : words) EXPECT_EQ(cpu68.opcodeTable[w], &Board::BadOpcode) << std::hex << w;
 }
 
-TEST(M68kDecode, BadOpcodeHoldsTheMachineWithAMessageAndResets) {
+TEST(M68kDecode, BadOpcodeHoldsTheMachineWithAMessageUntilReset) {
     for (uint32_t word : {0x9100u, 0x4E40u}) {
         FreshMachine();
         Board::PokeLong(0, 0x8000);     // SSP
@@ -82,11 +82,17 @@ TEST(M68kDecode, BadOpcodeHoldsTheMachineWithAMessageAndResets) {
         char expected[96];
         std::snprintf(expected, sizeof expected, "Whoa, bad opcode at 0x2000 (%04x)\nYou must restart the game.", word);
         EXPECT_EQ(Board::holdText, expected);
-        EXPECT_EQ(cpu68.pc, 0x400u) << "restarts from the reset vector";
+        EXPECT_STREQ(Board::HoldReason(), expected) << "what the module shows";
+        EXPECT_EQ(cpu68.pc, 0x2000u) << "the processor stands on the word";
+        EXPECT_EQ(D(3), 77u);
+        EXPECT_EQ(cpu68.clocks, 0) << "the slice ends";
+        Board::Step();
+        EXPECT_EQ(Board::holds, 1) << "fetched again, the word is not reported again";
+        EXPECT_EQ(cpu68.pc, 0x2000u);
+        Board::Reset();
+        EXPECT_EQ(Board::HoldReason(), nullptr) << "a reset ends the hold";
+        EXPECT_EQ(cpu68.pc, 0x400u);
         EXPECT_EQ(A(7), 0x8000u);
-        EXPECT_EQ(D(3), 0u);
-        EXPECT_EQ(cpu68.clocks, 1) << "the run loop fetches once more, at the reset vector";
-        EXPECT_EQ(cpu68.predecoded, 0) << "a reset forces a new predecode";
     }
 }
 

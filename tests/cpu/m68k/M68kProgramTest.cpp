@@ -109,8 +109,9 @@ TEST(M68kPrograms, UnregisteredWordHoldsTheMachineWithAMessage) {
         return 1;
     };
     Board::RunFrame();  // reset slice: MOVEQ #1
-    Board::RunFrame();  // ILLEGAL holds and restarts
-    EXPECT_GE(Board::holds, 1);
+    Board::RunFrame();  // ILLEGAL holds
+    Board::RunFrame();  // nothing more runs
+    EXPECT_EQ(Board::holds, 1);
     EXPECT_EQ(Board::holdText.rfind("Whoa, bad opcode at 0x0402 (4afc)", 0), 0u) << Board::holdText;
-    EXPECT_NE(D(0), 2u) << "the word after the bad opcode never ran";
+    EXPECT_EQ(D(0), 1u) << "the word after the bad opcode never ran";
 }

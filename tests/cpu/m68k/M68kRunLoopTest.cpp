@@ -1,6 +1,7 @@
 // The run loops, path switching between the predecoded window and the table loop, reset, interrupts
 // through the autovectors, the RTE rule of the vertical-blank slice, and the bus routing of the test
 // build. Programs are built with the testkit's word encoder.
+#include <algorithm>
 #include <functional>
 
 #include "M68kCaseRunner.h"
@@ -356,4 +357,69 @@ TEST(M68kRun, CatchUpRunsSlicesThroughTheTable) {
     EXPECT_EQ(cpu68.clocks, 12);
     EXPECT_EQ(cpu68.timerLevel, 6);
     EXPECT_EQ(cpu68.timerClocks, before);
+}
+
+// A fault the processor cannot go past stops it where it is, on every path a program can take: the slice
+// and the frame end, the stop is reported once, and later frames, catch-ups and interrupts run nothing
+// until a reset. An image of 0xFF bytes sends even the reset into a bad word, which once restarted the
+// processor into the same word for ever.
+TEST(M68kRun, BadOpcodeHoldsTheProcessorOnEveryPathUntilReset) {
+    struct Case {
+        const char* what;
+        uint32_t start;  // reset vector; 0: the whole image is 0xFF
+        bool catchUp;    // run by the catch-up instead of frames
+        uint32_t heldPc;
+    } cases[] = {
+        {"predecoded window", 0x400, false, 0x402},
+        {"table loop in RAM", 0x200000, false, 0x200002},
+        {"catch-up", 0x400, true, 0x402},
+        {"catch-up in RAM", 0x200000, true, 0x200002},
+        {"image of 0xFF bytes", 0, false, 0xFFFFFF},
+        {"image of 0xFF bytes, catch-up", 0, true, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        FreshMachine();
+        if (c.start == 0) {
+            std::fill(Board::image.begin(), Board::image.end(), uint8_t(0xFF));
+        } else {
+            M68kCode code;
+            // MOVEQ #1,D0; ILLEGAL; MOVEQ #2,D0; the level-4 handler sets D5.
+            code.ResetVectors(0x8000, c.start).Org(c.start).Words({0x7001, 0x4AFC, 0x7002, 0x60FE});
+            code.Autovector(4, 0x600).Org(0x600).Words({0x7A01, 0x4E73});
+            Load(code);
+        }
+        Board::Reset();
+        SliceLog log;
+        log.budget = 400;
+        log.slicesPerFrame = 4;
+        InstallSliceLog(log);
+        for (int i = 0; i < 3; ++i) {
+            if (c.catchUp) Board::RunInstructions(3);
+            else Board::RunFrame();
+        }
+        EXPECT_EQ(Board::holds, 1) << c.what;
+        EXPECT_TRUE(Board::IsHeld()) << c.what;
+        EXPECT_EQ(cpu68.pc, c.heldPc) << c.what << ": stands on the bad word";
+        if (c.start != 0) {
+            EXPECT_EQ(D(0), 1u) << c.what << ": the word after it never ran";
+        }
+        const size_t slices = log.endPc.size();
+        const uint32_t sp = A(7);
+        cpu68.sr = 0x2000;
+        Board::RequestInterrupt(4);
+        Board::RunFrame();
+        Board::RunInstructions(3);
+        EXPECT_EQ(log.endPc.size(), slices) << c.what << ": no slice after the hold";
+        EXPECT_EQ(cpu68.pc, c.heldPc) << c.what;
+        EXPECT_EQ(A(7), sp) << c.what << ": no interrupt taken";
+        EXPECT_EQ(D(5), 0u) << c.what;
+        EXPECT_EQ(Board::holds, 1) << c.what << ": reported once";
+
+        Board::Reset();
+        EXPECT_FALSE(Board::IsHeld()) << c.what;
+        EXPECT_EQ(Board::HoldReason(), nullptr) << c.what;
+        Board::RunFrame();
+        Board::RunFrame();
+        EXPECT_EQ(Board::holds, 2) << c.what << ": after the reset the program runs into the word again";
+    }
 }

@@ -189,7 +189,15 @@ TEST_F(OstranyBoardTest, NothingRunsOutsideThePredecodedWindow) {
         OstranyBoard::RunFrame();
         EXPECT_NE(gPrinted.find(c.line), std::string::npos) << c.what << ": " << gPrinted;
         EXPECT_EQ(D(6), 0u) << c.what;
-        EXPECT_EQ(OstranyBoard::state.frames - frames, 1) << c.what << ": every slice ends at once";
+        // The program cannot come back by itself: the processor stops and the module says so.
+        ASSERT_NE(OstranyBoard::HoldReason(), nullptr) << c.what;
+        EXPECT_EQ(std::string(OstranyBoard::HoldReason()), std::string(c.line) + "You must restart the game.")
+            << c.what;
+        EXPECT_EQ(OstranyBoard::state.frames - frames, 0) << c.what << ": the frame ends with the stop";
+        gPrinted.clear();
+        OstranyBoard::RunFrame();
+        OstranyBoard::RunInstructions(2);
+        EXPECT_EQ(gPrinted, "") << c.what << ": later frames run nothing";
     }
     // The reset itself names an address above the window.
     gImage[4] = 0;
