@@ -31,28 +31,29 @@ void writeText(const std::string &path, const std::string &text) {
     out << text;
 }
 
-// The argument area the front end hands to a game module: "-game ulth -clb" and a block that says the
-// module was launched by the front end, with labels for the loading screen and autosave on.
-std::vector<uint8_t> launchArea() {
-    const char strings[] = "-dvd\0-game\0ulth\0-clb\0";
-    std::vector<uint8_t> area(strings, strings + sizeof strings);
+// The argument area the front end hands to a game module: "-game KEY -clb" (ulth unless said) and a block
+// that says the module was launched by the front end, with labels for the loading screen and autosave on.
+std::vector<uint8_t> launchArea(const std::string &key = "ulth", int game = kUlthane) {
+    const std::string strings =
+        std::string("-dvd") + '\0' + "-game" + '\0' + key + '\0' + "-clb" + '\0' + '\0';
+    std::vector<uint8_t> area(strings.begin(), strings.end());
     cCrossLaunchBlock block(pd::kBlockSize);
     block.ZeroAllData();
     uint8_t *d = block.GetData();
     pd::WriteU32(d + pd::kDataVersionOffset, pd::kDataVersion);
     pd::WriteU32(d + pd::kEndMarkOffset, pd::kEndMark);
     pd::WriteU32(d + pd::kHandOverFlagsOffset, pd::kHandOverFromFrontEnd);
-    pd::WriteU32(d + pd::kCurrentGameOffset, kUlthane);
+    pd::WriteU32(d + pd::kCurrentGameOffset, uint32_t(game));
     pd::WriteU32(d + pd::kAutosaveOffset, 1);
-    uint8_t *settings = d + pd::kSettingsOffset + pd::kSettingsRecordSize * kUlthane;
-    settings[0] = kUlthane;
+    uint8_t *settings = d + pd::kSettingsOffset + pd::kSettingsRecordSize * game;
+    settings[0] = uint8_t(game);
     settings[1] = 3;
     settings[2] = 1;
     const char *labels[] = {"Jump", "Fire", "Not Used", "Bomb", "Start", "EMPTY", "Left", "Right"};
     for (int b = 0; b < 8; ++b)
         std::snprintf(reinterpret_cast<char *>(d + pd::kButtonLabelsOffset + pd::kButtonLabelSize * b), 32,
                       "%s", labels[b]);
-    std::memcpy(d + pd::kLaunchAreaOffset, "ulth", 4);
+    std::memcpy(d + pd::kLaunchAreaOffset, key.data(), std::min<size_t>(key.size(), 7));
     std::vector<uint8_t> bytes(block.GetBufferSize());
     block.WriteTo(bytes.data());
     area.insert(area.end(), bytes.begin(), bytes.end());
@@ -142,6 +143,36 @@ TEST(GameFlow, PauseControlsExitAutosaveAndReturnToTheFrontEnd) {
     std::vector<uint8_t> saved = readBytes(dir + "/ms0/PSP/SAVEDATA/ZQPA90417BEEF/QVLPSP.DAT");
     ASSERT_EQ(saved.size(), 26176u);
     EXPECT_EQ(std::memcmp(saved.data(), d, pd::kSavedSize), 0);
+}
+
+// Entered from the front end, a game on a timed loop (Dravenhall's) says in the log that the "Press START"
+// prompt comes; one on the frame-skip loop (Ulthane's) shows the prompt without that line.
+TEST(GameFlow, TimedLoopsAnnounceThePressStartPrompt) {
+    const std::string announcement = "Entering WAIT FOR PRESS START CAUSE I'm ZEBULO FARNE!\n";
+    struct Case {
+        const char *key;
+        int game;
+        bool announced;
+    } cases[] = {{"drav", 10, true}, {"ulth", kUlthane, false}};
+    for (const Case &c : cases) {
+        std::string dir = makeTempDir("press-start");
+        writeText(dir + "/script", "[QVLTEST#1]\n40 tap START\n");
+        ModuleRun run = runModule(kModule,
+                                  {{"QVL_FRAME_LIMIT", "80"},
+                                   {"QVL_SCRIPT", dir + "/script"},
+                                   {"QVL_DISC_ROOT", dir},
+                                   {"QVL_MS_ROOT", dir + "/ms0"},
+                                   {"QVL_DEBUG", "1"}},
+                                  launchArea(c.key, c.game));
+        ASSERT_EQ(run.exitCode, 0) << c.key << ":\n" << run.log;
+        const size_t started = run.log.find("start pressed.");
+        ASSERT_NE(started, std::string::npos) << c.key << ":\n" << run.log;
+        const size_t line = run.log.find(announcement);
+        EXPECT_EQ(line != std::string::npos, c.announced) << c.key << ":\n" << run.log;
+        if (c.announced) {
+            EXPECT_LT(line, started) << c.key;
+        }
+    }
 }
 
 // Autosave off: straight to the hand-over after the game's exit.
