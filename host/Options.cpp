@@ -87,6 +87,7 @@ HostOptions readOptions() {
     o.frameLogPath = env("QVL_FRAME_LOG");
     o.wavPath = env("QVL_WAV");
     o.logDir = env("QVL_LOG_DIR", data + "/qvl/log");
+    o.timeMonitor = env("QVL_TIME_MONITOR", "0") != "0";
     return o;
 }
 
@@ -113,6 +114,7 @@ std::string hostOptionsUsage() {
         {"QVL_FRAME_LOG", "one line per vertical blank: number, presented or not, picture hash"},
         {"QVL_LOG", "console log file (appended); default standard output"},
         {"QVL_DEBUG", "1: also print the framework's debug lines"},
+        {"QVL_TIME_MONITOR", "1: show the time monitor; with QVL_DEBUG=1 it logs each frame's sections"},
         {"QVL_WAV", "headless: write everything played to a WAV file"},
         {"QVL_ADHOC_INTERFACE", "wireless: play over the local network on this interface only (e.g. eth0)"},
         {"QVL_ADHOC_PORT", "wireless: the UDP port on the network, alike on every machine (default 37210)"},

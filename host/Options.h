@@ -16,6 +16,8 @@
 //   QVL_WAV          headless: file that receives everything the PCM output plays (16-bit stereo WAV)
 //   QVL_LOG_DIR      where the modules' development logs and written-back files go (default:
 //                    $XDG_DATA_HOME/qvl/log); never the disc root, which may be read-only
+//   QVL_TIME_MONITOR 1: show the time monitor (profiling graph and section list) from start-up; with
+//                    QVL_DEBUG=1 its section names and per-frame times go to the log
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,7 @@ struct HostOptions {
     std::string binDir;     // where the modules' executables are
     std::string logDir;     // QVL_LOG_DIR
     std::string problem;    // one line naming a variable that cannot be used; empty when all can
+    bool timeMonitor = false; // QVL_TIME_MONITOR=1: the time monitor shown from start-up
 };
 
 // Reads the environment once; later calls return the same record. Tests may change it with

@@ -51,5 +51,7 @@ uint64_t presenterHashDisplay();
 uint64_t hashPicture(const uint32_t *rgba, std::size_t pixels);
 // Writes a 480 x 272 RGBA picture as a PNG file; returns false (and logs) on failure.
 bool writePng(const std::string &path, const uint32_t *rgba, int width, int height);
+// The same picture as the bytes of a PNG file; false (and `png` empty) when there is no picture.
+bool encodePng(const uint32_t *rgba, int width, int height, std::vector<uint8_t> &png);
 
 } // namespace host

@@ -1,6 +1,7 @@
 // The save-data utility: the status sequence, the dialogs and the operations on a save entry.
 #include "SaveData.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -111,31 +112,53 @@ int doLoad(SaveDataParams &p, const std::string &dir) {
     return kSaveResultOk;
 }
 
-int doSave(SaveDataParams &p, const std::string &dir) {
-    if (!hostMsMakeDirectories(dir))
+// What a failed change of the card means to the player: a full card, a write-protected one, or another
+// fault.
+int changeResult(int error) {
+    switch (error) {
+    case 0:
+        return kSaveResultOk;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return kSaveErrNoSpace;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return kSaveErrProtected;
+    default:
         return kSaveErrWrite;
+    }
+}
+
+int doSave(SaveDataParams &p, const std::string &dir) {
+    if (int error = hostMsMakeDirectories(dir))
+        return changeResult(error);
     std::string param = "TITLE=" + escaped(fixedString(p.title, sizeof p.title)) + "\n" +
                         "SAVEDATA_TITLE=" + escaped(fixedString(p.savedataTitle, sizeof p.savedataTitle)) +
                         "\n" + "SAVEDATA_DETAIL=" + escaped(fixedString(p.detail, sizeof p.detail)) + "\n" +
                         "PARENTAL_LEVEL=" + std::to_string(p.parentalLevel) + "\n";
     // The data file goes last: an entry whose data file is there is complete.
-    if (p.iconRgba && p.iconWidth > 0 && p.iconHeight > 0 &&
-        !hostSavePngAtomic(dir, "ICON0.PNG", p.iconRgba, p.iconWidth, p.iconHeight))
-        return kSaveErrWrite;
-    if (!hostSaveFileAtomic(dir, "PARAM.TXT", reinterpret_cast<const uint8_t *>(param.data()), param.size()))
-        return kSaveErrWrite;
-    if (!hostSaveFileAtomic(dir, fixedString(p.fileName, sizeof p.fileName), p.dataBuffer, p.dataSize))
-        return kSaveErrWrite;
-    return kSaveResultOk;
+    if (p.iconRgba && p.iconWidth > 0 && p.iconHeight > 0) {
+        if (int error = hostSavePngAtomic(dir, "ICON0.PNG", p.iconRgba, p.iconWidth, p.iconHeight))
+            return changeResult(error);
+    }
+    if (int error = hostSaveFileAtomic(dir, "PARAM.TXT", reinterpret_cast<const uint8_t *>(param.data()),
+                                       param.size()))
+        return changeResult(error);
+    return changeResult(
+        hostSaveFileAtomic(dir, fixedString(p.fileName, sizeof p.fileName), p.dataBuffer, p.dataSize));
 }
 
 int doDelete(SaveDataParams &p, const std::string &dir) {
-    std::string data = dir + "/" + fixedString(p.fileName, sizeof p.fileName);
-    if (std::remove(data.c_str()) != 0)
+    int error = hostMsRemove(dir + "/" + fixedString(p.fileName, sizeof p.fileName));
+    if (error == ENOENT)
         return kSaveErrNoData;
-    std::remove((dir + "/PARAM.TXT").c_str());
-    std::remove((dir + "/ICON0.PNG").c_str());
-    std::remove(dir.c_str());
+    if (error != 0)
+        return changeResult(error);
+    hostMsRemove(dir + "/PARAM.TXT");
+    hostMsRemove(dir + "/ICON0.PNG");
+    hostMsRemove(dir);
     return kSaveResultOk;
 }
 
@@ -214,6 +237,28 @@ int hostSavedataInitStart(SaveDataParams *params) {
     if (u.hook == 0)
         u.hook = hostAddVblankHook(hostSavedataVblank);
     return 0;
+}
+
+const char *hostSavedataResultText(int result) {
+    switch (result) {
+    case kSaveResultOk:
+    case kSaveResultCancelled:
+        return nullptr;
+    case kSaveErrNoCard:
+        return "No Memory Stick\xE2\x84\xA2 is inserted.";
+    case kSaveErrNoData:
+        return "There is no saved data.";
+    case kSaveErrBroken:
+        return "The saved data is damaged and cannot be loaded.";
+    case kSaveErrNoSpace:
+        return "There is not enough free space on the Memory Stick\xE2\x84\xA2. The data was not saved.";
+    case kSaveErrProtected:
+        return "The Memory Stick\xE2\x84\xA2 is write-protected. Nothing on it was changed.";
+    case kSaveErrWrite:
+        return "Writing to the Memory Stick\xE2\x84\xA2 failed. The saved data that was there is kept.";
+    default:
+        return "The saved data could not be used.";
+    }
 }
 
 int hostSavedataGetStatus() {

@@ -45,12 +45,13 @@ enum : int {
 enum : int {
     kSaveResultOk = 0,
     kSaveResultCancelled = 1,
-    kSaveErrNoCard = -0x7ffe0001 - 1,  // no Memory Stick
-    kSaveErrNoData = -0x7ffe0002 - 1,  // load or delete without a save entry
-    kSaveErrBroken = -0x7ffe0003 - 1,  // the data file cannot be read or does not fit the buffer
-    kSaveErrNoSpace = -0x7ffe0004 - 1, // the Memory Stick is full
-    kSaveErrWrite = -0x7ffe0005 - 1,   // writing failed (the previous entry is left as it was)
-    kSaveErrParam = -0x7ffe0006 - 1,   // bad parameters
+    kSaveErrNoCard = -0x7ffe0001 - 1,    // no Memory Stick
+    kSaveErrNoData = -0x7ffe0002 - 1,    // load or delete without a save entry
+    kSaveErrBroken = -0x7ffe0003 - 1,    // the data file cannot be read or does not fit the buffer
+    kSaveErrNoSpace = -0x7ffe0004 - 1,   // the Memory Stick is full
+    kSaveErrWrite = -0x7ffe0005 - 1,     // writing failed (the previous entry is left as it was)
+    kSaveErrParam = -0x7ffe0006 - 1,     // bad parameters
+    kSaveErrProtected = -0x7ffe0007 - 1, // the Memory Stick is write-protected (nothing was changed)
 };
 constexpr int kSaveErrBusy = -1; // an operation is already running
 
@@ -82,13 +83,17 @@ int hostSavedataInitStart(SaveDataParams *params); // 0, kSaveErrBusy or kSaveEr
 int hostSavedataGetStatus();
 int hostSavedataUpdate(int steps); // 0; negative unless visible
 int hostSavedataShutdownStart();   // 0; negative unless quit
+// The utility's own words for a failed operation, as the player is to read them; null for success and
+// for a cancel.
+const char *hostSavedataResultText(int result);
 // Scheduler side, at every vertical blank (registered on the first request).
 void hostSavedataVblank(uint32_t vblank);
 void hostSavedataResetForTest();
 
 // ---- The Memory Stick ----
-// Present when the root is (or can be made) a writable directory, unless a test or QVL_MS_PRESENT=0
-// says it is out.
+// Present when the root is (or can be made) a directory that can be read, unless a test or
+// QVL_MS_PRESENT=0 says it is out. A write-protected card is present: saves on it fail with
+// kSaveErrProtected.
 bool hostMsPresent();
 void hostMsSetPresentForTest(int present); // 1 in, 0 out, -1 back to the real answer
 // Free bytes on the file system of the root: statvfs, or the test value (QVL_MS_FREE_BYTES, or the
@@ -109,16 +114,27 @@ struct MsDirEntry {
 };
 // Lists a directory of the Memory Stick ("ms0:/..."); false when it cannot be opened.
 bool hostMsListDirectory(const std::string &consolePath, std::vector<MsDirEntry> &entries);
-// Makes a host directory and its parents (mode 0700); false when that fails.
-bool hostMsMakeDirectories(const std::string &hostDir);
+// Makes a host directory and its parents (mode 0700); 0, or the error (errno) when that fails.
+int hostMsMakeDirectories(const std::string &hostDir);
+// Removes a file or an empty directory of the Memory Stick (a host path); 0, or the error (ENOENT when it
+// is not there).
+int hostMsRemove(const std::string &hostPath);
+// Removes the temporary files (".NAME.tmp") an interrupted save left in a directory of the Memory Stick
+// ("ms0:/..."); returns how many went. A temporary file that a save of another process is writing (it
+// holds the file's lock) is left alone.
+int hostMsRemoveTemporaries(const std::string &consoleDir);
 
 // The file work behind the utility, usable on its own (tests kill a process in the middle of it).
-// `dirPath` and the results are host paths.
-bool hostSaveFileAtomic(const std::string &dirPath, const std::string &fileName, const uint8_t *bytes,
-                        std::size_t size);
+// `dirPath` is a host path. 0 on success, else the error (errno); on an error the previous file is kept.
+int hostSaveFileAtomic(const std::string &dirPath, const std::string &fileName, const uint8_t *bytes,
+                       std::size_t size);
 // The same for a PNG picture (RGBA pixels, red in the low byte).
-bool hostSavePngAtomic(const std::string &dirPath, const std::string &fileName, const uint32_t *rgba,
-                       int width, int height);
+int hostSavePngAtomic(const std::string &dirPath, const std::string &fileName, const uint32_t *rgba,
+                      int width, int height);
+// Test hook: every change to the Memory Stick (making a directory, writing, removing a file) fails with
+// this error, EROFS for a write-protected card, ENOSPC for a full one (which takes half of a file first);
+// tests run as root, whom file modes do not stop (0 = off).
+void hostMsSetWriteErrorForTest(int error);
 // Test hook: the first atomic write of more bytes than this stops the process (SIGKILL) after writing
 // that many bytes of its temporary file (0 = off).
 void hostSaveSetKillAfterBytes(std::size_t bytes);

@@ -5,11 +5,12 @@
 #include "framework/flow/ModuleEntry.h"
 #include "games/ald/AldGame.h"
 
-// The module runs one game, whatever key it is started with; the game lives until the module ends.
+// The module runs its one game (an unknown key is named at start-up and runs it too); the game lives until
+// the module ends.
 void CreateGame(const char *) {
     static std::unique_ptr<ALD_Game> game;
     game = std::make_unique<ALD_Game>();
     gGame = game.get();
 }
 
-QVL_MODULE_ENTRY
+QVL_MODULE_ENTRY_KEYS("ald")

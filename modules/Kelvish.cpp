@@ -7,4 +7,4 @@ void CreateGame(const char *key) {
     kelvishCreateGame(key);
 }
 
-QVL_MODULE_ENTRY
+QVL_MODULE_ENTRY_KEY_TABLE(kKelvishGameKeys)

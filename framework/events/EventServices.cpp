@@ -20,6 +20,10 @@ void fwShowMessage(const char *text) {
 
 bool fwMessageDialogShowing() { return gFramework && gFramework->dialogShowing; }
 
+bool fwMessageWaiting() {
+    return gEventHandler && (gEventHandler->pending > 0 || gEventHandler->IsDialogActive());
+}
+
 void fwEventUpdate() {
     if (gEventHandler)
         gEventHandler->Update();

@@ -128,7 +128,8 @@ public:
 
     // ---- Main-loop helpers (MainLoop.cpp) ----
     void PresentNow();
-    void PrepareMainLoop();
+    // The start-up every loop shares; the timed loops announce the "Press START" prompt in the log.
+    void PrepareMainLoop(bool timedLoop = false);
     // The start of every loop's frame: timers, the controller step, callbacks and menus. True when the
     // player asked to leave the game.
     bool FrameHead(bool updateVolatileMemory, bool lockstepLoop);

@@ -91,6 +91,11 @@ int Framework::ExitGame() {
             CheckCallbacks();
             PresentNow();
         }
+        // A failed autosave is told before the module is left, or the player would never read it.
+        for (int frame = 0; fwMessageWaiting() && frame < kAutosaveFrameLimit; ++frame) {
+            CheckCallbacks();
+            PresentNow();
+        }
     }
     BeginReturnToFrontEnd();
     return ReturnToFrontEnd();

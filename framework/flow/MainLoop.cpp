@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "GameFlow.h"
 #include "PSPFramework.h"
 #include "framework/tools/Profiling.h"
 #include "Services.h"
@@ -30,7 +31,7 @@ uint32_t gLockstepFrame = 0;
 } // namespace
 
 // Loop start-up shared by every loop (the timed loops clear exit-requested instead of setting it).
-void Framework::PrepareMainLoop() {
+void Framework::PrepareMainLoop(bool timedLoop) {
     frameCounter = 0;
     DebugPrintf("A character: '%c'\n", 'a');
     DebugPrintf("TV is %s at %d Hz\n", palFlag ? "PAL" : "NTSC", refreshRate);
@@ -55,8 +56,12 @@ void Framework::PrepareMainLoop() {
     fwCreateMenus();
     if (handOver) {
         fwSetArchiveAsyncMode(false);
-        if (!IsReturningToFrontEnd())
+        if (!IsReturningToFrontEnd()) {
+            if (timedLoop)
+                static_cast<PSPFramework *>(this)->ConsolePrintf(
+                    "Entering WAIT FOR PRESS START CAUSE I'm ZEBULO FARNE!\n");
             fwWaitForPressStart();
+        }
         if (host::geListOpen())
             host::geFinishList();
         fwHideLoadingScreen();
@@ -246,10 +251,13 @@ int Framework::qzMainLoop() {
     exitRequested = 0;
     SetWantsVolatileMemory(true);
     host::hostPowerUnlock();
+    // The threads before and after the main thread is raised above the others, for the log.
+    LogThreadStatistics();
     host::hostThreadSetPriority(host::hostThreadSelf(), 60);
-    static_cast<PSPFramework *>(this)->ConsolePrintf(
-        "---------------------Priorities reset.--------------------\n"
-        "----------------------------------------------------------\n");
+    auto *self = static_cast<PSPFramework *>(this);
+    self->ConsolePrintf("---------------------Priorities reset.--------------------\n");
+    LogThreadStatistics();
+    self->ConsolePrintf("----------------------------------------------------------\n");
     framesPresented = vblanksCounted = framesEmulated = 0;
     host::hostPowerUnlock();
     for (;;) {
@@ -274,7 +282,7 @@ int Framework::qzMainLoop() {
                               double(framesEmulated) / framesPresented, double(framesEmulated) / vblanksCounted,
                               double(framesPresented) / vblanksCounted);
             if (vblanksCounted >= 1001) {
-                static_cast<PSPFramework *>(this)->ConsolePrintf("%s\n%s\n", line1, line2);
+                self->ConsolePrintf("%s\n%s\n", line1, line2);
                 framesPresented = vblanksCounted = framesEmulated = 0;
             }
         }
@@ -288,11 +296,15 @@ void Framework::RunFrameThreaded() {
     if (mayRun) {
         UpdatePlayerStates();
         SetGameInputMode(1);
+        fwTimerStart("FW_CPU");
+        fwMark("CPU");
         gGame->Update();
+        fwTimerStop("FW_CPU");
         ++framesEmulated;
     } else {
         gGame->IdleFrame();
     }
+    fwMark("VSync");
     ++frameCounter;
     UpdateManagers();
     if (WasDrawSkipped() && !IsSwapDone()) {

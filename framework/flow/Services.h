@@ -20,6 +20,7 @@ void fwStopSound();
 void fwPostEvent(uint32_t code);
 void fwShowMessage(const char *text);
 bool fwMessageDialogShowing();
+bool fwMessageWaiting(); // a message is queued or its dialog is still open
 void fwEventUpdate();
 bool fwSystemDialogActive(); // a save-data or message dialog draws the screen
 

@@ -12,6 +12,7 @@
 #include "host/Clock.h"
 #include "host/Files.h"
 #include "host/Launch.h"
+#include "host/Options.h"
 #include "host/Pad.h"
 #include "host/Power.h"
 #include "host/Scheduler.h"
@@ -175,6 +176,9 @@ void PSPFramework::Init(int argc, char **argv) {
     DebugPrintf("QVL2: Creating time monitor\n");
     if (!timeMonitor)
         timeMonitor = new PSPTimeMonitor(refreshRate); // lives as long as the module
+    // Nothing in the system shows the monitor; a developer profiling a module asks for it.
+    if (host::hostOptions().timeMonitor)
+        timeMonitor->Show(true);
     DebugPrintf("check memcard checksum\n");
     ConsolePrintf("CLB Size = %d.\n", memCardData.GetDataSize());
     if (!memCardData.IsValid()) {

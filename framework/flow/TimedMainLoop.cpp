@@ -50,7 +50,7 @@ private:
 
 int TimedLoop::Run() {
     fw.exitRequested = 0;
-    fw.PrepareMainLoop();
+    fw.PrepareMainLoop(true);
     if (!gGame)
         return 0;
     fw.SetWantsVolatileMemory(true);

@@ -60,10 +60,12 @@ void cPSPMemoryCardManager::Initialize() {
     bool handOver = gFramework && (gFramework->IsHandOverPending() || gFramework->IsReturningToFrontEnd());
     if (CheckCardPresent() < 0) {
         if (!handOver)
-            fwShowMessage("Memory Stick\xE2\x84\xA2  is not found. At least 128 KB is needed to save this "
-                          "game's data.");
+            fwShowMessage(kNoCardMessage);
         return;
     }
+    // A save stopped in the middle (power cut, killed process) leaves its temporary files; the entry
+    // itself stays whole, so they are only clutter.
+    host::hostMsRemoveTemporaries(kEntryDirectory);
     if (!handOver && !FindSaveFile())
         CheckFreeSpace();
 }
@@ -127,9 +129,7 @@ int cPSPMemoryCardManager::CheckFreeSpace() {
     cardStatus = kTooLittleSpace;
     if (gFramework)
         gFramework->DebugPrintf("Insufficent space to save < 96kb ");
-    fwShowMessage(
-        "There is insufficient space on the Memory Stick\xE2\x84\xA2. At least 128KB is needed to save this "
-        "game data. ");
+    fwShowMessage(kNoSpaceMessage);
     return -1;
 }
 
@@ -300,7 +300,11 @@ void cPSPMemoryCardManager::HandleResult() {
         gFramework->utilityDialog = 0;
         gFramework->Unpause();
     }
-    if (result < 0 || result == host::kSaveResultCancelled)
+    if (result < 0) {
+        ReportFailure(result);
+        return;
+    }
+    if (result == host::kSaveResultCancelled)
         return;
     bool load = params.mode == host::kSaveModeAutoLoad || params.mode == host::kSaveModeLoad;
     if (!load || !gFramework || !gFramework->GetData())
@@ -315,12 +319,35 @@ void cPSPMemoryCardManager::HandleResult() {
         host::hostLog("QVLPSP: save file refused: %u bytes, saved-size word %u, version %u\n",
                       params.dataSize, savedSize, version);
         std::memset(transfer.get(), 0, size_t(kTransferBufferSize));
+        ReportFailure(host::kSaveErrBroken); // told as the utility tells of a damaged file
         return;
     }
     std::memcpy(gFramework->GetData(), file, pd::kSavedSize);
     gFramework->SanitizeBlock(true);
     debug("%s", "save data loaded\n");
     fwPostEvent(kEventSaveDataLoaded);
+}
+
+void cPSPMemoryCardManager::ReportFailure(int result) {
+    if (const char *message = FailureMessage(params.mode, result))
+        fwShowMessage(message);
+    // A damaged file ends an asked-for load as a completed one does: the screen that asked hears of it and
+    // shows the block's values, which are unchanged. The automatic load stays quiet there, as the main
+    // menu's notice would announce a load that did not happen.
+    if (params.mode == host::kSaveModeLoad && result == host::kSaveErrBroken)
+        fwPostEvent(kEventSaveDataLoaded);
+}
+
+const char *cPSPMemoryCardManager::FailureMessage(int mode, int result) {
+    // At boot a missing save is the first start and a missing card has been told already.
+    if (mode == host::kSaveModeAutoLoad && (result == host::kSaveErrNoData || result == host::kSaveErrNoCard))
+        return nullptr;
+    // This system's own words where it has them, the utility's otherwise.
+    if (result == host::kSaveErrNoCard)
+        return kNoCardMessage;
+    if (result == host::kSaveErrNoSpace)
+        return kNoSpaceMessage;
+    return host::hostSavedataResultText(result);
 }
 
 void cPSPMemoryCardManager::Shutdown() {

@@ -36,6 +36,11 @@ public:
     static constexpr uint64_t kMinimumFreeBytes = 98304;
     static constexpr int kIconWidth = 144;
     static constexpr int kIconHeight = 80;
+    static constexpr const char *kNoCardMessage =
+        "Memory Stick\xE2\x84\xA2  is not found. At least 128 KB is needed to save this game's data.";
+    static constexpr const char *kNoSpaceMessage =
+        "There is insufficient space on the Memory Stick\xE2\x84\xA2. At least 128KB is needed to save this "
+        "game data. ";
 
     enum CardStatus : int32_t { kNoCard = 0, kReady = 1, kTooLittleSpace = 3, kQueryFailed = 4 };
     enum OperationState : int32_t {
@@ -65,6 +70,10 @@ public:
     int StartOperation(int mode);
     void PollOperation();
     void HandleResult();
+    // Tells the player that the operation ended with the error `result`.
+    void ReportFailure(int result);
+    // What the player is told when an operation in `mode` ends with the error `result`; null for nothing.
+    static const char *FailureMessage(int mode, int result);
     // The kernel callback "MemStickEventHandler".
     int OnMemoryStickEvent(int event);
 

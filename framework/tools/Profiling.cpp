@@ -1,6 +1,9 @@
 // The framework's profiling marks, backed by the named timer table and the time monitor.
 #include "Profiling.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "framework/flow/Framework.h"
 #include "TimeMonitor.h"
 
@@ -11,51 +14,52 @@ struct TimerName {
     const char *description;
 };
 
-// The framework's catalogue, in registration order; descriptions are padded so that names and
-// descriptions line up when printed.
+// The framework's catalogue, in registration order. The descriptions are stored behind leading blanks
+// that bring name and blanks to one width, so that names and descriptions line up when printed.
 constexpr TimerName kCatalogue[] = {
-    {"DrawLayers", "        (API) All time spent in PSPFramework::DrawLayers"},
-    {"NonTextLayers", "     (API) Drawing the layers that are not text"},
-    {"BeginFrame", "        (API) Opening the frame's display list"},
-    {"EndFrame", "          (API) Closing the frame's display list"},
-    {"FW_OtherTasks", "     (FW)  Callbacks and in-game menus."},
-    {"FW_CPU", "            (FW)  Time consumed by the game's Update."},
-    {"FW_Finish", "         (FW)  Time consumed by finishing the display list."},
-    {"FW_Sync", "           (FW)  Time consumed by waiting for the graphics engine."},
-    {"FW_VBlank", "         (FW)  Time consumed by VBlank Wait."},
-    {"FW_SwapBuff", "       (FW)  Time consumed by swapping buffers."},
-    {"FW_RenderToLayers", " (FW)  Time consumed by RenderToLayers."},
-    {"FW_DrawLayers", "     (FW)  Time consumed by DrawLayers."},
-    {"FW_Sound", "          (FW)  Time consumed by the sound update."},
-    {"FW_Mainloop", "       (FW)  One pass of the main loop."},
-    {"FW_Managers", "       (FW)  Time consumed by the managers."},
-    {"FW_DebugDisplay", "   (FW)  Time consumed by the debug display."},
+    {"DrawLayers", "(API) All time spent in PSPFramework::DrawLayers"},
+    {"NonTextLayers", "(API) PSPFramework::DrawLayers' Non-Text Layers"},
+    {"BeginFrame", "(API) PSPFramework::DrawLayers' Begin Frame Stuff"},
+    {"EndFrame", "(API) PSPFramework::DrawLayers' End Frame Stuff"},
+    {"FW_OtherTasks", "(FW)  Main Loop Misc Tasks."},
+    {"FW_CPU", "(FW)  Total Emulation (CPU) Time."},
+    {"FW_Finish", "(FW)  Time consumed by Finish Call."},
+    {"FW_Sync", "(FW)  Time consumed by Sync'ing to Finish."},
+    {"FW_VBlank", "(FW)  Time consumed by VBlank Wait."},
+    {"FW_SwapBuff", "(FW)  Time consumed by Swap Buffers."},
+    {"FW_RenderToLayers", "(FW)  Time to (sw) blit to Layers."},
+    {"FW_DrawLayers", "(FW)  Time to send Layers into the GPU pipe."},
+    {"FW_Sound", "(FW)  Time consumed by Sound."},
+    {"FW_Mainloop", "(FW)  Time consumed by Whole main loop."},
+    {"FW_Managers", "(FW)  Time consumed by Memorycard and Network."},
+    {"FW_DebugDisplay", "(FW)  Time consumed by displaying debug timings."},
     {"FW_UpdateWhileIdle", "(FW)  Time consumed by VOSH_FE Update."},
-    {"FW_Controller", "     (FW)  Time consumed by the controller step."},
-    {"CTL_Whole", "         (CTL) Time consumed by the whole controller read."},
-    {"CTL_Read", "          (CTL) Time consumed by Reading the controller."},
-    {"CTL_Sample", "        (CTL) Time consumed by the sampling-mode query."},
-    {"AlphaPalette", "      (EM)  Alphanumeric palette."},
-    {"AlphaLayer", "        (EM)  Alphanumeric layer."},
-    {"PlayfieldPalette", "  (EM)  Playfield palette."},
-    {"PlayfieldLayer", "    (EM)  Playfield layer."},
-    {"SpriteBanks", "       (EM)  Sprite banks."},
-    {"SpriteClear", "       (EM)  Sprite clear."},
-    {"SpriteLayers", "      (EM)  Sprite layers."},
-    {"ReadAsync", "         (IO)  Asynchronous reads."},
-    {"EM_Controls", "       (EM)  Emulated controls."},
-    {"EM_While1", "         (EM)  Emulation loop 1."},
-    {"EM_While2", "         (EM)  Emulation loop 2."},
-    {"SG_BPrepareBlit", "   (BT)  Create/Call blits."},
-    {"SG_BStartBlit", "     (BT)  Start blits."},
-    {"SG_BUnCompress", "    (BT)  Uncompress blit sources."},
-    {"SG_BColor", "         (BT)  Blit colours."},
-    {"SG_BNativeSource", "  (BT)  Native blit sources."},
-    {"SG_BControl", "       (BT)  Blit control."},
-    {"SG_BShadow", "        (BT)  Shadow blits."},
-    {"NativeDraw", ""},
-    {"Graphics", "          (API) Graphics."},
+    {"FW_Controller", "(FW)  Time consumed by Conrollers."},
+    {"CTL_Whole", "(CTL) Time consumed by Whole Controller routine."},
+    {"CTL_Read", "(CTL) Time consumed by Reading the controller."},
+    {"CTL_Sample", "(CTL) Time consumed by GetSampleMode."},
+    {"AlphaPalette", "(RTL) RenderToLayer's Alpha palette."},
+    {"AlphaLayer", "(RTL) RenderToLayer's Alpha layer."},
+    {"PlayfieldPalette", "(RTL) RenderToLayer's Playfield palette."},
+    {"PlayfieldLayer", "(RTL) RenderToLayer's Playfield layer."},
+    {"SpriteBanks", "(RTL) RenderToLayer's Sprite banks."},
+    {"SpriteClear", "(RTL) RenderToLayer's Clearing sprite layer."},
+    {"SpriteLayers", "(RTL) RenderToLayer's Sprite layers."},
+    {"ReadAsync", "(FIO) File 'async' reads."},
+    {"EM_Controls", "(EM)  CPU Controls."},
+    {"EM_While1", "(EM)  CPU Run for VBlank Interval."},
+    {"EM_While2", "(EM)  CPU Run for V-Retrace."},
+    {"SG_BPrepareBlit", "(BT)  Create/Call blits."},
+    {"SG_BStartBlit", "(BT)  Search for Index."},
+    {"SG_BUnCompress", "(BT)  Uncompress blit."},
+    {"SG_BColor", "(BT)  Create DrawList."},
+    {"SG_BNativeSource", "(BT)  Search for Index."},
+    {"SG_BControl", "(BT)  Search for Index."},
+    {"SG_BShadow", "(BT)  Search for Index."},
+    {"NativeDraw", "(BT)  Search for Index."},
+    {"Graphics", "(BT)  Overall."},
 };
+constexpr int kNameColumn = 18; // a name and the blanks before its description
 
 // Every step name the framework measures must be registered before its first use (an unknown name
 // stops the program). The video set-up registers them; a framework used without it (tools, tests) gets
@@ -65,8 +69,7 @@ NamedTimerTable *table() {
         return nullptr;
     NamedTimerTable &t = gFramework->namedTimers;
     if (t.Count() == 0)
-        for (const TimerName &n : kCatalogue)
-            t.Register(n.name, n.description);
+        RegisterTimerCatalogue(t);
     return &t;
 }
 
@@ -104,8 +107,14 @@ void fwMonitorStop() {
         gFramework->timeMonitor->Stop();
 }
 
-// The video set-up registers the catalogue; a name registered already is not registered twice.
-void fwRegisterTimer(const char *name, const char *description) {
-    if (gFramework && gFramework->namedTimers.Find(name) < 0)
-        gFramework->namedTimers.Register(name, description);
+// A name registered already (the table's first use registered the catalogue) is not registered twice.
+void RegisterTimerCatalogue(NamedTimerTable &table) {
+    for (const TimerName &n : kCatalogue) {
+        if (table.Find(n.name) >= 0)
+            continue;
+        char description[sizeof sNamedTimer::description];
+        const int blanks = kNameColumn - int(std::strlen(n.name));
+        std::snprintf(description, sizeof description, "%*s%s", blanks > 0 ? blanks : 0, "", n.description);
+        table.Register(n.name, description);
+    }
 }

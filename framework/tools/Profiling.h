@@ -2,10 +2,14 @@
 // never change what a frame does.
 #pragma once
 
+class NamedTimerTable;
+
 void fwTimerStart(const char *name);
 void fwTimerStop(const char *name);
 void fwMark(const char *name);        // time-monitor section
 void fwFrameBegin();                  // close the timers' previous frame, begin a time-monitor frame
 void fwFrameEnd();                    // close the time-monitor frame
 void fwMonitorStop();                 // stop the time monitor (message screens, hand-over)
-void fwRegisterTimer(const char *name, const char *description);
+// The framework's catalogue of named timers with their descriptions, registered by the video set-up (and
+// by the table's first use where there is none).
+void RegisterTimerCatalogue(NamedTimerTable &table);

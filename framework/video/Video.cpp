@@ -16,55 +16,6 @@ namespace {
 
 using namespace host;
 
-struct TimerName {
-    const char *name;
-    const char *description;
-};
-
-const TimerName kTimers[] = {
-    {"DrawLayers", "(API) All time spent in PSPFramework::DrawLayers"},
-    {"NonTextLayers", "(API) PSPFramework::DrawLayers' Non-Text Layers"},
-    {"BeginFrame", "(API) PSPFramework::DrawLayers' Begin Frame Stuff"},
-    {"EndFrame", "(API) PSPFramework::DrawLayers' End Frame Stuff"},
-    {"FW_OtherTasks", "(FW)  Main Loop Misc Tasks."},
-    {"FW_CPU", "(FW)  Total Emulation (CPU) Time."},
-    {"FW_Finish", "(FW)  Time consumed by Finish Call."},
-    {"FW_Sync", "(FW)  Time consumed by Sync'ing to Finish."},
-    {"FW_VBlank", "(FW)  Time consumed by VBlank Wait."},
-    {"FW_SwapBuff", "(FW)  Time consumed by Swap Buffers."},
-    {"FW_RenderToLayers", "(FW)  Time to (sw) blit to Layers."},
-    {"FW_DrawLayers", "(FW)  Time to send Layers into the GPU pipe."},
-    {"FW_Sound", "(FW)  Time consumed by Sound."},
-    {"FW_Mainloop", "(FW)  Time consumed by Whole main loop."},
-    {"FW_Managers", "(FW)  Time consumed by Memorycard and Network."},
-    {"FW_DebugDisplay", "(FW)  Time consumed by displaying debug timings."},
-    {"FW_UpdateWhileIdle", "(FW)  Time consumed by VOSH_FE Update."},
-    {"FW_Controller", "(FW)  Time consumed by Conrollers."},
-    {"CTL_Whole", "(CTL) Time consumed by Whole Controller routine."},
-    {"CTL_Read", "(CTL) Time consumed by Reading the controller."},
-    {"CTL_Sample", "(CTL) Time consumed by GetSampleMode."},
-    {"AlphaPalette", "(RTL) RenderToLayer's Alpha palette."},
-    {"AlphaLayer", "(RTL) RenderToLayer's Alpha layer."},
-    {"PlayfieldPalette", "(RTL) RenderToLayer's Playfield palette."},
-    {"PlayfieldLayer", "(RTL) RenderToLayer's Playfield layer."},
-    {"SpriteBanks", "(RTL) RenderToLayer's Sprite banks."},
-    {"SpriteClear", "(RTL) RenderToLayer's Clearing sprite layer."},
-    {"SpriteLayers", "(RTL) RenderToLayer's Sprite layers."},
-    {"ReadAsync", "(FIO) File 'async' reads."},
-    {"EM_Controls", "(EM)  CPU Controls."},
-    {"EM_While1", "(EM)  CPU Run for VBlank Interval."},
-    {"EM_While2", "(EM)  CPU Run for V-Retrace."},
-    {"SG_BPrepareBlit", "(BT)  Create/Call blits."},
-    {"SG_BStartBlit", "(BT)  Search for Index."},
-    {"SG_BUnCompress", "(BT)  Uncompress blit."},
-    {"SG_BColor", "(BT)  Create DrawList."},
-    {"SG_BNativeSource", "(BT)  Search for Index."},
-    {"SG_BControl", "(BT)  Search for Index."},
-    {"SG_BShadow", "(BT)  Search for Index."},
-    {"NativeDraw", "(BT)  Search for Index."},
-    {"Graphics", "(BT)  Overall."},
-};
-
 bool isFightingGameIndex(int index) { return index >= 18 && index <= 20; }
 
 int powerOfTwoAtLeast(int n) {
@@ -97,8 +48,7 @@ void PSPFramework::ClearList() { geClear(kGeClearColour | kGeClearStencil | kGeC
 void PSPFramework::SwapBuffersNow() { geSwapBuffers(); }
 
 void PSPFramework::InitVideo() {
-    for (const TimerName &t : kTimers)
-        fwRegisterTimer(t.name, t.description);
+    RegisterTimerCatalogue(namedTimers);
     DebugPrintf("InitVideo!!!\n");
     OpenDisplayList();
     SetSwapDone(false);

@@ -7,6 +7,7 @@
 #include "framework/files/ResourceArchive.h"
 #include "framework/flow/Framework.h"
 #include "framework/sound/SoundMixer.h"
+#include "framework/tools/Profiling.h"
 #include "games/gridmoor/GridmoorBoard.h"
 #include "machines/base/HoldNotice.h"
 #include "machines/base/ProgramImage.h"
@@ -163,12 +164,15 @@ void GameGridmoor::RenderToLayers() {
     MemoryPageTable &m = gGridmoor.memory;
     if (!alphaLayer)
         return;
+    fwMark("-Alpha");
     setPalette(alphaLayer, m, kGridmoorPalette + 0xE00);
     for (int i = 0; i < 256; i += 16)
         alphaLayer->palette[i] = PaletteEntry{0, 0, 0, 0};
     video.RenderAlpha(m, target(alphaLayer, kGridmoorWidth));
 
+    fwMark("-PF Update");
     video.UpdatePlayfield(m);
+    fwMark("-PF Render");
     GridmoorTarget pf[4];
     for (int l = 0; l < 4; ++l)
         pf[l] = target(playfieldLayers[l], kGridmoorWidth);
@@ -182,6 +186,7 @@ void GameGridmoor::RenderToLayers() {
         layer->palette[kGridmoorPlayfieldFill[l]] = PaletteEntry{0x70, 0x70, 0x70, 0};
     }
 
+    fwMark("-Sprite");
     for (Layer *layer : spriteLayers) {
         setPalette(layer, m, kGridmoorPalette + 0xC00);
         layer->palette[0] = PaletteEntry{0x70, 0x70, 0x70, 0};

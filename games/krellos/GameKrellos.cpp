@@ -8,6 +8,7 @@
 #include "framework/files/ResourceArchive.h"
 #include "framework/flow/Framework.h"
 #include "framework/sound/SoundMixer.h"
+#include "framework/tools/Profiling.h"
 #include "framework/video/Layer.h"
 #include "games/krellos/KrellosBoard.h"
 #include "machines/base/HoldNotice.h"
@@ -86,6 +87,7 @@ void GameKRellos::Init() {
     const std::vector<uint8_t> &program = image.bytes;
     gKrellos.sound = &soundCommand;
     gKrellos.log = &logLine;
+    gKrellos.mark = &fwMark;
     decoder.reply = &krellosReply;
     decoder.play = &playCall;
     krellosPowerOn(program.data(), program.size());
@@ -127,6 +129,7 @@ void GameKRellos::ReadInputs() {
 void GameKRellos::Update() {
     if (!ready)
         return;
+    fwMark("EM_Controls");
     ReadInputs();
     krellosRunFrame();
     holdNoticeUpdate("KRELLOS", KrellosBoard::HoldReason());
@@ -150,17 +153,25 @@ void GameKRellos::RenderToLayers() {
     MemoryPageTable &m = gKrellos.memory;
     uint32_t rgba[256];
 
+    fwMark("AlphaPalette");
     KrellosVideo::AlphaPalette(m, rgba);
     copyPalette(alpha, rgba, 0, 33);
+    fwMark("AlphaLayer");
     video.RenderAlpha(m, target(alpha));
 
+    fwMark("PlayfieldPalette");
     KrellosVideo::PlayfieldPalette(m, rgba);
     copyPalette(playfield1, rgba, 0, 256);
+    fwMark("PlayfieldLayer");
     video.RenderPlayfield(m, target(playfield1));
 
+    fwMark("SpriteBanks");
     KrellosVideo::ObjectPalette(m, rgba);
     copyPalette(sprite, rgba, 0, 256);
-    video.RenderObjects(m, target(sprite), target(playfield1));
+    fwMark("SpriteClear");
+    KrellosVideo::ClearObjects(target(sprite));
+    fwMark("SpriteLayers");
+    video.DrawObjects(m, target(sprite), target(playfield1));
 }
 
 void GameKRellos::MixAudio(int16_t *left, int16_t *right, int count, int step) {

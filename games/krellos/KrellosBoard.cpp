@@ -77,10 +77,14 @@ void krellosRunFrame() {
     KrellosBoardState &b = gKrellos;
     uint8_t &status = *b.memory.Host(kKrellosStatus);
     status = uint8_t((status & ~kKrellosVblankBit) | kKrellosFrameBit);
+    if (b.mark)
+        b.mark("EM_While1");
     runLines(status, kKrellosVisibleLines);
     status |= kKrellosVblankBit;
     ++b.interrupts[1];
     KrellosBoard::RequestInterrupt(1);
+    if (b.mark)
+        b.mark("EM_While2");
     runLines(status, kKrellosLines - kKrellosVisibleLines);
     if (b.replyRequested) {
         b.replyRequested = false;

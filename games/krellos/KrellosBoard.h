@@ -45,6 +45,7 @@ constexpr int kKrellosLineCycles = 488;
 constexpr int kKrellosHblankCycles = 32;
 
 using KrellosSoundHook = void (*)(uint8_t command);
+using KrellosMarkHook = void (*)(const char *name);
 
 struct KrellosBoardState {
     MemoryPageTable memory;
@@ -53,6 +54,7 @@ struct KrellosBoardState {
     bool replyRequested = false;
     KrellosSoundHook sound = nullptr;
     MemoryPageTable::LogSink log = nullptr; // the page table's geometry and a cut program
+    KrellosMarkHook mark = nullptr;         // profiling: the frame's two runs of lines
     int interrupts[8] = {};
 };
 extern KrellosBoardState gKrellos;

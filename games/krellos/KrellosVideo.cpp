@@ -92,9 +92,18 @@ void KrellosVideo::RenderPlayfield(MemoryPageTable &m, const KrellosTarget &t) c
 
 int KrellosVideo::RenderObjects(MemoryPageTable &m, const KrellosTarget &t,
                                 const KrellosTarget &playfield) const {
-    // Clear the screen's blocks: each band of 8 rows is one run of 21 blocks.
+    ClearObjects(t);
+    return DrawObjects(m, t, playfield);
+}
+
+void KrellosVideo::ClearObjects(const KrellosTarget &t) {
+    // The screen's blocks: each band of 8 rows is one run of 21 blocks.
     for (int band = 0; band < kKrellosHeight / 8; ++band)
         std::memset(t.pixels + krellosSwizzle(0, band * 8, t.pitch), 0, size_t(kKrellosWidth / 16) * 128);
+}
+
+int KrellosVideo::DrawObjects(MemoryPageTable &m, const KrellosTarget &t,
+                              const KrellosTarget &playfield) const {
     int drawn = 0;
     for (int e = 0; e < kKrellosObjectEntries && drawn < kKrellosMaxObjectsDrawn; ++e) {
         const uint32_t a = kKrellosObjects + 8 * uint32_t(e);

@@ -43,8 +43,11 @@ public:
     void RenderAlpha(MemoryPageTable &m, const KrellosTarget &t) const;
     void RenderPlayfield(MemoryPageTable &m, const KrellosTarget &t) const;
     // Objects hide pixel by pixel behind playfield pixels of a higher bank (read from `playfield`).
-    // Returns the number of objects drawn.
+    // Returns the number of objects drawn. The same as clearing the screen's area of the object layer
+    // and drawing the objects over it, the two steps apart.
     int RenderObjects(MemoryPageTable &m, const KrellosTarget &t, const KrellosTarget &playfield) const;
+    static void ClearObjects(const KrellosTarget &t);
+    int DrawObjects(MemoryPageTable &m, const KrellosTarget &t, const KrellosTarget &playfield) const;
 
 private:
     std::vector<uint8_t> alpha_, playfield_, objects_;

@@ -62,6 +62,11 @@ void playCall(int call) {
     ulthaneTitleSound(gUlthaneBoard.title).PlayCall(call);
 }
 
+void logLine(const char *line) {
+    if (gFramework)
+        gFramework->DebugPrintf("%s", line);
+}
+
 } // namespace
 
 UlthaneWaitHook gUlthaneWaitUntil = &hostWait;
@@ -108,6 +113,7 @@ const char *GameUlthane::GetName() {
 void GameUlthane::BringUp() {
     const TitleFiles &files = filesOf(title);
     gUlthaneSound = &playCall;
+    gUlthaneLog = &logLine;
     std::memset(gUlthaneImage, 0, sizeof gUlthaneImage);
     if (srOpenArchive(files.archive) < 0 && gFramework)
         gFramework->DebugPrintf("ULTHANE: %s cannot be opened\n", files.archive);

@@ -7,6 +7,7 @@
 #include "UlthaneBoard.h"
 
 UlthaneSoundState gUlthaneSoundState;
+UlthaneLogHook gUlthaneLog = nullptr;
 
 namespace {
 
@@ -133,8 +134,12 @@ void ulthaneSpeedHackB() {
 }
 
 void ulthaneInstallSpeedHacks(OpcodeHandler *table) {
+    if (gUlthaneLog)
+        gUlthaneLog("Hacking Dravenhall...");
     table[0x001F04 >> 1] = &ulthaneSpeedHackA;
     table[0x0193C6 >> 1] = &ulthaneSpeedHackB;
     table[0x0193F0 >> 1] = UlthaneCpu::ChainedTable()[0x4E71];
     table[0x0193F2 >> 1] = UlthaneCpu::ChainedTable()[0x4E71];
+    if (gUlthaneLog)
+        gUlthaneLog("done.\n");
 }

@@ -22,6 +22,9 @@ void ulthaneFillSoundCodes(int title);
 void ulthaneSoundCommand(uint8_t b);
 bool ulthaneInGroupA(int call);
 bool ulthaneInGroupB(int call);
+// Dravenhall's native routines; the installation is told to the debug log through gUlthaneLog.
 void ulthaneInstallSpeedHacks(OpcodeHandler *table);
+using UlthaneLogHook = void (*)(const char *line);
+extern UlthaneLogHook gUlthaneLog; // null: nothing is told
 void ulthaneSpeedHackA();
 void ulthaneSpeedHackB();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/tools/Profiling.h"
 #include "machines/t11/T11Planes.h"
 
 metaTilePlane8H::metaTilePlane8H(T11PlaneSource source, T11Graphics tiles, std::unique_ptr<metaPal8> palette)
@@ -16,6 +17,7 @@ int metaTilePlane8H::Draw() {
     palette_->Update();
     const int firstRow = source_.FirstRow();
     const int firstColumn = source_.FirstColumn();
+    fwMark("tile");
     for (int r = 0; r < kT11VisibleRows; ++r) {
         const int row = (firstRow + r) & (kT11PlayfieldRows - 1);
         for (int c = 0; c < kT11VisibleColumns; ++c) {
@@ -33,6 +35,7 @@ int metaTilePlane8H::Draw() {
                     out[x] = static_cast<uint8_t>((tile ? tile[8 * y + x] : 0) | base);
         }
     }
+    fwMark("xfer");
     if (target)
         Transfer(pixels.get(), target, targetPitch);
     return 1;

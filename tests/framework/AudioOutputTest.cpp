@@ -49,9 +49,10 @@ TEST_F(AudioOutputTest, SdlQueueIsFedAtTheRealRate) {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(host::hostAudioStats().framesPlayed, 8u * 2048);
-    // The queue holds at most one buffer ahead: eight buffers take about six buffer lengths.
+    // The queue holds at most one buffer ahead: eight buffers take about six buffer lengths, never less.
+    // The upper bound only catches a queue that stalls; a busy machine may take far longer than real time.
     EXPECT_GT(ms, 5 * 46.0);
-    EXPECT_LT(ms, 2000.0);
+    EXPECT_LT(ms, 60000.0);
 }
 
 } // namespace

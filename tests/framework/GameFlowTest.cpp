@@ -5,6 +5,7 @@
 // Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/test_framework_gameflow
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/framework/testmodule/ModuleProcess.h"
 #include "framework/state/CrossLaunchBlock.h"
 #include "framework/state/PersistentData.h"
+#include "tests/framework/testmodule/ModuleProcess.h"
 
 namespace {
 
@@ -30,28 +31,29 @@ void writeText(const std::string &path, const std::string &text) {
     out << text;
 }
 
-// The argument area the front end hands to a game module: "-game ulth -clb" and a block that says the
-// module was launched by the front end, with labels for the loading screen and autosave on.
-std::vector<uint8_t> launchArea() {
-    const char strings[] = "-dvd\0-game\0ulth\0-clb\0";
-    std::vector<uint8_t> area(strings, strings + sizeof strings);
+// The argument area the front end hands to a game module: "-game KEY -clb" (ulth unless said) and a block
+// that says the module was launched by the front end, with labels for the loading screen and autosave on.
+std::vector<uint8_t> launchArea(const std::string &key = "ulth", int game = kUlthane) {
+    const std::string strings =
+        std::string("-dvd") + '\0' + "-game" + '\0' + key + '\0' + "-clb" + '\0' + '\0';
+    std::vector<uint8_t> area(strings.begin(), strings.end());
     cCrossLaunchBlock block(pd::kBlockSize);
     block.ZeroAllData();
     uint8_t *d = block.GetData();
     pd::WriteU32(d + pd::kDataVersionOffset, pd::kDataVersion);
     pd::WriteU32(d + pd::kEndMarkOffset, pd::kEndMark);
     pd::WriteU32(d + pd::kHandOverFlagsOffset, pd::kHandOverFromFrontEnd);
-    pd::WriteU32(d + pd::kCurrentGameOffset, kUlthane);
+    pd::WriteU32(d + pd::kCurrentGameOffset, uint32_t(game));
     pd::WriteU32(d + pd::kAutosaveOffset, 1);
-    uint8_t *settings = d + pd::kSettingsOffset + pd::kSettingsRecordSize * kUlthane;
-    settings[0] = kUlthane;
+    uint8_t *settings = d + pd::kSettingsOffset + pd::kSettingsRecordSize * game;
+    settings[0] = uint8_t(game);
     settings[1] = 3;
     settings[2] = 1;
     const char *labels[] = {"Jump", "Fire", "Not Used", "Bomb", "Start", "EMPTY", "Left", "Right"};
     for (int b = 0; b < 8; ++b)
         std::snprintf(reinterpret_cast<char *>(d + pd::kButtonLabelsOffset + pd::kButtonLabelSize * b), 32,
                       "%s", labels[b]);
-    std::memcpy(d + pd::kLaunchAreaOffset, "ulth", 4);
+    std::memcpy(d + pd::kLaunchAreaOffset, key.data(), std::min<size_t>(key.size(), 7));
     std::vector<uint8_t> bytes(block.GetBufferSize());
     block.WriteTo(bytes.data());
     area.insert(area.end(), bytes.begin(), bytes.end());
@@ -143,6 +145,36 @@ TEST(GameFlow, PauseControlsExitAutosaveAndReturnToTheFrontEnd) {
     EXPECT_EQ(std::memcmp(saved.data(), d, pd::kSavedSize), 0);
 }
 
+// Entered from the front end, a game on a timed loop (Dravenhall's) says in the log that the "Press START"
+// prompt comes; one on the frame-skip loop (Ulthane's) shows the prompt without that line.
+TEST(GameFlow, TimedLoopsAnnounceThePressStartPrompt) {
+    const std::string announcement = "Entering WAIT FOR PRESS START CAUSE I'm ZEBULO FARNE!\n";
+    struct Case {
+        const char *key;
+        int game;
+        bool announced;
+    } cases[] = {{"drav", 10, true}, {"ulth", kUlthane, false}};
+    for (const Case &c : cases) {
+        std::string dir = makeTempDir("press-start");
+        writeText(dir + "/script", "[QVLTEST#1]\n40 tap START\n");
+        ModuleRun run = runModule(kModule,
+                                  {{"QVL_FRAME_LIMIT", "80"},
+                                   {"QVL_SCRIPT", dir + "/script"},
+                                   {"QVL_DISC_ROOT", dir},
+                                   {"QVL_MS_ROOT", dir + "/ms0"},
+                                   {"QVL_DEBUG", "1"}},
+                                  launchArea(c.key, c.game));
+        ASSERT_EQ(run.exitCode, 0) << c.key << ":\n" << run.log;
+        const size_t started = run.log.find("start pressed.");
+        ASSERT_NE(started, std::string::npos) << c.key << ":\n" << run.log;
+        const size_t line = run.log.find(announcement);
+        EXPECT_EQ(line != std::string::npos, c.announced) << c.key << ":\n" << run.log;
+        if (c.announced) {
+            EXPECT_LT(line, started) << c.key;
+        }
+    }
+}
+
 // Autosave off: straight to the hand-over after the game's exit.
 TEST(GameFlow, WithoutAutosaveTheExitHandsOverAtOnce) {
     std::string dir = makeTempDir("noautosave");
@@ -172,6 +204,83 @@ TEST(GameFlow, WithoutAutosaveTheExitHandsOverAtOnce) {
     std::string capture = readFile(dir + "/capture");
     EXPECT_EQ(capture.substr(0, 8), "VOSH_FE\n") << run.log;
     EXPECT_FALSE(std::filesystem::exists(dir + "/ms0/PSP/SAVEDATA/ZQPA90417BEEF/QVLPSP.DAT"));
+}
+
+// A card the autosave at the exit cannot write, made for real in a private mount namespace (file modes do
+// not stop the root user the tests run as): write-protected, a read-only bind mount; full, a small
+// tmpfs filled up after the old entry was put on it. The player reads why the save failed before the
+// module hands over, and the old entry is left as it was.
+TEST(GameFlow, AnAutosaveOnACardItCannotWriteIsToldAndKeepsTheOldSave) {
+    struct Case {
+        const char *card;
+        const char *mount;
+        const char *message;
+    } cases[] = {
+        {"write-protected", "mount --bind \"$ms\" \"$ms\" && mount -o remount,bind,ro \"$ms\"",
+         "message dialog: \"The Memory Stick\xE2\x84\xA2 is write-protected. Nothing on it was changed.\""},
+        {"full",
+         "mount -t tmpfs -o size=256k qvl-card \"$ms\" && cp -a \"$old/.\" \"$ms/\" && "
+         "{ cat /dev/zero > \"$ms/filler\" 2>/dev/null; true; }",
+         "message dialog: \"There is insufficient space on the Memory Stick\xE2\x84\xA2. At least 128KB is "
+         "needed to save this game data. \""},
+    };
+    const std::string entry = "/PSP/SAVEDATA/ZQPA90417BEEF/";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.card);
+        std::string dir = makeTempDir("badcard");
+        std::filesystem::create_directories(dir + "/bin");
+        std::filesystem::create_symlink(kModule, dir + "/bin/VOSH_FE");
+        std::filesystem::create_directories(dir + "/old" + entry);
+        std::vector<uint8_t> oldData(26176);
+        for (size_t i = 0; i < oldData.size(); ++i)
+            oldData[i] = uint8_t(i * 7);
+        std::ofstream(dir + "/old" + entry + "QVLPSP.DAT", std::ios::binary)
+            .write(reinterpret_cast<const char *>(oldData.data()), std::streamsize(oldData.size()));
+        writeText(dir + "/old" + entry + "ICON0.PNG", "an older icon");
+        writeText(dir + "/old" + entry + "PARAM.TXT", "TITLE=an older save\n");
+        std::filesystem::create_directories(dir + "/ms0");
+        std::filesystem::copy(dir + "/old", dir + "/ms0", std::filesystem::copy_options::recursive);
+        // Exit through the pause menu with autosave on; the message is answered as soon as it shows.
+        writeText(dir + "/script", "[QVLTEST#1]\n60 tap START\n120 tap START\n160 tap DOWN\n180 tap DOWN\n"
+                                   "200 tap CROSS\n240 tap DOWN\n260 tap CROSS\n262 dialog ok\n");
+        // The module runs inside the namespace; what it left on the card is copied out afterwards.
+        writeText(dir + "/run.sh", std::string("ms=\"$QVL_MS_ROOT\"; old=\"$1\"\n") + "{ " + c.mount +
+                                       "; } || exit 77\n"
+                                       "\"$2\"; status=$?\n"
+                                       "cp -a \"$ms/PSP\" \"$3/\" || exit 78\n"
+                                       "exit $status\n");
+        std::filesystem::create_directories(dir + "/after");
+        ModuleRun run = runModule("/usr/bin/unshare",
+                                  {{"QVL_FRAME_LIMIT", "500"},
+                                   {"QVL_SCRIPT", dir + "/script"},
+                                   {"QVL_MS_ROOT", dir + "/ms0"},
+                                   {"QVL_BIN_DIR", dir + "/bin"},
+                                   {"QVL_DISC_ROOT", dir},
+                                   {"QVL_TEST_ACTIVE_PLAYERS", "1"},
+                                   {"QVL_DEBUG", "1"}},
+                                  launchArea(),
+                                  {"-m", "/bin/sh", dir + "/run.sh", dir + "/old", kModule, dir + "/after"});
+        if (run.exitCode == 77 || run.exitCode == 127)
+            GTEST_SKIP() << "no private mount namespace here";
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        const std::string &log = run.log;
+        size_t told = log.find(c.message);
+        ASSERT_NE(told, std::string::npos) << log;
+        size_t answered = log.find("message dialog: answered", told);
+        size_t handOver = log.find("load exec disc0:/PSP_GAME/USRDIR/VOSH_FE.prx");
+        EXPECT_NE(answered, std::string::npos);
+        EXPECT_NE(handOver, std::string::npos);
+        EXPECT_LT(answered, handOver) << "the message closes before the module is left";
+        EXPECT_EQ(readBytes(dir + "/after" + entry + "QVLPSP.DAT"), oldData);
+        EXPECT_EQ(readFile(dir + "/after" + entry + "ICON0.PNG"), "an older icon");
+        EXPECT_EQ(readFile(dir + "/after" + entry + "PARAM.TXT"), "TITLE=an older save\n");
+        std::vector<std::string> names;
+        for (const auto &e : std::filesystem::directory_iterator(dir + "/after" + entry))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"ICON0.PNG", "PARAM.TXT", "QVLPSP.DAT"}))
+            << "nothing new is left on the card";
+    }
 }
 
 // Pulling the controller out while player 1 plays pauses the game under the unplugged-controller menu;

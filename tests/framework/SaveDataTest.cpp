@@ -1,10 +1,14 @@
 // Save data on the Memory Stick: save and load across processes, delete, refused files, a writer killed
-// in the middle of a save, the free-space check, Memory Stick events and the high-score summary.
+// in the middle of a save and what it leaves, write-protected and full cards, the free-space check, Memory
+// Stick events and the high-score summary.
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,15 +27,40 @@ std::vector<uint8_t> readAll(const std::string &path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The message the event handler queued last.
+// The message the event handler queued last (its ring wraps after kMaxPending places).
 const char *lastMessage() {
-    int last = (gEventHandler->writeIndex + cEventHandler::kQueueSize - 1) % cEventHandler::kQueueSize;
+    int last = (gEventHandler->writeIndex + cEventHandler::kMaxPending - 1) % cEventHandler::kMaxPending;
     return gEventHandler->queue[last].text;
 }
 
 void writeAll(const std::string &path, const std::vector<uint8_t> &bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Names in `dir` that an interrupted atomic write leaves (".NAME.tmp").
+std::vector<std::string> temporaries(const std::string &dir) {
+    std::vector<std::string> found;
+    for (const auto &e : std::filesystem::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (name.size() > 4 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0)
+            found.push_back(name);
+    }
+    return found;
+}
+
+// Counts the save-data-loaded events a screen would hear.
+class LoadEndCounter : public cEventReceiver {
+public:
+    LoadEndCounter() : cEventReceiver("LoadEndCounter") {}
+    void OnEvent(uint32_t code, sEventMessage) override { count += code == kEventSaveDataLoaded ? 1 : 0; }
+    int count = 0;
+};
+
+// Messages stay in the event handler's queue, where the test reads them, instead of opening the dialog.
+void holdMessages() {
+    gEventHandler->saveDataBusy = [] { return true; };
+    gEventHandler->pending = 0;
 }
 
 // Runs this test program again with only the child test, in `role`; returns its wait status.
@@ -145,6 +174,21 @@ TEST_F(SaveData, AWriterKilledInTheMiddleLeavesThePreviousFile) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child was to die in its write";
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
     EXPECT_EQ(readAll(dataFile()), before);
+    // The dead writer's temporary file is cleared at the next start; a file of the player's is not, nor
+    // the temporary file of a save another process is writing (it holds the file's lock).
+    const std::vector<std::string> left = temporaries(entryDir());
+    ASSERT_EQ(left.size(), 1u) << "the kill was to leave its temporary file";
+    writeAll(entryDir() + "/notes.tmp", {1, 2, 3});
+    int running = open((entryDir() + "/.PARAM.TXT.tmp").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(flock(running, LOCK_EX), 0);
+    runOnMainThread([&] { manager->Initialize(); });
+    EXPECT_EQ(temporaries(entryDir()), std::vector<std::string>{".PARAM.TXT.tmp"});
+    EXPECT_TRUE(std::filesystem::exists(entryDir() + "/notes.tmp"));
+    close(running);
+    runOnMainThread([&] { manager->Initialize(); });
+    EXPECT_TRUE(temporaries(entryDir()).empty());
+    EXPECT_EQ(readAll(dataFile()), before);
     // The next save replaces the file whole, leftovers of the dead writer notwithstanding.
     fillBlock(4);
     operate([&] { return manager->Save(1); });
@@ -175,20 +219,91 @@ TEST_F(SaveData, RefusedFilesLeaveBlockAndFileAsTheyWere) {
     };
     fillBlock(6);
     const std::vector<uint8_t> blockBefore(block(), block() + pd::kBlockSize);
+    LoadEndCounter screen;
+    gEventHandler->RegisterReceiver(&screen, kEventSaveDataLoaded);
+    holdMessages();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> file = good;
         c.damage(file);
         writeAll(dataFile(), file);
-        operate([&] { return manager->Load(1); });
-        EXPECT_TRUE(std::equal(blockBefore.begin(), blockBefore.end(), block()));
-        EXPECT_EQ(readAll(dataFile()), file);
-        EXPECT_EQ(framework->paused, 0);
+        // The automatic load at boot and the load the options screen asks for: the player is told of the
+        // damaged file both times; the screen that asked hears that its load ended.
+        for (int flag : {1, 0}) {
+            SCOPED_TRACE(flag == 1 ? "automatic load" : "load with the dialog");
+            gEventHandler->pending = 0;
+            screen.count = 0;
+            if (flag == 0)
+                host::hostDialogAnswer(host::DialogAnswer::Yes);
+            operate([&] { return manager->Load(flag); });
+            EXPECT_TRUE(std::equal(blockBefore.begin(), blockBefore.end(), block()));
+            EXPECT_EQ(readAll(dataFile()), file);
+            EXPECT_EQ(framework->paused, 0);
+            ASSERT_EQ(gEventHandler->pending, 1);
+            EXPECT_STREQ(lastMessage(), "The saved data is damaged and cannot be loaded.");
+            EXPECT_EQ(screen.count, flag == 0 ? 1 : 0);
+        }
     }
     // The good file still loads.
     writeAll(dataFile(), good);
     operate([&] { return manager->Load(1); });
     EXPECT_EQ(std::memcmp(block(), good.data(), pd::kSavedSize), 0);
+}
+
+// A card that can be read but not written (write-protected, or full with the save already on it): the
+// save on it is loaded, every save says that it failed, and the entry stays as it was.
+TEST_F(SaveData, AWriteProtectedOrFullCardLoadsItsSaveAndTellsOfFailedSaves) {
+    struct Case {
+        const char *card;
+        int error;
+        int64_t freeBytes;
+        const char *message;
+    } cases[] = {
+        {"write-protected", EROFS, -1,
+         "The Memory Stick\xE2\x84\xA2 is write-protected. Nothing on it was changed."},
+        {"full", ENOSPC, 0, cPSPMemoryCardManager::kNoSpaceMessage},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.card);
+        host::hostMsSetWriteErrorForTest(0);
+        host::hostMsSetFreeBytesForTest(-1);
+        manager->CheckCardPresent();
+        fillBlock(11);
+        operate([&] { return manager->Save(1); });
+        const std::vector<uint8_t> data = readAll(dataFile());
+        const std::vector<uint8_t> icon = readAll(entryDir() + "/ICON0.PNG");
+        const std::vector<uint8_t> param = readAll(entryDir() + "/PARAM.TXT");
+        ASSERT_EQ(data.size(), 26176u);
+
+        host::hostMsSetWriteErrorForTest(c.error);
+        host::hostMsSetFreeBytesForTest(c.freeBytes);
+        // A cold start finds the card and warns of nothing; the automatic load brings the save back.
+        std::memset(block(), 0, pd::kSavedSize);
+        pd::WriteU32(block() + pd::kHandOverFlagsOffset, 0);
+        gEventHandler->pending = 0;
+        runOnMainThread([&] { manager->Initialize(); });
+        EXPECT_EQ(gEventHandler->pending, 0);
+        holdMessages();
+        EXPECT_TRUE(manager->IsCardPresent());
+        operate([&] { return manager->Load(1); });
+        EXPECT_EQ(std::memcmp(block(), data.data(), pd::kSavedSize), 0);
+
+        fillBlock(12);
+        for (int flag : {1, 0}) {
+            SCOPED_TRACE(flag == 1 ? "autosave" : "save with the dialog");
+            gEventHandler->pending = 0;
+            if (flag == 0)
+                host::hostDialogAnswer(host::DialogAnswer::Yes);
+            operate([&] { return manager->Save(flag); });
+            ASSERT_EQ(gEventHandler->pending, 1);
+            EXPECT_STREQ(lastMessage(), c.message);
+            EXPECT_EQ(framework->paused, 0);
+        }
+        EXPECT_EQ(readAll(dataFile()), data);
+        EXPECT_EQ(readAll(entryDir() + "/ICON0.PNG"), icon);
+        EXPECT_EQ(readAll(entryDir() + "/PARAM.TXT"), param);
+        EXPECT_TRUE(temporaries(entryDir()).empty());
+    }
 }
 
 TEST_F(SaveData, DialogOperationsFollowTheAnswer) {

@@ -13,6 +13,7 @@
 #include "framework/state/MemoryCardManager.h"
 #include "framework/flow/PSPFramework.h"
 #include "host/Clock.h"
+#include "host/Dialog.h"
 #include "host/Options.h"
 #include "host/SaveData.h"
 #include "host/Scheduler.h"
@@ -32,7 +33,9 @@ protected:
         o.headless = true;
         host::hostMsSetPresentForTest(-1);
         host::hostMsSetFreeBytesForTest(-1);
+        host::hostMsSetWriteErrorForTest(0);
         host::hostSavedataResetForTest();
+        host::hostDialogResetForTest();
         framework = std::make_unique<PSPFramework>();
         gFramework = framework.get();
         gDisplayRect = gDisplayRectMax = gDisplayRectMin = LayerRect(0, 0, 480, 272);
@@ -47,6 +50,7 @@ protected:
         host::hostOptionsForTest() = saved;
         host::hostMsSetPresentForTest(-1);
         host::hostMsSetFreeBytesForTest(-1);
+        host::hostMsSetWriteErrorForTest(0);
         std::filesystem::remove_all(root);
     }
     uint8_t *block() { return framework->GetData(); }

@@ -2,6 +2,7 @@
 
 #include "InputFixture.h"
 #include "framework/tools/NamedTimerTable.h"
+#include "framework/tools/Profiling.h"
 #include "framework/tools/TimeMonitor.h"
 #include "host/Clock.h"
 
@@ -55,6 +56,33 @@ TEST(NamedTimers, StartAndStopAddUpWithinAFrame) {
     EXPECT_EQ(table.Find(""), -1);
     EXPECT_EQ(table.Find(nullptr), -1);
     host::hostClockSetVirtual(wasVirtual);
+}
+
+// The catalogue registers 41 timers in its order, each description behind the blanks that bring name and
+// blanks to 18 characters; registering it again adds nothing.
+TEST(NamedTimers, TheCatalogueLinesNamesAndDescriptionsUp) {
+    NamedTimerTable table;
+    RegisterTimerCatalogue(table);
+    ASSERT_EQ(table.Count(), 41);
+    struct Case {
+        const char *name;
+        int index;
+        const char *description;
+    } cases[] = {
+        {"DrawLayers", 0, "        (API) All time spent in PSPFramework::DrawLayers"},
+        {"FW_VBlank", 8, "         (FW)  Time consumed by VBlank Wait."},
+        {"FW_UpdateWhileIdle", 16, "(FW)  Time consumed by VOSH_FE Update."},
+        {"CTL_Read", 19, "          (CTL) Time consumed by Reading the controller."},
+        {"EM_While1", 30, "         (EM)  CPU Run for VBlank Interval."},
+        {"SG_BPrepareBlit", 32, "   (BT)  Create/Call blits."},
+        {"Graphics", 40, "          (BT)  Overall."},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(table.Find(c.name), c.index) << c.name;
+        EXPECT_STREQ(table.Timer(c.index).description, c.description) << c.name;
+    }
+    RegisterTimerCatalogue(table);
+    EXPECT_EQ(table.Count(), 41);
 }
 
 TEST(NamedTimersDeathTest, UnknownNameAndOverrunStopTheProgram) {

@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "framework/flow/GameLaunchTable.h"
 
 namespace {
 
@@ -174,6 +177,55 @@ TEST(ModuleCommandLine, UsageNamesTheGameKeysAndTheEnvironment) {
               std::string::npos)
         << r.log;
     EXPECT_NE(r.log.find("Selected Game nosuchgame"), std::string::npos) << "the key then takes its course";
+}
+
+// The keys a module's usage lists: the words after "game keys: " ("none ..." lists none).
+std::set<std::string> UsageKeys(const std::string &usage) {
+    const std::string prefix = "game keys: ";
+    const std::string line = LineWith(usage, "\n" + prefix);
+    std::set<std::string> keys;
+    if (line.empty())
+        return keys;
+    const std::string list = line.substr(prefix.size());
+    if (list.rfind("none", 0) == 0)
+        return keys;
+    std::stringstream words(list);
+    for (std::string key; std::getline(words, key, ',');) {
+        key.erase(0, key.find_first_not_of(' '));
+        keys.insert(key);
+    }
+    return keys;
+}
+
+// The front end starts a game by its launch row (module, -game key): every module serves exactly the keys
+// of its rows, so no launch from the wheel is reported as an unknown key. The stand-in QVLTEST plays any
+// game and serves every row's key.
+TEST(ModuleCommandLine, EveryModuleServesTheKeysOfItsLaunchRows) {
+    const fs::path base = fs::temp_directory_path() / "launch-keys";
+    fs::create_directories(base);
+    int serial = 0;
+    for (const std::string &module : Modules()) {
+        std::set<std::string> rows;
+        for (const sGameLaunchEntry *e = gGameLaunchTable; e->module; ++e)
+            if (module == "QVLTEST" || module == e->module)
+                rows.insert(e->key);
+        const fs::path dir = base / (module + "-" + std::to_string(serial++));
+        fs::create_directories(dir);
+        const Result usage = RunModule(module, {"--help"}, {}, dir);
+        ASSERT_NE(usage.out.find("\ngame keys: "), std::string::npos) << module << ":\n" << usage.out;
+        EXPECT_EQ(UsageKeys(usage.out), rows) << module << ":\n" << LineWith(usage.out, "game keys: ");
+        if (module == "QVLTEST")
+            continue;
+        for (const std::string &key : rows) {
+            const fs::path run = base / (module + "-" + std::to_string(serial++));
+            fs::create_directories(run);
+            // The key is checked while the arguments are read: one frame is enough.
+            const Result r = RunModule(module, {"-game", key}, {{"QVL_FRAME_LIMIT", "1"}}, run);
+            EXPECT_EQ(r.status, 0) << module << " -game " << key << ":\n" << r.err << r.log;
+            EXPECT_EQ(r.log.find("unknown game key"), std::string::npos)
+                << module << " -game " << key << ": " << LineWith(r.log, "unknown game key");
+        }
+    }
 }
 
 // A frame limit that is not a count, and a script that never ends, stop the module at start-up with one

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/machines/t11/T11GlueFrames.h"
 #include "framework/sound/SoundBuild.h"
 #include "framework/sound/SoundMixer.h"
 #include "games/ald/AldGame.h"
@@ -21,9 +22,9 @@ void CreateGame(const char *) {}
 
 namespace {
 
-constexpr int kWidth = 512;
-constexpr int kHeight = 384;
-constexpr int kSamplesPerFrame = 735; // 44,100 Hz at 60 frames a second
+constexpr int kWidth = kT11LayerWidth;
+constexpr int kHeight = kT11LayerHeight;
+constexpr int kSamplesPerFrame = kT11SamplesPerFrame;
 
 struct EngineMix : AldVoiceOutput {
     std::vector<std::vector<uint8_t>> data;
@@ -121,13 +122,7 @@ void BM_AldFrame(benchmark::State &state) {
         game.MixAudio(left.data(), right.data(), kSamplesPerFrame, 1);
         benchmark::DoNotOptimize(layers[1].data());
     }
-    int lit[3] = {};
-    for (int i = 0; i < 3; ++i)
-        for (uint8_t p : layers[i])
-            lit[i] += p != 0;
-    state.counters["playfieldPixels"] = lit[0];
-    state.counters["spritePixels"] = lit[1];
-    state.counters["textPixels"] = lit[2];
+    countLitPixels(state, layers);
 }
 BENCHMARK(BM_AldFrame)->Unit(benchmark::kMicrosecond);
 

@@ -65,6 +65,17 @@ TEST_F(GridmoorModule, ExitSavesTheMoneyWinners) {
     EXPECT_EQ(score & 0xFFFFFF, 2000u);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(std::string(name, 3), "GRD");
+    // The game's account of its tables, in order: the load at frame 190, then at the exit the two halls
+    // of fame, whose team records the demo program never fills, so the EEPROM is not saved.
+    size_t at = 0;
+    for (const char *line : {"LOADING HIGH SCORES\n", "SCORES AREN'T VALID YET!\n",
+                             "ALL-TIME ALL-STARS HALL OF FAME\nThere are 10 entries.\n",
+                             "SCORES AREN'T VALID YET!\n", "ALL-TIME ALL-STARS HALL OF FAME\n",
+                             "THE TOTAL MARGIN OF VICTORY SCORES ARE NOT READY YET...",
+                             "\n\nGRIDMOOR IS *NOT* SAVING TMV SCORES.\n"}) {
+        at = run.log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "no \"" << line << "\" (in order):\n" << run.log;
+    }
 }
 
 TEST_F(GridmoorModule, AMissingProgramStopsWithTheFatalErrorScreen) {
