@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "PSPFramework.h"
-#include "framework/tools/Profiling.h"
 #include "Services.h"
+#include "framework/tools/Profiling.h"
 #include "host/Clock.h"
 #include "host/GraphicsEngine.h"
 #include "host/Power.h"
@@ -59,7 +59,8 @@ int TimedLoop::Run() {
     fw.saveAllowed = 1;
     gFightingGame = (fw.gameIndex >= 18 && fw.gameIndex <= 20) ? 1 : 0;
     int g = fw.gameIndex;
-    fw.alwaysDraw = (gGame->isFrontEnd || gFightingGame || g == 7 || g == 10 || (twin && (g == 1 || g == 4))) ? 1 : 0;
+    fw.alwaysDraw =
+        (gGame->isFrontEnd || gFightingGame || g == 7 || g == 10 || (twin && (g == 1 || g == 4))) ? 1 : 0;
     fw.RecordFrameBuffers();
     host::hostPowerUnlock();
     if (twin) {
@@ -255,7 +256,10 @@ void TimedLoop::CommonTail() {
             fw.mbHaveValidCopyOfBuffer = 1;
         }
     }
-    if (s.pausedSeen && !fw.menuOpen) {
+    // Outside wireless play the pause menu pauses the game without marking a menu open: the pause lasts
+    // until the menus close, and until then every frame must draw, or a game that draws every other frame
+    // shows a cleared screen when it paused on a frame it did not draw.
+    if (s.pausedSeen && !fw.menuOpen && !fw.paused) {
         s.pausedSeen = false;
         fw.alwaysDraw = s.savedAlwaysDraw;
     }

@@ -6,17 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "framework/state/PersistentData.h"
 #include "framework/state/PersistentDataManager.h"
 #include "testkit/common/ArchiveWriter.h"
 #include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
+#include "tests/host/GfxTestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -249,6 +253,50 @@ TEST_P(T11Module, HandedOverSettingsReachTheProgramAsTheOptionWord) {
     ASSERT_EQ(mail.size(), 11u) << run.log;
     EXPECT_EQ(mail[1], "5a5a");
     EXPECT_EQ(mail[10], GetParam().optionWord);
+}
+
+// Started from the front end (past its "Press START button" prompt), the game is paused with SELECT: the
+// pause menu shows over the game's last picture, whether the pause came on a frame the game drew or on one
+// it skipped (DELVIK draws every second frame).
+TEST_P(T11Module, ThePauseMenuAfterAHandOverShowsOverTheGame) {
+    ModuleRun first = Run(Environment("200 " + std::string(kExitMenu), "400"));
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    std::vector<uint8_t> area = CapturedArea();
+    ASSERT_FALSE(area.empty()) << first.log;
+    // As the front end launches the game: a hand-over from it (not a return to it), for this game.
+    patchCrossLaunchBlock(area, size_t(pd::kHandOverFlagsOffset),
+                          {uint8_t(pd::kHandOverFromFrontEnd), 0, 0, 0});
+    patchCrossLaunchBlock(area, size_t(pd::kCurrentGameOffset), {uint8_t(GetParam().frontEndIndex), 0, 0, 0});
+
+    constexpr int kBefore = 230;           // the game's picture, no menu yet
+    const int selectFrames[] = {240, 241}; // one of each parity of DELVIK's drawn frames
+    for (const int select : selectFrames) {
+        SCOPED_TRACE("SELECT at vertical blank " + std::to_string(select));
+        const int during = select + 40; // the menu's opening animation is over
+        const std::string shots = dir + "/shots-" + std::to_string(select);
+        fs::create_directories(shots);
+        auto env = Environment("30 tap START\n" + std::to_string(select) + " tap SELECT\n",
+                               std::to_string(during + 5));
+        env["QVL_CAPTURE_DIR"] = shots;
+        env["QVL_CAPTURE_FRAMES"] = std::to_string(kBefore) + "," + std::to_string(during);
+        ModuleRun run = RunWithArea(env, area);
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        ASSERT_NE(run.log.find("game paused."), std::string::npos) << run.log;
+        gfxtest::Picture pictures[2];
+        const int frames[2] = {kBefore, during};
+        for (int i = 0; i < 2; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/%s-%06d.png", GetParam().executable, frames[i]);
+            int width = 0, height = 0;
+            ASSERT_TRUE(gfxtest::readPng(shots + name, pictures[i], width, height)) << shots + name;
+            const size_t lit = size_t(std::count_if(pictures[i].begin(), pictures[i].end(),
+                                                    [](uint32_t c) { return (c & 0xFFFFFF) != 0; }));
+            // The game's picture fills much of the screen; a cleared one lights nothing.
+            EXPECT_GT(lit, pictures[i].size() / 4) << "vertical blank " << frames[i] << ": " << lit << " of "
+                                                   << pictures[i].size() << " pixels lit";
+        }
+        EXPECT_FALSE(gfxtest::samePicture(pictures[0], pictures[1])) << "no menu drawn";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, T11Module, ::testing::ValuesIn(kModules),
