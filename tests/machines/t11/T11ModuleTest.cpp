@@ -1,8 +1,9 @@
 // Brisko and DELVIK end to end on the demo disc, headless with scripted pads: the program's mailbox
 // (self-test, frame and slice interrupts, the bank signature, the sound board's reply), its sound calls and
 // the frame hashes over 600 frames against the goldens; the board's tables in the caller's block after an
-// exit once the scores were loaded, and not after an earlier exit; a disc without the program images. Remake
-// the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/t11_module_test
+// exit once the scores were loaded, and not after an earlier exit; a disc without the program images; the
+// pause menu over the game's picture after a hand-over. Remake the goldens with:
+// QVL_UPDATE_GOLDENS=1 build/tests/t11_module_test
 #include <gtest/gtest.h>
 
 #include <algorithm>
