@@ -1,12 +1,12 @@
 #include "GridmoorScores.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "framework/flow/Framework.h"
 #include "framework/state/PersistentDataManager.h"
+#include "framework/tools/DebugPrint.h"
 #include "machines/m68k/MemoryPageTable.h"
 
 namespace {
@@ -38,24 +38,11 @@ void write16(MemoryPageTable &m, uint32_t a, uint32_t v) {
     *m.Host(a + 1) = uint8_t(v);
 }
 
-// The game's account of its EEPROM and tables goes to the debug print (none without a framework).
-void report(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void report(const char *format, ...) {
-    if (!gFramework)
-        return;
-    char line[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    gFramework->DebugPrintf("%s", line);
-}
-
 } // namespace
 
 bool GridmoorScores::Fill(uint8_t *window, const uint8_t *extra, int slot) {
     std::memset(window, 0, 2 * kGridmoorEepromBytes);
-    report("(loading score into buffer with offset %d)\n", slot * kGridmoorEepromBytes);
+    fwDebugPrintf("(loading score into buffer with offset %d)\n", slot * kGridmoorEepromBytes);
     bool any = false;
     const uint8_t *from = nullptr;
     if (extra && slot >= 0 && slot < kGridmoorExtraSlots) {
@@ -64,10 +51,10 @@ bool GridmoorScores::Fill(uint8_t *window, const uint8_t *extra, int slot) {
             any = any || from[n] != 0;
     }
     if (!any) {
-        report("We do not have good data.  Not filling in EEROM.\n");
+        fwDebugPrintf("We do not have good data.  Not filling in EEROM.\n");
         return false;
     }
-    report("We have good data; filling in EEROM\n");
+    fwDebugPrintf("We have good data; filling in EEROM\n");
     for (int n = 0; n < kGridmoorEepromBytes; ++n)
         Eeprom(window, n) = from[n];
     return true;
@@ -89,7 +76,7 @@ void GridmoorScores::ApplySettings(uint8_t *window, const uint8_t *record) {
 }
 
 void GridmoorScores::Load(MemoryPageTable &m, cPersistentDataManager &store, int game) {
-    report("LOADING HIGH SCORES\n");
+    fwDebugPrintf("LOADING HIGH SCORES\n");
     wireless = store.GetLaunchRole() != 0;
     for (int i = 0; i < kEntries; ++i) {
         char *name = nullptr;
@@ -133,7 +120,7 @@ bool GridmoorScores::Merge(const uint8_t *window, bool twoPlayer, std::vector<Gr
     };
     const bool valid = record(3, 0).margin != 0;
     if (!valid)
-        report("SCORES AREN'T VALID YET!\n");
+        fwDebugPrintf("SCORES AREN'T VALID YET!\n");
     list.clear();
     for (int c = 0; c < 10; ++c)
         list.push_back(record(0, c));
@@ -156,19 +143,19 @@ bool GridmoorScores::Merge(const uint8_t *window, bool twoPlayer, std::vector<Gr
                 --at;
             }
         }
-    report("ALL-TIME ALL-STARS HALL OF FAME\n");
-    report("There are %d entries.\n", int(list.size()));
+    fwDebugPrintf("ALL-TIME ALL-STARS HALL OF FAME\n");
+    fwDebugPrintf("There are %d entries.\n", int(list.size()));
     for (size_t i = 0; i < list.size(); ++i)
-        report("%2d. %-8.8s %d\n", int(i + 1), list[i].name, list[i].margin);
+        fwDebugPrintf("%2d. %-8.8s %d\n", int(i + 1), list[i].name, list[i].margin);
     if (!list.empty() && list.front().margin < 40)
-        report("THE TOTAL MARGIN OF VICTORY SCORES ARE NOT READY YET...  "
-               "GRIDMOOR IS STILL WRITING TO THE EEROM... PLEASE RUN GAME LONGER NEXT TIME!\n");
+        fwDebugPrintf("THE TOTAL MARGIN OF VICTORY SCORES ARE NOT READY YET...  "
+                      "GRIDMOOR IS STILL WRITING TO THE EEROM... PLEASE RUN GAME LONGER NEXT TIME!\n");
     return valid;
 }
 
 void GridmoorScores::Save(MemoryPageTable &m, uint8_t *window, cPersistentDataManager &store, int game) {
     if (!loaded) {
-        report("NOT SAVING HIGH SCORES -- THEY WEREN'T LOADED YET!\n");
+        fwDebugPrintf("NOT SAVING HIGH SCORES -- THEY WEREN'T LOADED YET!\n");
         return;
     }
     // A wireless session's tables are not the player's own: they never replace the stored ones.
@@ -202,11 +189,11 @@ void GridmoorScores::Save(MemoryPageTable &m, uint8_t *window, cPersistentDataMa
     uint8_t *extra = store.GetGameExtraData(game);
     const int slot = settings ? settings[2] : -1;
     if (valid && extra && slot >= 0 && slot < kGridmoorExtraSlots) {
-        report("\n\nGRIDMOOR *IS* SAVING TMV SCORES (AND THE EEROM)\n");
-        report("(Saving score into buffer with offset %d)\n", slot * kGridmoorEepromBytes);
+        fwDebugPrintf("\n\nGRIDMOOR *IS* SAVING TMV SCORES (AND THE EEROM)\n");
+        fwDebugPrintf("(Saving score into buffer with offset %d)\n", slot * kGridmoorEepromBytes);
         for (int n = 0; n < kGridmoorEepromBytes; ++n)
             extra[size_t(slot) * kGridmoorEepromBytes + size_t(n)] = Eeprom(window, n);
     } else {
-        report("\n\nGRIDMOOR IS *NOT* SAVING TMV SCORES.\n");
+        fwDebugPrintf("\n\nGRIDMOOR IS *NOT* SAVING TMV SCORES.\n");
     }
 }

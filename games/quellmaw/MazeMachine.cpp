@@ -1,6 +1,5 @@
 #include "MazeMachine.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 #include "MazeBoard.h"
@@ -8,9 +7,10 @@
 #include "MazeVideo.h"
 #include "QuellmawSound.h"
 #include "cpu/z80/Z80Core.h"
-#include "framework/flow/Framework.h"
 #include "framework/files/ResourceArchive.h"
+#include "framework/flow/Framework.h"
 #include "framework/sound/SoundMixer.h"
+#include "framework/tools/DebugPrint.h"
 #include "host/Log.h"
 #include "machines/base/ProgramImage.h"
 
@@ -26,19 +26,6 @@ bool skipAndRead(int handle, uint8_t *to, int length) {
     if (srSeek(handle, kProgramFiller, 1) < 0)
         return false;
     return srRead(handle, to, length) == length;
-}
-
-// The module's debug lines (silent unless the framework's debug output is on; none without a framework).
-void debugLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void debugLine(const char *format, ...) {
-    if (!gFramework)
-        return;
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    gFramework->DebugPrintf("%s", text);
 }
 
 } // namespace
@@ -65,7 +52,7 @@ bool mazeLoadProgram(std::string *failure) {
 }
 
 void mazePlaySoundCall(int call) {
-    debugLine("QLL sound call %d\n", call);
+    fwDebugPrintf("QLL sound call %d\n", call);
     QuellmawSound().PlayCall(call);
 }
 
@@ -106,8 +93,8 @@ void MazeMachine::ApplySettingsFrom(const uint8_t *record, bool wireless) {
 
 void MazeMachine::ApplySettings() {
     ApplySettingsFrom(gFramework->GetGameSettings(kQuellmawGameIndex), gFramework->GetLaunchRole() != 0);
-    debugLine("Settings for QLL: Lives %d, Players %d, Expensive %d, Extended %d GameType %d\n", int(lives),
-              int(players), int(expensive), int(extended), int(extended != 0));
+    fwDebugPrintf("Settings for QLL: Lives %d, Players %d, Expensive %d, Extended %d GameType %d\n",
+                  int(lives), int(players), int(expensive), int(extended), int(extended != 0));
 }
 
 void MazeMachine::ApplyPadButtons(int pad, uint32_t buttons) {
@@ -148,7 +135,7 @@ void MazeMachine::Frame() {
         uint32_t h = 0x811C9DC5;
         for (uint8_t b : gMazeImage)
             h = (h ^ b) * 0x01000193;
-        debugLine("QLL frame %d memory %08x\n", ++frame, unsigned(h));
+        fwDebugPrintf("QLL frame %d memory %08x\n", ++frame, unsigned(h));
     }
 }
 
@@ -178,7 +165,8 @@ namespace {
 bool customScores(cPersistentDataManager &store) {
     const uint8_t *record = store.GetGameSettings(kQuellmawGameIndex);
     const bool custom = record && record[2] == 0;
-    debugLine(custom ? "Scores are for the CUSTOM setting.\n" : "Scores are NOT for the custom setting.\n");
+    fwDebugPrintf(custom ? "Scores are for the CUSTOM setting.\n"
+                         : "Scores are NOT for the custom setting.\n");
     return custom;
 }
 
@@ -192,10 +180,10 @@ void MazeMachine::SaveHighScores() {
 }
 
 void MazeMachine::LoadHighScoresFrom(cPersistentDataManager &store) {
-    debugLine("Loading high scores\n");
+    fwDebugPrintf("Loading high scores\n");
     const bool custom = customScores(store);
     for (int board = 0; board < 2; ++board) {
-        debugLine("Loading High Score Table\n");
+        fwDebugPrintf("Loading High Score Table\n");
         const MazeScoreSlot slot = mazeScoreSlot(board, custom);
         for (int rank = 0; rank < 5; ++rank) {
             uint32_t score = 0;
@@ -203,8 +191,8 @@ void MazeMachine::LoadHighScoresFrom(cPersistentDataManager &store) {
             store.GetHighScore(kQuellmawGameIndex, 0, &name, slot.firstEntry + rank, &score, slot.variant);
             if (score != 0)
                 mazeWriteScore(gMazeImage + mazeScoreAddress(board, rank), score);
-            debugLine("\tFEBoard %d (+%d), GameBoard %d, Rank %d, Score %d\n", 0, int(slot.firstEntry), board,
-                      rank, int(score));
+            fwDebugPrintf("\tFEBoard %d (+%d), GameBoard %d, Rank %d, Score %d\n", 0, int(slot.firstEntry),
+                          board, rank, int(score));
         }
     }
 }
@@ -213,19 +201,19 @@ void MazeMachine::SaveHighScoresTo(cPersistentDataManager &store) {
     // In wireless play the board's table was cleared and nothing was loaded into it: storing it would
     // replace the player's own table with the session's.
     if (store.GetLaunchRole() != 0) {
-        debugLine("Wireless play: high scores are not saved\n");
+        fwDebugPrintf("Wireless play: high scores are not saved\n");
         return;
     }
-    debugLine("Saving high scores\n");
+    fwDebugPrintf("Saving high scores\n");
     const bool custom = customScores(store);
     for (int board = 0; board < 2; ++board) {
-        debugLine("Saving High Score Table\n");
+        fwDebugPrintf("Saving High Score Table\n");
         const MazeScoreSlot slot = mazeScoreSlot(board, custom);
         for (int rank = 0; rank < 5; ++rank) {
             const uint32_t score = mazeReadScore(gMazeImage + mazeScoreAddress(board, rank));
             store.SetHighScore(kQuellmawGameIndex, 0, "", slot.firstEntry + rank, score, slot.variant);
-            debugLine("\tFEBoard %d (+%d), GameBoard %d, Rank %d, Score %d\n", 0, int(slot.firstEntry), board,
-                      rank, int(score));
+            fwDebugPrintf("\tFEBoard %d (+%d), GameBoard %d, Rank %d, Score %d\n", 0, int(slot.firstEntry),
+                          board, rank, int(score));
         }
     }
 }

@@ -1,7 +1,6 @@
 #include "ClassicMachine.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +14,7 @@
 #include "Z80Render.h"
 #include "framework/files/ResourceArchive.h"
 #include "framework/flow/Framework.h"
+#include "framework/tools/DebugPrint.h"
 
 namespace {
 
@@ -23,19 +23,6 @@ constexpr unsigned kDirectLayer = 2;
 constexpr unsigned kGameLayerFlags = 17;
 constexpr int kSaveLockFrames = 15;
 const LayerRect kFullScreen(0, 0, 480, 272);
-
-// The module's debug lines (silent unless the framework's debug output is on; none without a framework).
-void debugLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void debugLine(const char *format, ...) {
-    if (!gFramework)
-        return;
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    gFramework->DebugPrintf("%s", text);
-}
 
 struct ImageNames {
     const char *main;
@@ -110,9 +97,9 @@ bool ClassicMachine::Start(int id, std::string *failure) {
     if (!LoadRomImages(id, failure, &soundMissing))
         return false;
     if (soundMissing)
-        debugLine("q1.sr: %s is missing; the game runs without sound\n", imageNames(id).sound);
+        fwDebugPrintf("q1.sr: %s is missing; the game runs without sound\n", imageNames(id).sound);
     if (id == kClassicThuldra)
-        debugLine("THULDRA.SR: %d sounds\n", LoadThuldraSamples());
+        fwDebugPrintf("THULDRA.SR: %d sounds\n", LoadThuldraSamples());
     m6809MachineSetup(id, gMainImage, gSoundImage);
     ApplyGameSettings();
     LoadHighScores();
@@ -122,10 +109,10 @@ bool ClassicMachine::Start(int id, std::string *failure) {
     CreateSpareLayers([](unsigned type, LayerRect rect, int depth, unsigned flags) {
         return gFramework->CreateLayer(type, rect, depth, flags);
     });
-    debugLine("CMOS %p, CMOSDataSize %d; RAM offset %X\n", static_cast<void *>(gCmosBase), int(gCmosSize),
-              unsigned((gCmosBase - MachineMemory) & 0xFFFF));
+    fwDebugPrintf("CMOS %p, CMOSDataSize %d; RAM offset %X\n", static_cast<void *>(gCmosBase), int(gCmosSize),
+                  unsigned((gCmosBase - MachineMemory) & 0xFFFF));
     gPalRate = gFramework->refreshRate == 50 ? 1 : 0;
-    debugLine("PALrate? %d\n", int(gPalRate));
+    fwDebugPrintf("PALrate? %d\n", int(gPalRate));
     saveLockCount = 0;
     saveLock = 0;
     return true;
@@ -139,20 +126,20 @@ void ClassicMachine::ApplyGameSettings() {
 void ClassicMachine::ApplyGameSettingsFrom(int frameworkIndex, const uint8_t *record, bool wireless) {
     const ClassicSettings v = ClassicSettingsFor(frameworkIndex, record, wireless);
     if (!record) {
-        debugLine("No settings record for game %d: the defaults are used\n", frameworkIndex);
+        fwDebugPrintf("No settings record for game %d: the defaults are used\n", frameworkIndex);
     } else {
         if (frameworkIndex == kFrameworkTalmor) {
             if (wireless)
-                debugLine("Starting Multiplayer Game of Talmor\n");
-            debugLine("Starting Talmor Settings: players: %d, Starting Lives: %d , Difficulty: %d \n",
-                      int(v.players), int(record[3]), int(record[5]));
+                fwDebugPrintf("Starting Multiplayer Game of Talmor\n");
+            fwDebugPrintf("Starting Talmor Settings: players: %d, Starting Lives: %d , Difficulty: %d \n",
+                          int(v.players), int(record[3]), int(record[5]));
         }
         if (!v.matches)
-            debugLine(
+            fwDebugPrintf(
                 "Danger game selected is does not match game running possible X-CLB missing or corrupt!\n");
-        debugLine("Settings Starting Lifes: %d Difficulty: %d, Bonus Life: %d, Additional Bonus: %d; "
-                  "NumPlayers %d\n",
-                  int(v.lives), int(v.s[0]), int(v.bonus), int(v.additional), int(v.players));
+        fwDebugPrintf("Settings Starting Lifes: %d Difficulty: %d, Bonus Life: %d, Additional Bonus: %d; "
+                      "NumPlayers %d\n",
+                      int(v.lives), int(v.s[0]), int(v.bonus), int(v.additional), int(v.players));
     }
     players = v.players;
     WriteSettingsToCmos(gameId, v.lives, v.bonus, v.additional, v.s, 17);
@@ -176,7 +163,7 @@ void ClassicMachine::LoadHighScoresFrom(cPersistentDataManager &store) {
             if (!store.GetHighScore(layout.frameworkIndex, t, &name, e, &score, -1) || score == 0)
                 continue;
             WriteScoreEntry(gameId, MachineMemory + layout.area, layout.tables > 1 ? t : e, score, name);
-            debugLine("Loaded score: table %d, entry %d, score %u\n", t, e, unsigned(score));
+            fwDebugPrintf("Loaded score: table %d, entry %d, score %u\n", t, e, unsigned(score));
         }
 }
 
@@ -184,7 +171,7 @@ void ClassicMachine::SaveHighScoresTo(cPersistentDataManager &store) {
     // In wireless play nothing was loaded into the game, so its table holds the game's own defaults:
     // storing them would replace the player's table.
     if (store.GetLaunchRole() != 0) {
-        debugLine("Wireless play: high scores are not saved\n");
+        fwDebugPrintf("Wireless play: high scores are not saved\n");
         return;
     }
     const ClassicScoreTable layout = ClassicScoreLayout(gameId);
@@ -194,8 +181,8 @@ void ClassicMachine::SaveHighScoresTo(cPersistentDataManager &store) {
             char name[kClassicNameBuffer];
             ReadScoreEntry(gameId, MachineMemory + layout.area, layout.tables > 1 ? t : e, &score, name);
             store.SetHighScore(layout.frameworkIndex, t, name, e, score, -1);
-            debugLine("Saved score: table %d, entry %d, score %u, name \"%s\"\n", t, e, unsigned(score),
-                      name);
+            fwDebugPrintf("Saved score: table %d, entry %d, score %u, name \"%s\"\n", t, e, unsigned(score),
+                          name);
         }
 }
 
@@ -288,7 +275,7 @@ int ClassicMachine::IsGameInProgress() {
     }
     if (saveLockCount != 0) {
         --saveLockCount;
-        debugLine("Lock Count: %d\n", int(saveLockCount));
+        fwDebugPrintf("Lock Count: %d\n", int(saveLockCount));
         return saveLock;
     }
     if (!saveLock)
