@@ -90,16 +90,7 @@ BENCHMARK(BM_EngineVoicesAndNineSamplesMix)->Unit(benchmark::kMicrosecond);
 
 void BM_AldFrame(benchmark::State &state) {
     AldModule &module = aldModule();
-    auto members = std::make_shared<std::map<std::string, std::vector<uint8_t>>>();
-    for (const auto &e : makeAldArchiveEntries())
-        (*members)[e.name] = e.data;
-    module.cart.readMember = [members](const char *name, std::vector<uint8_t> &bytes) {
-        auto it = members->find(name);
-        if (it == members->end())
-            return false;
-        bytes = it->second;
-        return true;
-    };
+    readCartFrom(module, makeAldArchiveEntries());
     ALD_Game game;
     game.Init(); // the start and the 100 warm-up frames
     if (!module.cart.LoadFailure().empty()) {

@@ -37,11 +37,8 @@ inline void countLitPixels(benchmark::State &state, const std::vector<uint8_t> (
     state.counters["textPixels"] = lit[2];
 }
 
-// Binds the module to its cartridge's members, starts the game and times frames; `padOf(frame)` gives the
-// pad of each frame.
-template <typename Module, typename Entries, typename PadOf>
-void runT11GlueFrames(benchmark::State &state, Module &module, const Entries &entries, const GlueConfig &glue,
-                      int glueId, PadOf padOf) {
+// The cartridge reads its members from the demo archive's entries, in memory.
+template <typename Module, typename Entries> void readCartFrom(Module &module, const Entries &entries) {
     auto members = std::make_shared<std::map<std::string, std::vector<uint8_t>>>();
     for (const auto &e : entries)
         (*members)[e.name] = e.data;
@@ -52,6 +49,14 @@ void runT11GlueFrames(benchmark::State &state, Module &module, const Entries &en
         bytes = it->second;
         return true;
     };
+}
+
+// Binds the module to its cartridge's members, starts the game and times frames; `padOf(frame)` gives the
+// pad of each frame.
+template <typename Module, typename Entries, typename PadOf>
+void runT11GlueFrames(benchmark::State &state, Module &module, const Entries &entries, const GlueConfig &glue,
+                      int glueId, PadOf padOf) {
+    readCartFrom(module, entries);
     module.Bind(glue);
     TrobGlueStartGame(glueId);
     if (!module.cart.LoadFailure().empty()) {
