@@ -375,9 +375,8 @@ void generic68<Board>::BadOpcode() {
     // would run a damaged program into the same word again and again without ever ending the frame.
     Cpu68State& s = cpu68;
     s.pc = (s.pc - 2) & Board::kAddressMask;
-    static char text[96];
-    if (!s.held)
-        std::snprintf(text, sizeof text, "Whoa, bad opcode at 0x%04x (%04x)\nYou must restart the game.",
-                      s.pc, s.opcode);
+    char text[sizeof s.holdText];
+    std::snprintf(text, sizeof text, "Whoa, bad opcode at 0x%04x (%04x)\nYou must restart the game.", s.pc,
+                  s.opcode);
     HoldProcessor(text);
 }

@@ -85,9 +85,8 @@ static void ReportOutsideWindow68(uint32_t pc) {
 template <class Board>
 static void HoldOutsideWindow68(uint32_t pc) {
     ReportOutsideWindow68<Board>(pc);
-    static char text[80];
-    if (!cpu68.held)
-        std::snprintf(text, sizeof text, "CODE IN RAM AT: $%08X\nYou must restart the game.", pc);
+    char text[sizeof cpu68.holdText];
+    std::snprintf(text, sizeof text, "CODE IN RAM AT: $%08X\nYou must restart the game.", pc);
     generic68<Board>::HoldProcessor(text);
 }
 
@@ -151,8 +150,8 @@ void generic68<Board>::HoldProcessor(const char* text) {
     s.parkedClocks = 0;
     if (s.held) return;
     s.held = 1;
-    s.holdText = text;
-    Board::HoldMachine(text);
+    std::snprintf(s.holdText, sizeof s.holdText, "%s", text);
+    Board::HoldMachine(s.holdText);
 }
 
 template <class Board>
@@ -245,7 +244,7 @@ void generic68<Board>::Reset() {
     Cpu68State& s = cpu68;
     s.predecoded = 0;
     s.held = 0;
-    s.holdText = nullptr;
+    s.holdText[0] = 0;
     BindState();
     for (auto& reg : s.r) reg = 0;
     for (auto& p : s.pendingLevel) p = 0;

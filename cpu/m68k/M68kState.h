@@ -49,7 +49,7 @@ struct Cpu68State {
     // 1 once the processor has stopped on a fault it cannot go past (an unregistered opcode word, or code
     // outside the window of a build that runs only there): it runs nothing more until the next reset.
     uint8_t held;
-    const char* holdText;  // what stopped it, for the module to show and log
+    char holdText[96];     // what stopped it, for the module to show and log
 };
 
 inline Cpu68State cpu68{};

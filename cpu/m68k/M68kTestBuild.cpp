@@ -33,7 +33,7 @@ void Cpu68TestBoard::ClearAll(bool clearImage) {
     s.predecoded = 0;
     s.inSlice = 0;
     s.held = 0;
-    s.holdText = nullptr;
+    s.holdText[0] = 0;
     ioStart = ioEnd = 0;
     ioStore = 1;
     ioWrites.clear();
