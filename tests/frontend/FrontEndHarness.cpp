@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "framework/events/EventHandler.h"
 #include "framework/files/PlatformFile.h"
 #include "framework/files/ResourceArchive.h"
 #include "framework/flow/PSPFramework.h"
@@ -264,6 +265,20 @@ void FrontEndHarness::Press(uint32_t buttons) {
 }
 void FrontEndHarness::Release(uint32_t buttons) {
     host::hostPadRelease(host::PadSource::Script, buttons);
+}
+
+void FrontEndHarness::Tap(uint32_t buttons) {
+    Press(buttons);
+    Step();
+    Release(buttons);
+    Step(2);
+}
+
+void FrontEndHarness::PostEvent(uint32_t code, int32_t argument) {
+    sEventMessage message;
+    ClearEventMessage(&message);
+    message.code = argument;
+    gEventHandler->PostEvent(code, message);
 }
 
 void FrontEndHarness::FailLaunches(bool fail) {

@@ -48,6 +48,10 @@ public:
     // Pads of player 0 (host controller bits, host/Pad.h); they take effect at the next frame's sample.
     void Press(uint32_t hostButtons);
     void Release(uint32_t hostButtons);
+    // A press for one frame, then two frames for the screen to answer.
+    void Tap(uint32_t hostButtons);
+    // Posts a framework event whose message carries `argument`, as the managers post theirs.
+    static void PostEvent(uint32_t code, int32_t argument = 0);
     Picture Capture() const;
     // Hand-over: with `fail` every Framework::Run returns as a refused launch (the host's QVL_LAUNCH_FAIL
     // hook), so the caller's failure path runs in-process. (QVL_LAUNCH_CAPTURE ends the process: it

@@ -152,20 +152,6 @@ cWirelessScreen &lobby(FrontEndHarness &h) {
     return *static_cast<cWirelessScreen *>(h.Game().registry[fe::kScreenWireless]);
 }
 
-void tap(FrontEndHarness &h, uint32_t button) {
-    h.Press(button);
-    h.Step();
-    h.Release(button);
-    h.Step(2);
-}
-
-void post(uint32_t code, int32_t argument = 0) {
-    sEventMessage message;
-    ClearEventMessage(&message);
-    message.code = argument;
-    gEventHandler->PostEvent(code, message);
-}
-
 } // namespace
 
 // From power-on: the legal notice, both logos, the splash and START into the wheel, every frame.
@@ -308,22 +294,22 @@ TEST(ScreenLayout, EveryLobbyPane) {
             cWirelessScreen &s = lobby(h);
             h.Step(2);
             expectReadable(h, "lobby, choices");
-            tap(h, host::kPadCross); // scan
+            h.Tap(host::kPadCross); // scan
             expectReadable(h, "lobby, scanning");
             network.SetGroups({"QUELLMAW", "ABCDEFGH", "x"});
-            post(64);
+            FrontEndHarness::PostEvent(64);
             h.Step(2);
             ASSERT_EQ(s.currentPane, cWirelessScreen::kGroups);
             expectReadable(h, "lobby, games found");
-            tap(h, host::kPadCross); // join the first
+            h.Tap(host::kPadCross); // join the first
             cWirelessGameInfoManager &info = *cWirelessGameInfoManager::GetInstance();
             info.currentGame = s.Game();
             network.freeMask = 0xd;
-            post(256);
+            FrontEndHarness::PostEvent(256);
             h.Step(2);
             ASSERT_EQ(s.currentPane, cWirelessScreen::kSlots);
             expectReadable(h, "lobby, player slots");
-            tap(h, host::kPadCross);
+            h.Tap(host::kPadCross);
             expectReadable(h, "lobby, waiting");
             const char *names[4] = {"WWWWWWWWWWWW", "second", "third", "fourth"};
             info.peerCount = 4;
@@ -333,11 +319,11 @@ TEST(ScreenLayout, EveryLobbyPane) {
                 std::memset(info.playerNames[i], 0, sizeof info.playerNames[i]);
                 std::snprintf(info.playerNames[i], sizeof info.playerNames[i], "%s", names[i]);
             }
-            post(0x8000);
+            FrontEndHarness::PostEvent(0x8000);
             h.Step(4);
             ASSERT_EQ(s.currentPane, cWirelessScreen::kLobby);
             expectReadable(h, "lobby, four players");
-            post(0x400000);
+            FrontEndHarness::PostEvent(0x400000);
             h.Step(10);
             ASSERT_EQ(s.currentPane, cWirelessScreen::kError);
             expectReadable(h, "lobby, error");

@@ -48,13 +48,6 @@ std::string squeeze(std::string s) {
     return s;
 }
 
-void tap(FrontEndHarness &h, uint32_t button) {
-    h.Press(button);
-    h.Step();
-    h.Release(button);
-    h.Step(2);
-}
-
 // One step of a list's cursor: held down until the list, which waits 11 frames between steps, moves.
 void moveDown(FrontEndHarness &h, const cButtonList *list) {
     const int from = list->cursorIndex;
@@ -64,18 +57,11 @@ void moveDown(FrontEndHarness &h, const cButtonList *list) {
     h.Step(2);
 }
 
-void post(uint32_t code, int32_t argument = 0) {
-    sEventMessage message;
-    ClearEventMessage(&message);
-    message.code = argument;
-    gEventHandler->PostEvent(code, message);
-}
-
 // From the wheel at the block's game, circle opens the lobby.
 void openLobby(FrontEndHarness &h) {
     h.StepUntil(
         [&] { return h.ScreenId() == fe::kScreenMainMenu && h.Game().currentScreen->transition == 1; }, 30);
-    tap(h, host::kPadCircle);
+    h.Tap(host::kPadCircle);
     ASSERT_GT(
         h.StepUntil(
             [&] { return h.ScreenId() == fe::kScreenWireless && lobby(h).transition == cScreen::kActive; },
@@ -121,21 +107,21 @@ void hostToLobby(FrontEndHarness &h, FakeLobbyNetwork &network, SlotRequests &re
     cWirelessScreen &s = lobby(h);
     moveDown(h, s.choicesList);
     ASSERT_EQ(s.choicesList->cursorIndex, 1);
-    tap(h, host::kPadCross);
+    h.Tap(host::kPadCross);
     ASSERT_EQ(network.tasks.back(), (FakeLobbyNetwork::Task{8, s.Game()}));
     ASSERT_EQ(s.busy, 8);
-    post(128);
+    FrontEndHarness::PostEvent(128);
     info().currentGame = s.Game();
     h.Step(2);
     ASSERT_EQ(s.currentPane, cWirelessScreen::kSlots);
     ASSERT_EQ(s.role, cWirelessScreen::kHost);
-    tap(h, host::kPadCross);
+    h.Tap(host::kPadCross);
     ASSERT_EQ(requests.slots, std::vector<int>{0});
     ASSERT_EQ(s.currentPane, cWirelessScreen::kWaiting);
     const char *names[4] = {"hostplayer", "second", "third", "fourth"};
     const int slots[4] = {0, 1, 4, 4};
     fillLobby(peers, names, slots);
-    post(0x8000);
+    FrontEndHarness::PostEvent(0x8000);
     h.Step(2);
     ASSERT_EQ(s.currentPane, cWirelessScreen::kLobby);
 }
@@ -157,10 +143,10 @@ TEST(WirelessScreen, HostPathLaunchesWithTheSessionRecordAndNormalValues) {
             SlotRequests requests;
             // Input waits while a task runs: a second cross queues nothing.
             moveDown(h, s.choicesList);
-            tap(h, host::kPadCross);
-            tap(h, host::kPadCross);
+            h.Tap(host::kPadCross);
+            h.Tap(host::kPadCross);
             EXPECT_EQ(run.network.TaskTypes(), (std::vector<int>{14, 8}));
-            post(128);
+            FrontEndHarness::PostEvent(128);
             info().currentGame = kQuellmaw;
             h.Step(2);
             // QUELLMAW has two player slots; slot 0 is taken, so the one row offers slot 1.
@@ -168,7 +154,7 @@ TEST(WirelessScreen, HostPathLaunchesWithTheSessionRecordAndNormalValues) {
             h.Step(2);
             EXPECT_EQ(s.slotPane->rowsShown, 1);
             EXPECT_EQ(s.slotPane->SlotUnderCursor(), 1);
-            tap(h, host::kPadCross);
+            h.Tap(host::kPadCross);
             EXPECT_EQ(requests.slots, std::vector<int>{1});
             EXPECT_EQ(info().inUse[0], 1);
             EXPECT_EQ(info().slot[0], 1);
@@ -177,7 +163,7 @@ TEST(WirelessScreen, HostPathLaunchesWithTheSessionRecordAndNormalValues) {
             const char *names[4] = {"averyverylongname", "second", "", ""};
             const int slots[4] = {1, 0, 4, 4};
             fillLobby(2, names, slots);
-            post(0x8000);
+            FrontEndHarness::PostEvent(0x8000);
             h.Step(2);
             ASSERT_EQ(s.currentPane, cWirelessScreen::kLobby);
             EXPECT_EQ(text(s.lobbyPane->nameList->buttons[0]), "averyverylo");
@@ -187,13 +173,13 @@ TEST(WirelessScreen, HostPathLaunchesWithTheSessionRecordAndNormalValues) {
 
             uint8_t *settings = h.Framework().GetGameSettings(kQuellmaw);
             std::memset(settings + pd::kSettingsOptions, 0x77, 14);
-            tap(h, host::kPadCross);
+            h.Tap(host::kPadCross);
             EXPECT_EQ(run.network.TaskTypes(), (std::vector<int>{14, 8, 6}));
             EXPECT_EQ(run.network.sentOptions, std::vector<uint8_t>(settings + pd::kSettingsOptions,
                                                                     settings + pd::kSettingsOptions + 16));
             EXPECT_TRUE(run.network.removed.empty());
             EXPECT_TRUE(run.launches.empty());
-            post(2048);
+            FrontEndHarness::PostEvent(2048);
             ASSERT_EQ(run.launches.size(), 1u);
             const FrontEndHarness::ParsedLaunch p = FrontEndHarness::ParseLaunch(run.launches[0]);
             EXPECT_EQ(p.module, "QUELLMAW");
@@ -227,11 +213,11 @@ TEST(WirelessScreen, ClientPathScansJoinsAndLaunchesAsClient) {
             openLobby(h);
             cWirelessScreen &s = lobby(h);
             SlotRequests requests;
-            tap(h, host::kPadCross);
+            h.Tap(host::kPadCross);
             EXPECT_EQ(run.network.TaskTypes(), (std::vector<int>{14, 1}));
             EXPECT_EQ(s.busy, 1);
             EXPECT_EQ(squeeze(s.Message()), "Scanningforgames.");
-            post(64);
+            FrontEndHarness::PostEvent(64);
             h.Step(2);
             ASSERT_EQ(s.currentPane, cWirelessScreen::kGroups);
             EXPECT_EQ(s.busy, 0);
@@ -239,33 +225,33 @@ TEST(WirelessScreen, ClientPathScansJoinsAndLaunchesAsClient) {
             EXPECT_EQ(text(s.groupList->buttons[0]), "u2abcde");
             EXPECT_EQ(text(s.groupList->buttons[1]), "u2fghij");
             moveDown(h, s.groupList);
-            tap(h, host::kPadCross);
+            h.Tap(host::kPadCross);
             EXPECT_EQ(run.network.tasks.back(), (FakeLobbyNetwork::Task{9, 1}));
             EXPECT_EQ(s.currentPane, cWirelessScreen::kChoices);
             EXPECT_EQ(s.busy, 9);
             info().currentGame = kQuellmaw;
             run.network.freeMask = 0xd; // the host holds slot 1
-            post(256);
+            FrontEndHarness::PostEvent(256);
             h.Step(2);
             EXPECT_EQ(s.role, cWirelessScreen::kClient);
             ASSERT_EQ(s.currentPane, cWirelessScreen::kSlots);
-            tap(h, host::kPadCross);
+            h.Tap(host::kPadCross);
             EXPECT_EQ(requests.slots, std::vector<int>{0});
             // A refused slot goes back to the choice and clears the acknowledgement.
-            post(0x10000);
+            FrontEndHarness::PostEvent(0x10000);
             h.Step(2);
             EXPECT_EQ(s.currentPane, cWirelessScreen::kSlots);
             EXPECT_EQ(run.network.acknowledgementsCleared, 1);
-            tap(h, host::kPadCross);
-            post(0x8000);
+            h.Tap(host::kPadCross);
+            FrontEndHarness::PostEvent(0x8000);
             h.Step(2);
             ASSERT_EQ(s.currentPane, cWirelessScreen::kLobby);
             // Only the host starts the game: the client's cross does nothing.
             const size_t before = run.network.tasks.size();
-            tap(h, host::kPadCross);
+            h.Tap(host::kPadCross);
             EXPECT_EQ(run.network.tasks.size(), before);
             EXPECT_TRUE(s.crossIcon->hidden);
-            post(2048);
+            FrontEndHarness::PostEvent(2048);
             ASSERT_EQ(run.launches.size(), 1u);
             const FrontEndHarness::ParsedLaunch p = FrontEndHarness::ParseLaunch(run.launches[0]);
             EXPECT_EQ(p.module, "QUELLMAW");
@@ -310,7 +296,7 @@ TEST(WirelessScreen, HostAloneOrWithSlotlessPeersStartsThroughTheLoadingScreen) 
                 uint8_t *record = h.Framework().GetGameSettings(c.game);
                 if (c.characterByte >= 0)
                     record[c.characterByte] = 0;
-                tap(h, host::kPadCross);
+                h.Tap(host::kPadCross);
                 EXPECT_EQ(run.network.removed, c.removed);
                 if (!c.local) {
                     EXPECT_EQ(run.network.TaskTypes().back(), 6);
@@ -364,7 +350,7 @@ TEST(WirelessScreen, EveryErrorEventEndsOnTheErrorPaneWithItsMessage) {
                 s.SetPane(cWirelessScreen::kLobby);
                 h.Step(2);
                 run.network.tasks.clear();
-                post(c.code);
+                FrontEndHarness::PostEvent(c.code);
                 h.Step(2);
                 EXPECT_EQ(s.currentPane, cWirelessScreen::kError);
                 EXPECT_EQ(std::string(s.Message()), c.message);
@@ -375,11 +361,11 @@ TEST(WirelessScreen, EveryErrorEventEndsOnTheErrorPaneWithItsMessage) {
                 EXPECT_TRUE(s.crossIcon->hidden);
                 EXPECT_FALSE(s.triangleIcon->hidden);
                 // Back starts the network over; its ready event returns to the choices.
-                tap(h, host::kPadTriangle);
+                h.Tap(host::kPadTriangle);
                 EXPECT_EQ(run.network.TaskTypes().back(), 14);
                 EXPECT_EQ(s.currentPane, cWirelessScreen::kChoices);
                 EXPECT_FALSE(s.crossIcon->hidden);
-                post(0x100000);
+                FrontEndHarness::PostEvent(0x100000);
                 h.Step();
                 EXPECT_EQ(s.currentPane, cWirelessScreen::kChoices);
                 EXPECT_EQ(s.busy, 0);
@@ -387,27 +373,27 @@ TEST(WirelessScreen, EveryErrorEventEndsOnTheErrorPaneWithItsMessage) {
             // A join into a game without a free slot fails and leaves the group.
             run.network.tasks.clear();
             run.network.freeSlots = 0;
-            post(256);
+            FrontEndHarness::PostEvent(256);
             EXPECT_EQ(std::string(s.Message()), "Group join failed.");
             EXPECT_EQ(s.currentPane, cWirelessScreen::kError);
             EXPECT_EQ(run.network.TaskTypes(), std::vector<int>{4});
             h.Step(2);
-            tap(h, host::kPadTriangle);
+            h.Tap(host::kPadTriangle);
             ASSERT_EQ(s.currentPane, cWirelessScreen::kChoices);
             // Slots taken while choosing: the choice gives way to the error pane.
-            post(128);
+            FrontEndHarness::PostEvent(128);
             h.Step(2);
             EXPECT_EQ(s.currentPane, cWirelessScreen::kError);
             EXPECT_EQ(std::string(s.Message()), "No more open slots");
             h.Step(2);
-            tap(h, host::kPadTriangle);
+            h.Tap(host::kPadTriangle);
             ASSERT_EQ(s.currentPane, cWirelessScreen::kChoices);
             run.network.freeSlots = 2;
             // Sleep mode is only reported while the lobby is the current screen.
-            tap(h, host::kPadTriangle);
+            h.Tap(host::kPadTriangle);
             h.StepUntil([&] { return h.ScreenId() == fe::kScreenMainMenu; }, 30);
             ASSERT_EQ(h.ScreenId(), fe::kScreenMainMenu);
-            post(0x4000001);
+            FrontEndHarness::PostEvent(0x4000001);
             EXPECT_NE(s.currentPane, cWirelessScreen::kError);
         },
         FrontEndHarness::ReturningBlock(kQuellmaw));
@@ -430,17 +416,17 @@ TEST(WirelessScreen, SwitchingTheWlanOnBlocksInputUntilTheNetworkIsReady) {
             EXPECT_EQ(run.network.TaskTypes(), std::vector<int>{14});
             EXPECT_EQ(s.busy, 14);
             EXPECT_EQ(std::string(s.Message()), "Initializing Wireless please wait...\n");
-            tap(h, host::kPadCross);
-            tap(h, host::kPadTriangle);
+            h.Tap(host::kPadCross);
+            h.Tap(host::kPadTriangle);
             EXPECT_EQ(run.network.TaskTypes(), std::vector<int>{14});
             EXPECT_EQ(h.ScreenId(), fe::kScreenWireless);
             // Not ready yet: still waiting.
-            post(0x100000);
+            FrontEndHarness::PostEvent(0x100000);
             EXPECT_EQ(s.busy, 14);
             run.network.wlanReady = true;
-            post(0x100000);
+            FrontEndHarness::PostEvent(0x100000);
             EXPECT_EQ(s.busy, 0);
-            tap(h, host::kPadCross);
+            h.Tap(host::kPadCross);
             EXPECT_EQ(run.network.TaskTypes(), (std::vector<int>{14, 1}));
         },
         FrontEndHarness::ReturningBlock(kQuellmaw));
@@ -471,8 +457,8 @@ TEST(WirelessScreen, HostileScansNamesGameLettersAndRefusedTasks) {
                     names.push_back("u2NAME" + std::string(1, char('A' + i % 26)) +
                                     "X"); // eight: no terminator
                 run.network.SetGroups(names);
-                tap(h, host::kPadCross);
-                post(64);
+                h.Tap(host::kPadCross);
+                FrontEndHarness::PostEvent(64);
                 h.Step(2);
                 EXPECT_EQ(s.currentPane, c.pane);
                 EXPECT_EQ(s.groupList->buttonCount, c.rows);
@@ -480,7 +466,7 @@ TEST(WirelessScreen, HostileScansNamesGameLettersAndRefusedTasks) {
                     EXPECT_EQ(text(s.groupList->buttons[r]), names[size_t(r)].substr(0, 7));
                 if (c.groups == 0) {
                     EXPECT_EQ(squeeze(s.Message()), "NogroupsfoundonyourWirelesschannel.");
-                    tap(h, host::kPadTriangle);
+                    h.Tap(host::kPadTriangle);
                     ASSERT_EQ(s.currentPane, cWirelessScreen::kChoices);
                     continue;
                 }
@@ -488,17 +474,17 @@ TEST(WirelessScreen, HostileScansNamesGameLettersAndRefusedTasks) {
                 for (int r = 1; r < c.rows; ++r)
                     moveDown(h, s.groupList);
                 EXPECT_EQ(s.groupList->cursorIndex, c.rows - 1);
-                tap(h, host::kPadCross);
+                h.Tap(host::kPadCross);
                 EXPECT_EQ(run.network.tasks.back(), (FakeLobbyNetwork::Task{9, c.rows - 1}));
-                post(0x200000);
+                FrontEndHarness::PostEvent(0x200000);
                 h.Step(2);
-                tap(h, host::kPadTriangle);
+                h.Tap(host::kPadTriangle);
                 ASSERT_EQ(s.currentPane, cWirelessScreen::kChoices);
             }
 
             // A refused scan leaves the screen ready for input instead of waiting for an event.
             run.network.accept = false;
-            tap(h, host::kPadCross);
+            h.Tap(host::kPadCross);
             EXPECT_EQ(s.busy, 0);
             run.network.accept = true;
 
@@ -506,12 +492,12 @@ TEST(WirelessScreen, HostileScansNamesGameLettersAndRefusedTasks) {
             s.role = cWirelessScreen::kClient;
             info().currentGame = -1;
             run.network.tasks.clear();
-            post(2048);
+            FrontEndHarness::PostEvent(2048);
             EXPECT_TRUE(run.launches.empty());
             EXPECT_EQ(s.currentPane, cWirelessScreen::kError);
             EXPECT_EQ(run.network.TaskTypes(), std::vector<int>{4});
             h.Step(2);
-            tap(h, host::kPadTriangle);
+            h.Tap(host::kPadTriangle);
             ASSERT_EQ(s.currentPane, cWirelessScreen::kChoices);
 
             // Peer names fill their 128 bytes without a terminator; slot words out of range.
@@ -571,7 +557,7 @@ TEST(WirelessScreenGolden, LobbyPlayersAndErrorPane) {
             h.Step(10);
             std::string message;
             EXPECT_TRUE(frontEndMatchesGolden("lobby_players", h.Capture(), &message)) << message;
-            post(0x400000);
+            FrontEndHarness::PostEvent(0x400000);
             h.Step(10);
             ASSERT_EQ(s.currentPane, cWirelessScreen::kError);
             EXPECT_TRUE(frontEndMatchesGolden("lobby_error", h.Capture(), &message)) << message;
