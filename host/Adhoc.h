@@ -8,7 +8,8 @@
 //   on any other interface.
 // Members of a group announce themselves several times a second; scans collect the announcements, and
 // create, scan, join and disconnect complete later as handler events, as the console's ad-hoc control
-// reports them. A member silent for a few seconds is no longer one.
+// reports them. A member silent for a few seconds is no longer one; any console silent a little longer is
+// forgotten, and of the consoles outside this one's group only a bounded number is kept at a time.
 //
 // Identity: the console's address (MAC) comes from QVL_ADHOC_MAC or is derived from the process id (on a
 // local network, from the interface's IPv4 address), and is written back to the environment so that a
@@ -53,6 +54,13 @@ struct AdhocDropCounts {
     uint64_t foreignSource = 0; // a MAC claimed from an address it is not bound to
     uint64_t notInGroup = 0;    // data from outside this console's group
     uint64_t queueFull = 0;
+    uint64_t tooManyConsoles = 0; // announcements of new consoles while the medium keeps as many as it may
+};
+
+// How many consoles the medium keeps: announcements heard, and consoles it can reach by their address.
+struct AdhocTableSizes {
+    size_t announcements = 0;
+    size_t peers = 0;
 };
 
 struct AdhocFaults {
@@ -92,5 +100,6 @@ bool hostWlanSwitchOn();
 void hostWlanSetSwitch(bool on);
 void hostAdhocSetFaults(const AdhocFaults &faults);
 AdhocDropCounts hostAdhocDropCounts();
+AdhocTableSizes hostAdhocTableSizes();
 
 } // namespace host

@@ -17,8 +17,7 @@
 namespace host {
 namespace {
 
-// Longer than a member stays fresh for the medium above, so that a member is dropped there first.
-constexpr uint64_t kForgetSilentUs = 6000000;
+constexpr uint64_t kForgetEveryUs = 250000; // how often silent consoles are looked for
 
 class LanTransport : public AdhocTransport {
 public:
@@ -52,7 +51,16 @@ public:
         return true;
     }
 
-    void Tick(uint64_t nowUs) override { peers_.ForgetSilent(nowUs, kForgetSilentUs); }
+    void Forget(AdhocMac mac) override { peers_.Unbind(mac); }
+
+    void Tick(uint64_t nowUs) override {
+        if (nowUs - lastForget_ < kForgetEveryUs)
+            return;
+        lastForget_ = nowUs;
+        peers_.ForgetSilent(nowUs, kAdhocForgetSilentUs);
+    }
+
+    size_t PeerCount() const override { return peers_.Peers().size(); }
 
 private:
     void Send(const sockaddr_in &to, const std::vector<uint8_t> &bytes) {
@@ -63,6 +71,7 @@ private:
     in_addr self_;
     sockaddr_in broadcast_{};
     AdhocPeerTable peers_;
+    uint64_t lastForget_ = 0;
 };
 
 } // namespace
@@ -76,7 +85,8 @@ AdhocInterface adhocLookUpInterface(const std::string &name) {
         if (!a->ifa_name || name != a->ifa_name)
             continue;
         result.found = true;
-        result.up = result.up || ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING));
+        result.up = result.up || (a->ifa_flags & IFF_UP);
+        result.carrier = result.carrier || ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING));
         if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || result.hasIpv4)
             continue;
         result.hasIpv4 = true;
@@ -99,6 +109,10 @@ std::unique_ptr<AdhocTransport> adhocOpenLan(const AdhocLanSettings &settings, s
     }
     if (!i.up) {
         *error = "network interface \"" + name + "\" is down";
+        return nullptr;
+    }
+    if (!i.carrier) {
+        *error = "network interface \"" + name + "\" has no link";
         return nullptr;
     }
     if (!i.hasIpv4 || !i.hasBroadcast) {

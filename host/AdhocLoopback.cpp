@@ -86,6 +86,9 @@ public:
         return peers_.Matches(mac, from);
     }
 
+    // A registered process stays reachable: the rendezvous directory, not announcements, binds it.
+    void Forget(AdhocMac) override {}
+
     void Tick(uint64_t nowUs) override {
         if (nowUs - lastDirectory_ < kDirectoryEveryUs)
             return;
@@ -95,6 +98,8 @@ public:
     }
 
     bool WlanOffRequested() override { return wlanOff_; }
+
+    size_t PeerCount() const override { return peers_.Peers().size(); }
 
 private:
     void Send(const sockaddr_in &to, const std::vector<uint8_t> &bytes) {
@@ -141,7 +146,7 @@ private:
 
 std::unique_ptr<AdhocTransport> adhocOpenLoopback(AdhocMac self, std::string *error) {
     // With its interface down, 127.0.0.1 can still be bound but reaches nobody.
-    if (const AdhocInterface lo = adhocLookUpInterface("lo"); lo.found && !lo.up) {
+    if (const AdhocInterface lo = adhocLookUpInterface("lo"); lo.found && !lo.carrier) {
         *error = "the loopback interface (lo) is down";
         return nullptr;
     }

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <poll.h>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "AdhocDatagram.h"
 #include "AdhocFaults.h"
+#include "AdhocNeighbours.h"
 #include "AdhocTransport.h"
 #include "Clock.h"
 #include "Log.h"
@@ -36,6 +36,7 @@ constexpr uint64_t kAnnounceEveryUs = 100000;
 constexpr uint64_t kScanUs = 300000;
 constexpr uint64_t kGroupSeenUs = 2000000;
 constexpr uint64_t kMemberFreshUs = 3000000;
+constexpr uint64_t kForgetEveryUs = 250000; // how often silent consoles are looked for
 
 using Mac = AdhocMac;
 constexpr Mac kBroadcast = kAdhocBroadcastMac;
@@ -54,13 +55,6 @@ uint64_t nowUs() {
                         .count());
 }
 
-struct Announcement {
-    char group[8] = {};
-    char nickname[128] = {};
-    bool inGroup = false;
-    uint64_t seen = 0;
-};
-
 struct Datagram {
     Mac source = 0;
     std::vector<uint8_t> bytes;
@@ -73,7 +67,8 @@ struct Medium {
     std::unique_ptr<AdhocTransport> transport;
     Mac mac = 0;
     std::string nickname;
-    std::map<Mac, Announcement> heard;
+    AdhocNeighbours neighbours;
+    uint64_t lastForget = 0;
     char group[8] = {};
     bool inGroup = false;
     uint64_t connectDue = 0; // create/join completes at the next tick
@@ -163,9 +158,16 @@ void announce(Medium &m) {
 }
 
 bool isMember(const Medium &m, Mac mac, uint64_t now) {
-    auto it = m.heard.find(mac);
-    return m.inGroup && it != m.heard.end() && it->second.inGroup &&
-           std::memcmp(it->second.group, m.group, 8) == 0 && now - it->second.seen <= kMemberFreshUs;
+    return m.inGroup && m.neighbours.IsMember(mac, now, kMemberFreshUs);
+}
+
+// This console joins or leaves a group; the neighbours' sides follow. Called with the lock.
+void setGroup(Medium &m, const char *group) {
+    std::memset(m.group, 0, 8);
+    if (group)
+        std::memcpy(m.group, group, 8);
+    m.inGroup = group != nullptr;
+    m.neighbours.SetGroup(group);
 }
 
 void wake(Medium &m) {
@@ -188,19 +190,34 @@ void takeDatagram(Medium &m, const uint8_t *bytes, size_t size, const sockaddr_i
     if (source == m.mac) // our own announcement, broadcast back to us
         return;
     uint64_t now = nowUs();
-    if (source == 0 || source == kBroadcast ||
-        !m.transport->AcceptSource(source, from, d.kind == kKindAnnounce, now)) {
+    if (source == 0 || source == kBroadcast) {
         ++m.dropped.foreignSource;
         return;
     }
     const uint8_t *payload = d.payload;
+    AdhocAnnouncement a;
     if (d.kind == kKindAnnounce) {
-        Announcement &a = m.heard[source];
         std::memcpy(a.group, d.group, 8);
         std::memcpy(a.nickname, payload, 127);
         a.nickname[127] = 0;
         a.inGroup = payload[128] != 0;
-        a.seen = now;
+        a.seenUs = now;
+        // A new console is refused before the transport binds its MAC, so that a console not kept is not
+        // reachable either.
+        if (!m.neighbours.Find(source) && !m.neighbours.Admits(source, a.group, a.inGroup)) {
+            ++m.dropped.tooManyConsoles;
+            return;
+        }
+    }
+    if (!m.transport->AcceptSource(source, from, d.kind == kKindAnnounce, now)) {
+        ++m.dropped.foreignSource;
+        return;
+    }
+    if (d.kind == kKindAnnounce) {
+        if (!m.neighbours.Hear(source, a)) { // it changed sides and found no room
+            ++m.dropped.tooManyConsoles;
+            m.transport->Forget(source);
+        }
         return;
     }
     if (!isMember(m, source, now) || std::memcmp(d.group, m.group, 8) != 0) {
@@ -219,6 +236,10 @@ void takeDatagram(Medium &m, const uint8_t *bytes, size_t size, const sockaddr_i
 void tick(Medium &m) {
     uint64_t now = nowUs();
     m.transport->Tick(now);
+    if (now - m.lastForget >= kForgetEveryUs) {
+        m.lastForget = now;
+        m.neighbours.ForgetSilent(now, kAdhocForgetSilentUs);
+    }
     if (m.transport->WlanOffRequested())
         gWlanOn = false;
     bool wlan = gWlanOn.load();
@@ -238,19 +259,20 @@ void tick(Medium &m) {
     if (m.scanDue && now >= m.scanDue) {
         m.scanDue = 0;
         m.scanResults.clear();
-        for (const auto &[mac, a] : m.heard) {
-            if (!a.inGroup || now - a.seen > kGroupSeenUs || a.group[0] == 0)
-                continue;
-            bool known = false;
-            for (const AdhocGroupInfo &g : m.scanResults)
-                known = known || std::memcmp(g.name, a.group, 8) == 0;
-            if (known)
-                continue;
-            AdhocGroupInfo g;
-            std::memcpy(g.name, a.group, 8);
-            macBytes(mac, g.mac);
-            m.scanResults.push_back(g);
-        }
+        for (const auto *side : {&m.neighbours.Members(), &m.neighbours.Strangers()})
+            for (const auto &[mac, a] : *side) {
+                if (!a.inGroup || now - a.seenUs > kGroupSeenUs || a.group[0] == 0)
+                    continue;
+                bool known = false;
+                for (const AdhocGroupInfo &g : m.scanResults)
+                    known = known || std::memcmp(g.name, a.group, 8) == 0;
+                if (known)
+                    continue;
+                AdhocGroupInfo g;
+                std::memcpy(g.name, a.group, 8);
+                macBytes(mac, g.mac);
+                m.scanResults.push_back(g);
+            }
         m.events.emplace_back(kAdhocEventScanComplete, 0);
         wake(m);
     }
@@ -325,11 +347,12 @@ void hostAdhocClose() {
     m->stop = true;
     m->reader.join();
     const AdhocDropCounts &d = m->dropped;
-    if (d.malformed || d.foreignSource || d.notInGroup || d.queueFull)
+    if (d.malformed || d.foreignSource || d.notInGroup || d.queueFull || d.tooManyConsoles)
         hostLog("host: ad-hoc: datagrams dropped: %llu malformed, %llu from a wrong address, %llu not for "
-                "our group, %llu over a full queue\n",
+                "our group, %llu over a full queue, %llu announcements of consoles beyond those kept\n",
                 (unsigned long long)d.malformed, (unsigned long long)d.foreignSource,
-                (unsigned long long)d.notInGroup, (unsigned long long)d.queueFull);
+                (unsigned long long)d.notInGroup, (unsigned long long)d.queueFull,
+                (unsigned long long)d.tooManyConsoles);
     gMedium = nullptr;
     delete m;
 }
@@ -356,8 +379,7 @@ int hostAdhocCreate(const char name[8]) {
     if (!gWlanOn)
         return int(kAdhocWlanOff);
     std::lock_guard<std::mutex> lock(m->mutex);
-    std::memcpy(m->group, name, 8);
-    m->inGroup = true;
+    setGroup(*m, name);
     m->wlanReported = false;
     announce(*m);
     m->connectDue = nowUs() + 1;
@@ -392,15 +414,15 @@ int hostAdhocJoin(const AdhocGroupInfo &group) {
     std::lock_guard<std::mutex> lock(m->mutex);
     uint64_t now = nowUs();
     bool seen = false;
-    for (const auto &[mac, a] : m->heard)
-        seen =
-            seen || (a.inGroup && std::memcmp(a.group, group.name, 8) == 0 && now - a.seen <= kGroupSeenUs);
+    for (const auto *side : {&m->neighbours.Members(), &m->neighbours.Strangers()})
+        for (const auto &[mac, a] : *side)
+            seen = seen ||
+                   (a.inGroup && std::memcmp(a.group, group.name, 8) == 0 && now - a.seenUs <= kGroupSeenUs);
     if (!seen) {
         m->events.emplace_back(kAdhocEventError, int(kAdhocNotConnected));
         return 0;
     }
-    std::memcpy(m->group, group.name, 8);
-    m->inGroup = true;
+    setGroup(*m, group.name);
     m->wlanReported = false;
     announce(*m);
     m->connectDue = now + 1;
@@ -417,7 +439,7 @@ int hostAdhocDisconnect() {
     m->queue.clear();
     if (gWlanOn)
         announce(*m);
-    std::memset(m->group, 0, 8);
+    setGroup(*m, nullptr);
     return 0;
 }
 
@@ -446,7 +468,8 @@ int hostAdhocSend(const uint8_t destination[6], const void *data, size_t length)
     Mac to = macKey(destination);
     std::vector<uint8_t> bytes = frame(*m, kKindData, data, length);
     uint64_t now = nowUs();
-    for (const auto &[mac, announcement] : m->heard) {
+    // Only the group's members are walked: however many strangers were heard, a send costs the same.
+    for (const auto &[mac, announcement] : m->neighbours.Members()) {
         if ((to != kBroadcast && mac != to) || !isMember(*m, mac, now))
             continue;
         if (m->faults.Lose())
@@ -495,10 +518,10 @@ int hostAdhocNameByMac(const uint8_t mac[6], char name[128]) {
     if (!m)
         return int(kAdhocNoEntry);
     std::lock_guard<std::mutex> lock(m->mutex);
-    auto it = m->heard.find(macKey(mac));
-    if (it == m->heard.end())
+    const AdhocAnnouncement *a = m->neighbours.Find(macKey(mac));
+    if (!a)
         return int(kAdhocNoEntry);
-    std::memcpy(name, it->second.nickname, 128);
+    std::memcpy(name, a->nickname, 128);
     name[127] = 0;
     return 0;
 }
@@ -531,6 +554,14 @@ AdhocDropCounts hostAdhocDropCounts() {
         return {};
     std::lock_guard<std::mutex> lock(m->mutex);
     return m->dropped;
+}
+
+AdhocTableSizes hostAdhocTableSizes() {
+    Medium *m = gMedium;
+    if (!m)
+        return {};
+    std::lock_guard<std::mutex> lock(m->mutex);
+    return AdhocTableSizes{m->neighbours.Size(), m->transport->PeerCount()};
 }
 
 } // namespace host

@@ -24,6 +24,7 @@ public:
     void Heard(AdhocMac mac, uint64_t nowUs);
     // Unbinds every console not heard for `silenceUs`, so that one that comes back elsewhere is taken.
     void ForgetSilent(uint64_t nowUs, uint64_t silenceUs);
+    void Unbind(AdhocMac mac) { peers_.erase(mac); }
     void Clear() { peers_.clear(); }
     const std::map<AdhocMac, Peer> &Peers() const { return peers_; }
 

@@ -14,6 +14,9 @@ namespace host {
 
 using AdhocMac = uint64_t;
 constexpr AdhocMac kAdhocBroadcastMac = 0xffffffffffffull;
+// A console silent this long is forgotten: what it announced, and the address it was reached at. Longer
+// than a member stays fresh for the medium, so that a member is dropped from the group first.
+constexpr uint64_t kAdhocForgetSilentUs = 6000000;
 
 inline AdhocMac adhocMacKey(const uint8_t mac[6]) {
     AdhocMac k = 0;
@@ -37,8 +40,12 @@ public:
     virtual void SendTo(AdhocMac mac, const std::vector<uint8_t> &bytes) = 0;
     // Whether a datagram claiming `mac` may come from `from`. Only an announcement introduces a console.
     virtual bool AcceptSource(AdhocMac mac, const sockaddr_in &from, bool announcement, uint64_t nowUs) = 0;
+    // The medium no longer keeps this console: it is not reached until it announces itself again.
+    virtual void Forget(AdhocMac mac) = 0;
     // Periodic work: registrations re-read, silent consoles forgotten.
     virtual void Tick(uint64_t nowUs) = 0;
+    // How many consoles the transport can reach now.
+    virtual size_t PeerCount() const = 0;
     // The user turned this console's WLAN switch off from outside the process.
     virtual bool WlanOffRequested() { return false; }
 };
@@ -56,7 +63,8 @@ std::unique_ptr<AdhocTransport> adhocOpenLan(const AdhocLanSettings &settings, s
 // A network interface as the system shows it now.
 struct AdhocInterface {
     bool found = false;
-    bool up = false; // up and running (a link)
+    bool up = false;      // administratively up
+    bool carrier = false; // up with a link (a cable, a peer, a radio)
     bool hasIpv4 = false;
     in_addr address{};
     bool hasBroadcast = false;

@@ -1,7 +1,8 @@
 // The local network medium in this process, its console end in a network namespace the test makes and
 // forged traffic sent from raw UDP sockets in a second one: every datagram that is not a group member's
 // own is dropped and counted, and the member's next datagram still arrives. Also the settings and
-// interfaces the medium refuses to start on, and the peer table's binding of a MAC to its address.
+// interfaces the medium refuses to start on, the peer table's binding of a MAC to its address, and a
+// flood of made-up consoles that neither slows the members nor leaves memory behind.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -17,7 +18,9 @@
 #include "TestNetwork.h"
 #include "host/Adhoc.h"
 #include "host/AdhocDatagram.h"
+#include "host/AdhocNeighbours.h"
 #include "host/AdhocPeerTable.h"
+#include "host/AdhocTransport.h"
 
 namespace {
 
@@ -52,7 +55,7 @@ int boundSocket(const std::string &ip, uint16_t port) {
     return fd;
 }
 
-std::vector<uint8_t> announcement(const uint8_t mac[6], const char group[8]) {
+std::vector<uint8_t> announcement(const uint8_t mac[6], const char group[8] = kGroup) {
     uint8_t payload[kAdhocAnnounceSize] = {'p', 'e', 'e', 'r'};
     payload[128] = 1; // in the group
     return host::adhocFrameDatagram(kAdhocKindAnnounce, mac, group, payload, sizeof payload);
@@ -210,26 +213,99 @@ TEST_F(LanMedium, DropsAndCountsEveryDatagramThatIsNotAMembersOwn) {
     EXPECT_GT(host::hostAdhocDropCounts().malformed, 7u);
 }
 
+// 200,000 announcements, each from a new made-up console, while one member plays: the member's datagrams
+// keep arriving in order, the medium keeps no more consoles than its rooms hold, a second member still
+// finds room, and once the flood has been silent long enough the tables are back to the members alone.
+TEST_F(LanMedium, AFloodOfMadeUpConsolesLeavesTheMembersAndTheTablesAsTheyWere) {
+    ASSERT_TRUE(network_->Enter(0));
+    ASSERT_EQ(host::hostAdhocOpen(), 0);
+    network_->Enter(-1);
+    ASSERT_EQ(host::hostAdhocCreate(kGroup), 0);
+    const int peer = ForeignSocket(TestNetwork::Address(1), kPort);
+    const int flooder = ForeignSocket(TestNetwork::Address(1), kPort + 5);
+    const int latecomer = ForeignSocket("10.213.0.102", kPort);
+    SendToConsole(peer, announcement(kPeer));
+    char name[128];
+    ASSERT_TRUE(eventually([&] { return host::hostAdhocNameByMac(kPeer, name) == 0; }));
+    const host::AdhocTableSizes before = host::hostAdhocTableSizes();
+    EXPECT_EQ(before.announcements, 1u);
+    EXPECT_EQ(before.peers, 1u);
+
+    constexpr int kFlood = 200000;
+    constexpr int kBurst = 100; // within the socket's buffer, so that the kernel drops none of it
+    const size_t bound = 1 + host::AdhocNeighbours::kMaxStrangers;
+    size_t mostAnnouncements = 0, mostPeers = 0;
+    for (int sent = 0, round = 0; sent < kFlood; ++round) {
+        for (int i = 0; i < kBurst; ++i, ++sent) {
+            const uint8_t madeUp[6] = {0x02, 0xaa, uint8_t(sent >> 24), uint8_t(sent >> 16), uint8_t(sent >> 8),
+                                       uint8_t(sent)};
+            const char group[8] = {'f', 'l', 'o', 'o', 'd', char('a' + sent % 26), 0, 0};
+            SendToConsole(flooder, announcement(madeUp, group));
+        }
+        if (round % 20 == 0)
+            SendToConsole(peer, announcement(kPeer)); // the member stays fresh
+        const std::string sequence = std::to_string(round);
+        SendToConsole(peer, data(kPeer, kGroup, sequence));
+        uint8_t source[6] = {};
+        ASSERT_EQ(receive(source), sequence) << "after " << sent << " announcements";
+        const host::AdhocTableSizes sizes = host::hostAdhocTableSizes();
+        mostAnnouncements = std::max(mostAnnouncements, sizes.announcements);
+        mostPeers = std::max(mostPeers, sizes.peers);
+    }
+    EXPECT_LE(mostAnnouncements, bound);
+    EXPECT_LE(mostPeers, bound);
+    EXPECT_GE(host::hostAdhocDropCounts().tooManyConsoles, uint64_t(kFlood) - bound);
+
+    // A member of the group is kept while the strangers' room is full.
+    const uint8_t kSecondPeer[6] = {2, 0, 0, 0, 0, 3};
+    SendToConsole(latecomer, announcement(kSecondPeer));
+    EXPECT_TRUE(eventually([&] { return host::hostAdhocNameByMac(kSecondPeer, name) == 0; }));
+    SendToConsole(latecomer, data(kSecondPeer, kGroup, "second"));
+    uint8_t source[6] = {};
+    EXPECT_EQ(receive(source), "second");
+
+    // The flood falls silent; the members keep announcing.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    host::AdhocTableSizes after = host::hostAdhocTableSizes();
+    while ((after.announcements != 2 || after.peers != 2) && std::chrono::steady_clock::now() < end) {
+        SendToConsole(peer, announcement(kPeer));
+        SendToConsole(latecomer, announcement(kSecondPeer));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        after = host::hostAdhocTableSizes();
+    }
+    EXPECT_EQ(after.announcements, 2u);
+    EXPECT_EQ(after.peers, 2u);
+    SendToConsole(peer, data(kPeer, kGroup, "still here"));
+    EXPECT_EQ(receive(source), "still here");
+}
+
 TEST_F(LanMedium, DoesNotStartOnAnInterfaceOrPortItCannotUse) {
-    // In the console's namespace: a veth pair left down, and one up without an address.
+    // In the console's namespace: a veth pair left down, one up without an address, and one up whose
+    // other end is down (no carrier).
     ASSERT_TRUE(network_->IpIn(0, "link add down0 type veth peer name down1"));
     ASSERT_TRUE(network_->IpIn(0, "link add bare0 type veth peer name bare1"));
     ASSERT_TRUE(network_->IpIn(0, "link set bare1 up"));
     ASSERT_TRUE(network_->IpIn(0, "link set bare0 up"));
+    ASSERT_TRUE(network_->IpIn(0, "link add nolink0 type veth peer name nolink1"));
+    ASSERT_TRUE(network_->IpIn(0, "addr add 10.214.0.1/24 dev nolink0"));
+    ASSERT_TRUE(network_->IpIn(0, "link set nolink0 up"));
     ASSERT_TRUE(network_->Enter(0));
     const int taken = boundSocket("0.0.0.0", kPort + 2);
     ASSERT_GE(taken, 0);
     struct Case {
         const char *interfaceName;
         const char *port;
+        const char *reason; // what the transport says (empty: refused before it is asked)
     };
     const Case cases[] = {
-        {"qvlnone0", "37210"}, // no such interface
-        {"down0", "37210"},    // down
-        {"bare0", "37210"},    // no IPv4 address
-        {"eth0", "37212"},     // the port is taken
-        {"eth0", "0"},         // not a port
-        {"eth0", "65536"},     {"eth0", "372x"},
+        {"qvlnone0", "37210", "no network interface \"qvlnone0\""},
+        {"down0", "37210", "network interface \"down0\" is down"},
+        {"nolink0", "37210", "network interface \"nolink0\" has no link"},
+        {"bare0", "37210", "network interface \"bare0\" has no IPv4 address"},
+        {"eth0", "37212", "cannot take the port"},
+        {"eth0", "0", ""}, // not a port
+        {"eth0", "65536", ""},
+        {"eth0", "372x", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.interfaceName) + " " + c.port);
@@ -238,6 +314,11 @@ TEST_F(LanMedium, DoesNotStartOnAnInterfaceOrPortItCannotUse) {
         EXPECT_NE(host::hostAdhocOpen(), 0);
         EXPECT_FALSE(host::hostAdhocIsOpen());
         host::hostAdhocClose();
+        if (*c.reason) {
+            std::string error;
+            EXPECT_EQ(host::adhocOpenLan({c.interfaceName, uint16_t(std::atoi(c.port))}, &error), nullptr);
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
     }
     // The same interface with a free port starts.
     setenv("QVL_ADHOC_INTERFACE", "eth0", 1);
@@ -269,6 +350,62 @@ TEST(AdhocPeerTable, KeepsAMacOnItsAddressUntilItFallsSilent) {
     EXPECT_EQ(table.Find(3), nullptr);
     table.ForgetSilent(9001, 4000);
     EXPECT_EQ(table.Find(2), nullptr);
+}
+
+// Members of this console's group and everyone else have rooms of their own: strangers beyond theirs are
+// refused, members always find room, a console changes side when the group changes, and silent consoles go.
+TEST(AdhocNeighbours, KeepsMembersApartAndStrangersWithinTheirRoom) {
+    using host::AdhocNeighbours;
+    const char ours[8] = {'o', 'u', 'r', 's', 0, 0, 0, 0};
+    const char theirs[8] = {'t', 'h', 'e', 'i', 'r', 's', 0, 0};
+    auto heard = [](const char group[8], uint64_t seenUs) {
+        host::AdhocAnnouncement a;
+        std::memcpy(a.group, group, 8);
+        a.inGroup = true;
+        a.seenUs = seenUs;
+        return a;
+    };
+    AdhocNeighbours n;
+    n.SetGroup(ours);
+    for (host::AdhocMac mac = 100; mac < 100 + AdhocNeighbours::kMaxStrangers; ++mac)
+        EXPECT_TRUE(n.Hear(mac, heard(theirs, mac)));
+    EXPECT_FALSE(n.Admits(1, theirs, true));
+    EXPECT_FALSE(n.Hear(1, heard(theirs, 1000)));
+    EXPECT_EQ(n.Find(1), nullptr);
+    EXPECT_TRUE(n.Hear(100, heard(theirs, 1000))); // a stranger already kept is heard again
+    EXPECT_TRUE(n.Hear(2, heard(ours, 1000)));     // a member finds room
+    EXPECT_TRUE(n.IsMember(2, 1500, 1000));
+    EXPECT_FALSE(n.IsMember(2, 2001, 1000)); // no longer fresh
+    EXPECT_FALSE(n.IsMember(100, 1500, 1000));
+    EXPECT_EQ(n.Size(), AdhocNeighbours::kMaxStrangers + 1);
+
+    // Members are bounded too.
+    for (host::AdhocMac mac = 3; mac < 2 + AdhocNeighbours::kMaxMembers; ++mac)
+        EXPECT_TRUE(n.Hear(mac, heard(ours, 1000)));
+    EXPECT_FALSE(n.Hear(99, heard(ours, 1000)));
+    EXPECT_EQ(n.Members().size(), AdhocNeighbours::kMaxMembers);
+    // A member that moves to the full side is forgotten, not left a member.
+    EXPECT_FALSE(n.Hear(3, heard(theirs, 1000)));
+    EXPECT_EQ(n.Find(3), nullptr);
+
+    // Leaving the group makes everyone a stranger; the side keeps those heard last.
+    n.SetGroup(nullptr);
+    EXPECT_TRUE(n.Members().empty());
+    EXPECT_EQ(n.Strangers().size(), AdhocNeighbours::kMaxStrangers);
+    EXPECT_NE(n.Find(2), nullptr);   // heard at 1000
+    EXPECT_EQ(n.Find(101), nullptr); // heard at 101, among the oldest
+    // Joining theirs makes its consoles members.
+    n.SetGroup(theirs);
+    EXPECT_EQ(n.Members().size(), AdhocNeighbours::kMaxMembers);
+    EXPECT_TRUE(n.IsMember(100, 1000, 10));
+
+    n.ForgetSilent(1500, 600); // everyone heard before 900 goes
+    for (const auto *side : {&n.Members(), &n.Strangers()})
+        for (const auto &[mac, a] : *side)
+            EXPECT_GE(a.seenUs, 900u) << mac;
+    EXPECT_NE(n.Find(100), nullptr);
+    n.ForgetSilent(5000, 600);
+    EXPECT_EQ(n.Size(), 0u);
 }
 
 } // namespace
