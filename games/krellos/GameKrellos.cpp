@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "framework/files/ResourceArchive.h"
@@ -94,14 +93,15 @@ void GameKRellos::Init() {
     video.SetGraphics(ReadResourceEntry("krellosalpha.rom"), ReadResourceEntry("krellosplayfield.rom"),
                       ReadResourceEntry("krellossprite.rom"));
 
-    // The preset fills the EEPROM window; a larger entry is cut to the window.
+    // The preset fills the EEPROM window; a larger entry is cut to the window, and a missing or empty one
+    // leaves the window as the board powered on.
     const std::string preset = krellosPresetName(gFramework->GetGameSettings(kKrellosGameIndex));
     const std::vector<uint8_t> eeprom = ReadResourceEntry(preset.c_str());
     if (eeprom.size() > kKrellosEepromBytes)
         gFramework->DebugPrintf("%s: %zu bytes, only the first %u are used\n", preset.c_str(), eeprom.size(),
                                 unsigned(kKrellosEepromBytes));
-    std::memcpy(gKrellos.memory.Host(kKrellosEeprom), eeprom.data(),
-                std::min<size_t>(eeprom.size(), kKrellosEepromBytes));
+    std::copy_n(eeprom.begin(), std::min<size_t>(eeprom.size(), kKrellosEepromBytes),
+                gKrellos.memory.Host(kKrellosEeprom));
     scores.Load(*gFramework, kKrellosGameIndex);
 
     HXSound::StopAllVoices();

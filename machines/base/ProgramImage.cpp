@@ -39,6 +39,6 @@ bool LoadProgramImage(const char *member, void *buffer, size_t bytes, std::strin
     failure = buffer ? image.failure : ProgramImageFailure(srArchiveName(), member, bytes);
     if (!failure.empty())
         return false;
-    std::memcpy(buffer, image.bytes.data(), bytes);
+    std::copy(image.bytes.begin(), image.bytes.end(), static_cast<uint8_t *>(buffer));
     return true;
 }

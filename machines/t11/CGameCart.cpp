@@ -1,6 +1,5 @@
 // CGameCart: program images and graphics from the archive, the planes, debug pokes and RAM clearing.
 #include <algorithm>
-#include <cstring>
 
 #include "machines/base/ProgramImage.h"
 #include "machines/m68k/TrobGlue.h"
@@ -60,9 +59,9 @@ void CGameCart::DecodeGraphics() {
         const std::span<const uint8_t> mo(motion);
         t11DecodeTwoStream(mo.subspan(mo.size() / 2), mo.first(mo.size() / 2), motionImages_);
     } else {
-        std::memcpy(alphaTiles_.data(), alpha.data(), std::min(alpha.size(), alphaTiles_.size()));
+        std::copy_n(alpha.begin(), std::min(alpha.size(), alphaTiles_.size()), alphaTiles_.begin());
         t11DecodeInterleaved(playfield, playfieldTiles_);
-        std::memcpy(motionImages_.data(), motion.data(), std::min(motion.size(), motionImages_.size()));
+        std::copy_n(motion.begin(), std::min(motion.size(), motionImages_.size()), motionImages_.begin());
     }
 }
 

@@ -1,14 +1,17 @@
 // KRELLOS end to end on the demo disc, headless with scripted pads: the frame hashes over 600 frames, the
 // sound calls and the picture of frame 400 against the goldens, the scores the program earns
-// saved into table 8 on exit, and a disc without the game's archive.
+// saved into table 8 on exit, a disc without the game's archive and one whose EEPROM presets are empty or
+// left out.
 // Remake the goldens with: QVL_UPDATE_GOLDENS=1 build/tests/krellos_module_test
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "framework/state/PersistentDataManager.h"
+#include "testkit/common/ArchiveWriter.h"
 #include "tests/framework/testmodule/CapturedBlock.h"
 #include "tests/framework/testmodule/ModuleGoldens.h"
 #include "tests/framework/testmodule/ModuleProcess.h"
@@ -86,6 +89,49 @@ TEST_F(KrellosModule, AMissingProgramStopsWithTheFatalErrorScreen) {
               std::string::npos)
         << run.log;
     EXPECT_EQ(run.log.find("KRELLOS sound call"), std::string::npos);
+}
+
+// A disc with the demo KRELLOS.SR whose EEPROM presets are all emptied (kept as members of no bytes) or all
+// left out.
+std::string discWithoutPresetBytes(bool keepEmptyMembers) {
+    const std::string disc = makeTempDir("krellos-presets");
+    fs::create_directories(disc + "/classic");
+    fs::copy_file(kDemoDisc + "/classic/UI.SR", disc + "/classic/UI.SR");
+    std::vector<testkit::SrEntrySpec> demo, entries;
+    std::string error;
+    if (!testkit::checkSrArchive(testkit::readFile(kDemoDisc + "/classic/KRELLOS.SR"), &demo, &error))
+        throw std::runtime_error("KRELLOS.SR: " + error);
+    for (testkit::SrEntrySpec &e : demo) {
+        const bool preset = e.name.rfind("krellos_eeprom-", 0) == 0;
+        if (preset && !keepEmptyMembers)
+            continue;
+        if (preset)
+            e.data.clear();
+        entries.push_back(e);
+    }
+    testkit::writeSrArchive(disc + "/classic/KRELLOS.SR", entries);
+    return disc;
+}
+
+// Without preset bytes the EEPROM stays as the board powers on, whether the member is empty or missing;
+// neither may stop the module (the sanitizer build ends a run on undefined behaviour with status 1).
+TEST_F(KrellosModule, AnEmptyPresetRunsAsAMissingOne) {
+    struct Case {
+        const char *what;
+        bool keepEmptyMembers;
+    };
+    const Case cases[] = {{"empty presets", true}, {"missing presets", false}};
+    std::vector<std::string> frameLogs;
+    for (const Case &c : cases) {
+        auto env = Environment("", "60");
+        env["QVL_DISC_ROOT"] = discWithoutPresetBytes(c.keepEmptyMembers);
+        env["QVL_FRAME_LOG"] = dir + "/frames-" + std::to_string(frameLogs.size()) + ".log";
+        const ModuleRun run = runModule(binDirectory() + "/KRELLOS", env, {}, {"-game", "krellos"});
+        frameLogs.push_back(readFile(env["QVL_FRAME_LOG"]));
+        EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.log;
+        EXPECT_EQ(frameHashes(frameLogs.back()).size(), 60u) << c.what;
+    }
+    EXPECT_EQ(frameLogs[0], frameLogs[1]) << "an empty preset shows what a missing one shows";
 }
 
 } // namespace

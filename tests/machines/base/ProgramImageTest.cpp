@@ -54,6 +54,11 @@ TEST_F(ProgramImageRule, FirstMatchAtLeastTheBoardsSizeElseAnErrorNamingTheMembe
         EXPECT_EQ(image.failure, failure);
         EXPECT_EQ(image.bytes.size(), c.first == 2 ? 72u : c.first ? 64u : 0u);
     }
+    // A board that asks for no bytes takes even an empty entry as whole, and nothing is copied.
+    std::vector<uint8_t> untouched(4, 0xEE);
+    std::string none;
+    EXPECT_TRUE(LoadProgramImage("empty.bin", untouched.data(), 0, none)) << none;
+    EXPECT_EQ(untouched, std::vector<uint8_t>(4, 0xEE));
     // An archive that cannot be opened is named the same way.
     srCloseArchive();
     EXPECT_EQ(srOpenArchive("NONE.SR"), -1);
