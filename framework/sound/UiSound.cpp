@@ -5,6 +5,7 @@
 
 #include "framework/files/UiResources.h"
 #include "framework/flow/Framework.h"
+#include "framework/sound/PcmOutput.h"
 #include "host/Log.h"
 
 namespace {
@@ -44,9 +45,12 @@ void Framework::MixAudio(int16_t *left, int16_t *right, int count, int step) {
     const uint8_t *data = GetUiSoundClip(uiClip, &size, &rate, &channels);
     if (!data || size <= 0)
         return;
-    // The rate comes from the archive's directory: without a positive rate the position never moves and the
-    // clip would never end. Any positive rate steps through (a fast clip skips samples).
-    if (rate <= 0) {
+    // The rate comes from the archive's directory. The fraction of a value starts afresh with every call, so
+    // a clip whose increments over one of the PCM output's calls add up to less than one value never moves
+    // and would never end: any rate <= 0, a mono clip below 44,100 / 2,048 = 21.5 Hz, a stereo one below
+    // half that. Any faster rate steps through (a fast clip skips samples).
+    const int64_t incrementsPerCall = int64_t(kPcmFrames) * (channels == 1 ? 1 : 2);
+    if (rate <= 0 || int64_t(rate) * incrementsPerCall < 44100) {
         host::hostLog("MixAudio: UI clip %d has a sample rate of %d; not played\n", int(uiClip), int(rate));
         uiClip = -1;
         return;

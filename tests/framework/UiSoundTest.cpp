@@ -6,6 +6,7 @@
 #include "FilesFixture.h"
 #include "framework/files/ResourceArchive.h"
 #include "framework/files/UiResources.h"
+#include "framework/sound/PcmOutput.h"
 
 namespace {
 
@@ -120,24 +121,38 @@ TEST_F(UiSoundTest, ClipWithoutUsableRateIsDropped) {
     EXPECT_EQ(framework->uiClip, -1) << "a rate of 0 would never reach the clip's end";
 }
 
-TEST_F(UiSoundTest, ClipPlaysItsLengthAtAnyPositiveRate) {
+TEST_F(UiSoundTest, ClipPlaysItsLengthAtEveryRateThatAdvances) {
     // 50 mono samples last 50 x 44,100 / rate output samples; fast clips are stepped through, not refused.
+    // The fraction of a sample starts afresh with every call, so a slow clip moves by whole samples a call:
+    // in calls of 2,048 frames, as the PCM output makes them, 22 Hz moves one sample a call (after 2,005
+    // frames, so the last sample ends inside the 50th call) and 20 Hz none.
     struct Case {
         int32_t rate;
-        int played; // output samples that carry the clip
+        int frames; // frames a call
+        int calls;
+        int played; // output samples that carry the clip (0: refused)
     };
-    const Case cases[] = {{44100, 50}, {48001, 46}, {88200, 25}, {96000, 23}, {192000, 12}};
+    const Case cases[] = {{44100, 64, 1, 50},    {48001, 64, 1, 46},
+                          {88200, 64, 1, 25},    {96000, 64, 1, 23},
+                          {192000, 64, 1, 12},   {22, kPcmFrames, 51, 49 * kPcmFrames + 2005},
+                          {20, kPcmFrames, 1, 0}};
     for (const Case &c : cases) {
         srCloseArchive(); // the clip is read again from the rewritten archive
         testkit::writeSrArchive(discFile("UI.SR"),
                                 {{"scroll.wav", pcmBytes(std::vector<int16_t>(50, 1000)), 1, c.rate, 16}});
         LoadUiResources();
         framework->PlayUiSound(kUiScrollClip);
-        const std::vector<int16_t> out = mix(64);
+        std::vector<int16_t> out;
+        for (int call = 0; call < c.calls; ++call) {
+            const std::vector<int16_t> part = mix(c.frames);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        const int total = c.calls * c.frames;
         int played = 0;
-        while (played < 64 && out[2 * size_t(played)] == 1000)
+        while (played < total && out[2 * size_t(played)] == 1000)
             ++played;
         EXPECT_EQ(played, c.played) << "rate " << c.rate;
+        ASSERT_LT(played, total) << "rate " << c.rate;
         EXPECT_EQ(out[2 * size_t(played)], 0) << "rate " << c.rate << ": silence after the clip";
         EXPECT_EQ(framework->uiClip, -1) << "rate " << c.rate << ": the clip has ended";
     }
