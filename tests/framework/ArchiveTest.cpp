@@ -49,9 +49,10 @@ TEST_F(Archive, OpensFromTheDiscRootUpperCasedAndFromTheHostRootInAnyCase) {
     }
     srCloseArchive();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(srOpenArchive("UI.SRX"), -1);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("host0:classic\\UI.SRX: no such file"),
-              std::string::npos);
+    const int missing = srOpenArchive("UI.SRX");
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(missing, -1);
+    EXPECT_NE(log.find("host0:classic\\UI.SRX: no such file"), std::string::npos) << log;
     EXPECT_EQ(srOpen("popup.wav"), -1);
     SetMediaType(0);
 }
@@ -201,8 +202,9 @@ TEST_F(Archive, TransientFaultsAreRetriedAndPersistentOnesGiveUpNamingTheFile) {
 
     host::hostIoInjectTransientFaults(kPlatformFileRetries);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(srOpenArchive("T.SR"), -1);
+    const int opened = srOpenArchive("T.SR");
     const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(opened, -1);
     EXPECT_NE(log.find("Could not open disc0:/PSP_GAME/USRDIR/classic/T.SR after 8 retries"), std::string::npos)
         << log;
     EXPECT_NE(log.find("*** platfileOpen: Halting"), std::string::npos);
@@ -270,8 +272,9 @@ TEST_F(Archive, ArchivesWhoseHeaderOrDirectoryCannotBeReadAreRefusedWithALogLine
         SCOPED_TRACE(c.what);
         testkit::writeFile(discFile("BAD.SR"), std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
         testing::internal::CaptureStdout();
-        EXPECT_EQ(srOpenArchive("BAD.SR"), -1);
+        const int opened = srOpenArchive("BAD.SR");
         const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(opened, -1);
         EXPECT_NE(log.find("srOpenArchive: BAD.SR: "), std::string::npos) << log;
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_EQ(srOpen("a.bin"), -1);
@@ -319,8 +322,9 @@ TEST_F(Archive, ADamagedRecordLeavesTheOtherEntriesReadable) {
         const std::string name = "ONE" + std::to_string(serial++) + ".SR";
         testkit::writeFile(discFile(name), std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
         testing::internal::CaptureStdout();
-        ASSERT_EQ(srOpenArchive(name.c_str()), 2);
+        const int opened = srOpenArchive(name.c_str());
         const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(opened, 2) << log;
         if (*c.logged)
             EXPECT_NE(log.find("srOpenArchive: " + name + ": " + c.logged), std::string::npos) << log;
         else

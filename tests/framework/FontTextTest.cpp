@@ -131,8 +131,10 @@ TEST(FontBlock, MalformedBlocksLeaveTheFontEmpty) {
     for (Case &c : cases) {
         Font font;
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(Font::Attach(&font, c.block.data(), uint32_t(c.block.size()))) << c.what;
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("Font::Attach"), std::string::npos) << c.what;
+        const bool attached = Font::Attach(&font, c.block.data(), uint32_t(c.block.size()));
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(attached) << c.what;
+        EXPECT_NE(log.find("Font::Attach"), std::string::npos) << c.what;
         EXPECT_EQ(font.glyphs, nullptr) << c.what;
         EXPECT_EQ(font.image, nullptr) << c.what;
     }

@@ -145,8 +145,10 @@ TEST_F(Images, LoadLayerFromTheArchiveAndTheUiResources) {
     EXPECT_EQ(layer->visible, 0);
     EXPECT_EQ(layer->type, 5u);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(iaLoadLayer("absent.ia"), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Looking for 'absent.ia'"), std::string::npos);
+    const Layer *absent = iaLoadLayer("absent.ia");
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(absent, nullptr);
+    EXPECT_NE(log.find("Looking for 'absent.ia'"), std::string::npos) << log;
 
     LoadUiResources();
     for (int i : {kUiPauseMenu, kUiPauseHighlight}) {

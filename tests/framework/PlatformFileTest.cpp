@@ -89,8 +89,10 @@ TEST_F(PlatformFiles, EdgesOfTheSynchronousLayer) {
         ASSERT_NE(open.back(), nullptr) << i;
     }
     testing::internal::CaptureStdout();
-    EXPECT_EQ(platfileOpen("e.bin", 0), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("all 30 files are open"), std::string::npos);
+    const PlatformFileSlot *refused = platfileOpen("e.bin", 0);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_NE(log.find("all 30 files are open"), std::string::npos) << log;
     for (PlatformFileSlot *f : open)
         platfileClose(f);
     EXPECT_EQ(host::hostIoOpenCount(), 0);
@@ -193,6 +195,8 @@ TEST_F(PlatformFiles, TheDriveIsWaitedForUnlessNoWaitIsAsked) {
     srCloseArchive();
 
     const int locks = host::hostPowerLockCount();
+    int opened = 0, locksAfter = 0;
+    uint64_t waited = 0;
     testing::internal::CaptureStdout();
     runOnMainThread([&] {
         host::hostThreadCreate("disc", 30, [] {
@@ -200,12 +204,15 @@ TEST_F(PlatformFiles, TheDriveIsWaitedForUnlessNoWaitIsAsked) {
             host::hostDriveSetDiscPresent(true);
         });
         const uint64_t start = host::hostTimeUs();
-        EXPECT_EQ(srOpenArchive("D.SR"), 1);
-        EXPECT_GE(host::hostTimeUs() - start, 350000u);
-        EXPECT_EQ(host::hostPowerLockCount(), locks);
+        opened = srOpenArchive("D.SR");
+        waited = host::hostTimeUs() - start;
+        locksAfter = host::hostPowerLockCount();
     });
     std::fflush(stdout);
     const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(opened, 1) << log;
+    EXPECT_GE(waited, 350000u);
+    EXPECT_EQ(locksAfter, locks);
     EXPECT_NE(log.find("UMD not ready, waiting..."), std::string::npos);
 }
 
