@@ -37,6 +37,11 @@ int gameOfName(const char name[8]) {
     return LobbyAPI::LookupGame(name, title, &players);
 }
 
+// The lobby's two choices, scan and create: each works on the started network.
+bool isLobbyChoice(int type) {
+    return type == kTaskScanLobby || type == kTaskCreateLobby;
+}
+
 } // namespace
 
 cNetworkManager *cNetworkManager::CreateInstance() {
@@ -55,11 +60,16 @@ uint64_t cNetworkManager::Now() const {
 }
 
 void cNetworkManager::Initialize() {
+    Prepare();
+    networkReady = uint8_t(lobby->InitNetwork());
+}
+
+void cNetworkManager::Prepare() {
     stoppedByError = 0;
     lobby = LobbyAPI::GetInstance();
     lobby->onStartSignalled = startSignalled;
     lobby->StateInit();
-    networkReady = uint8_t(lobby->InitNetwork());
+    networkReady = 0;
     if (gEventHandler) {
         const uint32_t codes[] = {0x400,      0x800,    0x1000,    0x2000,   0x40000,  0x80000,
                                   0x10000006, 0x200000, 0x8000000, 0x400000, 0x800000, 0x4000001};
@@ -89,6 +99,12 @@ void cNetworkManager::Initialize() {
 int cNetworkManager::QueueTask(int type, const void *argument) {
     if (top >= kTasks - 1) {
         host::hostLog("Can't Add Network Task Queue is Full!!\n");
+        return 0;
+    }
+    // Pushed over a network start that has not run yet, a scan or create would run first, on a network
+    // that is not there yet or about to go.
+    if (isLobbyChoice(type) && NetworkStartQueued()) {
+        host::hostLog("cNetworkManager: task %d refused: the network is being started\n", type);
         return 0;
     }
     return AddTask(type, argument);
@@ -165,6 +181,22 @@ void cNetworkManager::StartSession(int role) {
         SetConnectionState(kConnHostCreating);
         QueueTask(kTaskCreateInGameGroup, name);
     }
+}
+
+bool cNetworkManager::NetworkStartQueued() const {
+    for (int i = 0; i <= top; ++i) {
+        const int type = tasks[i].type;
+        if (type == kTaskLeaveLobby || type == kTaskRestart || type == kTaskTearDown ||
+            type == kTaskReinitialise)
+            return true;
+    }
+    return false;
+}
+
+// With the WLAN switch off the lobby's own operation reports the switch; with it on, a network that is
+// not ready is one whose start failed.
+bool cNetworkManager::NetworkDidNotStart() const {
+    return !networkReady && adhocWlanSwitchOn();
 }
 
 bool cNetworkManager::IsWlanReady() const {
@@ -364,6 +396,15 @@ void cNetworkManager::RunTopTask() {
     if (type != 5 && type != 6 && type != 14 && type != 16 && type != 17)
         task.started = 1;
     auto *info = cWirelessGameInfoManager::GetInstance();
+    // The network did not start: the ad-hoc layer could only answer "not connected", an error no screen
+    // knows, and a scan would end as if nobody hosted. The choice fails as a create the medium refuses.
+    if (isLobbyChoice(type) && NetworkDidNotStart()) {
+        host::hostLog("cNetworkManager: task %d failed: the network did not start (0x%x)\n", type,
+                      lobby->mCachedErrorCode);
+        PopTask();
+        wlRaiseEvent(0x800000);
+        return;
+    }
     switch (type) {
     case kTaskScanLobby:
         if (!lobby->ScanGroups(&scanList, 0) || SessionMustPause())

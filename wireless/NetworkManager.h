@@ -57,7 +57,10 @@ public:
     ~cNetworkManager() override = default;
     void OnEvent(uint32_t code, sEventMessage message) override;
 
+    // Prepares the manager and starts the network. Prepare alone leaves the start to a network-start task
+    // (the front end's lobby queues one each time it opens).
     void Initialize();
+    void Prepare();
     int QueueTask(int type, const void *argument);
     int AddTask(int type, const void *argument);
     void PopTask();
@@ -118,6 +121,8 @@ public:
 
 private:
     void RunTopTask();
+    bool NetworkStartQueued() const;
+    bool NetworkDidNotStart() const;
     bool SessionMustPause() const;
     void StoreGroupName(const char name[8]);
     void Failure(const char *text);

@@ -11,7 +11,7 @@ namespace {
 
 class cSessionLobbyNetwork : public cLobbyNetwork {
 public:
-    void Initialize() override { Manager().Initialize(); }
+    void Initialize() override { Manager().Prepare(); }
     int QueueTask(int task, const int *argument) override { return Manager().QueueTask(task, argument); }
     bool IsWlanReady() const override { return Manager().IsWlanReady(); }
     bool WlanSwitchOn() const override { return host::hostWlanSwitchOn(); }

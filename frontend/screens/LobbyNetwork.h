@@ -13,7 +13,8 @@ public:
 
     virtual ~cLobbyNetwork() = default;
 
-    // Prepares the session manager; the screen calls it once, before its first task.
+    // Prepares the session manager; the screen calls it once, before its first task. The network itself
+    // starts with the network-start task.
     virtual void Initialize() = 0;
     // Queues a task (1 scan, 4 leave, 6 start, 8 create for *argument's game, 9 join scan entry
     // *argument, 14 network start). The argument must stay valid until the task has run. 0 when refused.

@@ -145,8 +145,9 @@ void cWirelessScreen::Build() {
 }
 
 void cWirelessScreen::OnActivated() {
-    // The network starts when the lobby is first opened, not at boot: opening the ad-hoc medium puts
-    // this process on real time, which only wireless play needs.
+    // The network starts when the lobby is opened, not at boot: opening the ad-hoc medium puts this
+    // process on real time, which only wireless play needs. The network-start task below opens it, so the
+    // manager is only prepared here: a start here as well would open the medium twice.
     if (!networkInitialised) {
         networkInitialised = 1;
         LobbyNetwork().Initialize();

@@ -187,25 +187,6 @@ void playQuellmaw(const ConsoleSetup &onMedium, int frames, int timeoutMs) {
     }
 }
 
-// `faults`: the medium's own loss, duplication and delay settings.
-ConsoleSetup quellmawSetup(const std::map<std::string, std::string> &faults) {
-    ConsoleSetup setup = frontEndSetup("QUELLMAW", 6);
-    setup.programs["QUELLMAW"] = "QUELLMAW";
-    const auto environment = setup.environment;
-    setup.environment = [environment, faults](int console) {
-        auto env = environment(console);
-        env["QVL_DEBUG"] = "1"; // QUELLMAW logs a sum of its board's memory each frame
-        for (const auto &[name, value] : faults)
-            env[name] = value;
-        env["QVL_ADHOC_SEED"] = std::to_string(7 + console); // each console loses other datagrams
-        return env;
-    };
-    setup.script = [](int console) {
-        return lobbyScript(console) + "[QUELLMAW]\n" + lockStepPads(console) + "[*]\n1 dialog ok\n";
-    };
-    return setup;
-}
-
 } // namespace
 
 TEST_P(LobbyScreen, TwoFrontEndsLaunchQuellmawFromTheDemoDisc) {
@@ -222,40 +203,79 @@ TEST_P(LobbyScreen, TwoFrontEndsPlayQuellmawThroughLossAndDelay) {
 INSTANTIATE_TEST_SUITE_P(Loopback, LobbyScreen, testing::Values(Medium::kLoopback));
 INSTANTIATE_TEST_SUITE_P(Lan, LobbyScreen, testing::Values(Medium::kLan));
 
-// A medium that cannot start ends the hosting on the error pane, after one line that says why: a network
-// interface that is not there, and the loopback medium in a namespace whose loopback interface is down.
+namespace {
+
+size_t countOf(const std::string &text, const std::string &part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// A medium that cannot start ends either choice on the error pane (a scan must not say that nobody hosts),
+// after one line that says why and without a lobby error the event hub does not know: a network interface
+// that is not there, and the loopback medium in a namespace whose loopback interface is down.
 TEST(LobbyScreenMedium, AMediumThatCannotStartEndsOnTheErrorPane) {
-    TestNetwork network(2);
+    struct Medium {
+        const char *interfaceName; // null: the loopback medium
+        const char *reason;
+    };
+    const Medium media[] = {{"qvlnone0", "no network interface \"qvlnone0\""},
+                            {nullptr, "the loopback interface (lo) is down"}};
+    struct Choice {
+        const char *name;
+        std::string taps; // the lobby opens on "Scan for Game"; down moves to "Host Game"
+    };
+    const Choice choices[] = {{"Host Game", "130 tap DOWN 10\n160 tap CROSS 15\n"},
+                              {"Scan for Game", "160 tap CROSS 15\n"}};
+    // Console c makes choice c / 2 on medium c % 2, each in a namespace of its own.
+    constexpr int kConsoles = 4;
+    TestNetwork network(kConsoles);
     if (!network.Error().empty())
         GTEST_SKIP() << "no network of the test's own: " << network.Error();
-    ASSERT_TRUE(network.IpIn(1, "link set lo down"));
+    for (int c = 0; c < kConsoles; ++c) {
+        if (!media[c % 2].interfaceName) {
+            ASSERT_TRUE(network.IpIn(c, "link set lo down"));
+        }
+    }
     ConsoleSetup setup = frontEndSetup("QUELLMAW", 6);
-    setup.script = [](int) {
-        return std::string(
-            "[VOSH_FE#1]\n60 tap CIRCLE 15\n130 tap DOWN 10\n160 tap CROSS 15\n220 tap CROSS 15\n"
-            "[*]\n1 dialog ok\n");
+    // Back on the error pane starts the network over, and the same choice (the cursor stays) fails again.
+    setup.script = [&choices](int console) {
+        return "[VOSH_FE#1]\n60 tap CIRCLE 15\n" + choices[console / 2].taps +
+               "260 tap TRIANGLE 15\n320 tap CROSS 15\n[*]\n1 dialog ok\n";
     };
     setup = onLocalNetwork(setup, network);
     const auto environment = setup.environment;
-    setup.environment = [environment](int console) {
+    setup.environment = [environment, &media](int console) {
         auto env = environment(console);
-        if (console == 0)
-            env["QVL_ADHOC_INTERFACE"] = "qvlnone0";
+        env["QVL_DEBUG"] = "1"; // the event hub's line for an event it does not handle
+        if (const char *name = media[console % 2].interfaceName)
+            env["QVL_ADHOC_INTERFACE"] = name;
         else
             env.erase("QVL_ADHOC_INTERFACE");
         return env;
     };
-    ConsoleGroup group(2, setup);
-    const char *const reasons[] = {"no network interface \"qvlnone0\"",
-                                   "the loopback interface (lo) is down"};
-    for (int c = 0; c < 2; ++c) {
-        SCOPED_TRACE(c);
+    ConsoleGroup group(kConsoles, setup);
+    for (int c = 0; c < kConsoles; ++c)
         group.StartConsole(c);
-        EXPECT_TRUE(group.WaitForLog(c, "wireless: error pane: ", 60000)) << group.Log(c);
+    for (int c = 0; c < kConsoles; ++c) {
+        SCOPED_TRACE(std::string(choices[c / 2].name) + ", " + media[c % 2].reason);
+        const std::string pane = "wireless: error pane: ";
+        const auto twice = [&] { return countOf(group.Log(c), pane) >= 2; };
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!twice() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const std::string log = group.Log(c);
-        EXPECT_NE(log.find(std::string("host: ad-hoc: the wireless medium cannot start: ") + reasons[c]),
-                  std::string::npos)
-            << log;
+        ASSERT_EQ(countOf(log, pane), 2u) << log;
+        // One line for each failure the player met: none more from starting the network twice.
+        const std::string line = "host: ad-hoc: the wireless medium cannot start: ";
+        EXPECT_EQ(countOf(log.substr(0, log.find(pane)), line), 1u) << log;
+        EXPECT_EQ(countOf(log, line), 2u) << log;
+        EXPECT_NE(log.find(line + media[c % 2].reason), std::string::npos) << log;
+        EXPECT_EQ(log.find("WTF IS THIS EVENT"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Unhandled error"), std::string::npos) << log;
         EXPECT_EQ(log.find("Created Successfully"), std::string::npos) << log;
     }
 }
