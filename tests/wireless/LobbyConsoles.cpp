@@ -81,6 +81,24 @@ ConsoleSetup frontEndSetup(const char *module, int game) {
     return setup;
 }
 
+ConsoleSetup quellmawSetup(const std::map<std::string, std::string> &faults) {
+    ConsoleSetup setup = frontEndSetup("QUELLMAW", 6);
+    setup.programs["QUELLMAW"] = "QUELLMAW";
+    const auto environment = setup.environment;
+    setup.environment = [environment, faults](int console) {
+        auto env = environment(console);
+        env["QVL_DEBUG"] = "1"; // QUELLMAW logs a sum of its board's memory each frame
+        for (const auto &[name, value] : faults)
+            env[name] = value;
+        env["QVL_ADHOC_SEED"] = std::to_string(7 + console); // each console loses other datagrams
+        return env;
+    };
+    setup.script = [](int console) {
+        return lobbyScript(console) + "[QUELLMAW]\n" + lockStepPads(console) + "[*]\n1 dialog ok\n";
+    };
+    return setup;
+}
+
 bool gather(ConsoleGroup &group, int players) {
     group.StartConsole(0);
     if (!group.WaitForLog(0, "wireless lobby: player 1 player0", 60000))

@@ -11,6 +11,9 @@ class TestNetwork;
 // "play" (see playWhenSeated); the others scan, join and choose slots.
 std::string lobbyScript(int console);
 ConsoleSetup frontEndSetup(const char *module, int game);
+// Two front ends that launch QUELLMAW from the demo disc and play it in lock step, QUELLMAW logging a sum
+// of its board's memory each frame. `faults`: the medium's own loss, duplication and delay settings.
+ConsoleSetup quellmawSetup(const std::map<std::string, std::string> &faults);
 // Starts the host, waits until it is in its lobby (false when it is not within a minute), then the clients.
 bool gather(ConsoleGroup &group, int players);
 // Waits until the host's lobby shows `players` players, each with a slot, then lets the host say "PLAY".
