@@ -33,7 +33,6 @@ struct DefaultTables {
     }
 };
 const DefaultTables gDefaults;
-FerrondInputSettings gInputs;
 
 uint16_t bigEndianWord(const uint8_t *p) {
     return uint16_t(p[0] << 8 | p[1]);
@@ -42,7 +41,10 @@ uint16_t bigEndianWord(const uint8_t *p) {
 } // namespace
 
 FerrondInputSettings &FerrondInputs() {
-    return gInputs;
+    // Never destroyed: the cart, a global of another file, unbinds its image from the inputs when it is
+    // destroyed at exit, which may come after this file's globals are gone.
+    static FerrondInputSettings *const inputs = new FerrondInputSettings;
+    return *inputs;
 }
 
 int FindOptionIndex(int value, const int *table, int count) {

@@ -31,7 +31,6 @@ struct DefaultTables {
     }
 };
 const DefaultTables gDefaults;
-OstranyInputSettings gInputs;
 
 unsigned bigEndianWord(const uint8_t *p) {
     return unsigned(p[0]) << 8 | p[1];
@@ -40,7 +39,10 @@ unsigned bigEndianWord(const uint8_t *p) {
 } // namespace
 
 OstranyInputSettings &OstranyInputs() {
-    return gInputs;
+    // Never destroyed: the cart, a global of another file, unbinds its image from the inputs when it is
+    // destroyed at exit, which may come after this file's globals are gone.
+    static OstranyInputSettings *const inputs = new OstranyInputSettings;
+    return *inputs;
 }
 
 int OstranyHealthAmount(int index) {
@@ -212,7 +214,7 @@ const uint8_t *OstranyInputSettings::GetDefaultNvram() {
 }
 
 void OstranyInputStep(int id, const uint32_t buttons[4], const int16_t x[16], const int16_t y[16]) {
-    OstranyInputSettings &in = gInputs;
+    OstranyInputSettings &in = OstranyInputs();
     const int active = QueryActivePlayers();
     in.ClearInputs();
     for (int p = 0; p < kOstranyPlayers; ++p) {

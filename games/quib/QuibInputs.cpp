@@ -26,12 +26,14 @@ struct DefaultTables {
     }
 };
 const DefaultTables gDefaults;
-QuibInputSettings gInputs;
 
 } // namespace
 
 QuibInputSettings &QuibInputs() {
-    return gInputs;
+    // Never destroyed: the cart, a global of another file, unbinds its image from the inputs when it is
+    // destroyed at exit, which may come after this file's globals are gone.
+    static QuibInputSettings *const inputs = new QuibInputSettings;
+    return *inputs;
 }
 
 uint16_t QuibOptionWord(uint16_t word, int difficulty) {
@@ -145,7 +147,7 @@ const uint8_t *QuibInputSettings::GetDefaultNvram() {
 }
 
 void QuibInputStep(int id, const uint32_t buttons[4], const int16_t[16], const int16_t[16]) {
-    QuibInputSettings &in = gInputs;
+    QuibInputSettings &in = QuibInputs();
     const uint32_t active = uint32_t(QueryActivePlayers());
     in.ClearInputs();
     for (int p = 0; p < kQuibPlayers; ++p) {

@@ -33,12 +33,14 @@ struct DefaultTable {
     }
 };
 const DefaultTable gDefaults;
-RivuloInputSettings gInputs;
 
 } // namespace
 
 RivuloInputSettings &RivuloInputs() {
-    return gInputs;
+    // Never destroyed: the cart, a global of another file, unbinds its image from the inputs when it is
+    // destroyed at exit, which may come after this file's globals are gone.
+    static RivuloInputSettings *const inputs = new RivuloInputSettings;
+    return *inputs;
 }
 
 uint16_t RivuloPack(uint32_t p1, uint32_t p2) {
@@ -190,7 +192,7 @@ const uint8_t *RivuloInputSettings::GetDefaultNvram() {
 }
 
 void RivuloInputStep(int id, const uint32_t buttons[4], const int16_t *, const int16_t *) {
-    RivuloInputSettings &in = gInputs;
+    RivuloInputSettings &in = RivuloInputs();
     const uint32_t active = uint32_t(QueryActivePlayers());
     gTrobRemap.directionMode[kGlueRivulo] = 1; // the d-pad stays apart from the stick bits
     in.LatchPlayers();

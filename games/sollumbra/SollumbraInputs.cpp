@@ -31,12 +31,14 @@ struct DefaultTable {
     }
 };
 const DefaultTable gDefaults;
-SollumbraInputSettings gInputs;
 
 } // namespace
 
 SollumbraInputSettings &SollumbraInputs() {
-    return gInputs;
+    // Never destroyed: the cart, a global of another file, unbinds its image from the inputs when it is
+    // destroyed at exit, which may come after this file's globals are gone.
+    static SollumbraInputSettings *const inputs = new SollumbraInputSettings;
+    return *inputs;
 }
 
 int SollumbraSpeed(uint32_t w, unsigned gameState) {
@@ -208,7 +210,7 @@ const uint8_t *SollumbraInputSettings::GetDefaultNvram() {
 }
 
 void SollumbraInputStep(int id, const uint32_t buttons[4], const int16_t x[16], const int16_t y[16]) {
-    SollumbraInputSettings &in = gInputs;
+    SollumbraInputSettings &in = SollumbraInputs();
     QueryActivePlayers();
     in.ClearInputs();
     // Once wireless play is seen, a start press reaches the board as start 2 for the rest of the run.
