@@ -16,7 +16,10 @@ using namespace ulthanebutton;
 uint32_t portByte(int title, int bit) {
     static constexpr uint32_t kUlthane[4] = {0x0D0000, 0x0D0001, 0x0E0000, 0x0E0001};
     static constexpr uint32_t kDravenhall[4] = {0x0D0001, 0x0D0000, 0x0E0001, 0x0E0000};
-    return (title == kDravenhallTitle ? kDravenhall : kUlthane)[(bit >> 3) & 3];
+    // The table is chosen before it is indexed: GCC 12 with -fsanitize=shift evaluates the index once in
+    // only one arm of `(c ? a : b)[i]`, leaving it unset in the other.
+    const uint32_t *table = title == kDravenhallTitle ? kDravenhall : kUlthane;
+    return table[(bit >> 3) & 3];
 }
 
 constexpr uint8_t kStickCodes[16] = {7, 6, 5, 4, 3, 2, 1, 0, 8, 12, 10, 14, 9, 11, 13, 15};
