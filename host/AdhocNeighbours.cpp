@@ -51,7 +51,8 @@ bool AdhocNeighbours::Hear(AdhocMac mac, const AdhocAnnouncement &announcement) 
     (ours ? strangers_ : members_).erase(mac);
     if (!Admits(mac, announcement.group, announcement.inGroup))
         return false;
-    (ours ? members_ : strangers_)[mac] = announcement;
+    auto &side = ours ? members_ : strangers_;
+    side[mac] = announcement;
     return true;
 }
 

@@ -1,7 +1,9 @@
 // One lock-step exchange frame between two processes on the loopback medium, and on the local network
 // medium between two network namespaces joined by a bridge (as root): the host's frame message, the
 // client's answer, and the host taking it. Reports the round trip and the CPU time each process spends
-// per frame.
+// per frame. The third case is the local network after 200,000 announcements of made-up consoles: what a
+// frame costs must not depend on how many strangers were heard (the client's CPU figure there includes
+// taking the announcements in).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include "host/Adhoc.h"
+#include "tests/wireless/MadeUpConsoles.h"
 #include "tests/wireless/TestNetwork.h"
 #include "wireless/LockstepExchange.h"
 
@@ -107,7 +110,7 @@ void BM_LockstepFrameRoundTrip(benchmark::State &state) {
     setenv("QVL_ADHOC_DIR", mkdtemp(pattern), 1);
     std::unique_ptr<TestNetwork> network;
     if (state.range(0) != 0) {
-        state.SetLabel("local network");
+        state.SetLabel(state.range(0) == 2 ? "local network, 200,000 made-up consoles heard" : "local network");
         network = std::make_unique<TestNetwork>(2);
         if (!network->Error().empty()) {
             state.SkipWithError(("no network of our own: " + network->Error()).c_str());
@@ -143,6 +146,10 @@ void BM_LockstepFrameRoundTrip(benchmark::State &state) {
     // Until the client has joined, the frames do not advance.
     while (exchange.Frame() < 5)
         exchange.Pass();
+    if (state.range(0) == 2) {
+        broadcastMadeUpConsoles(*network, 1, 200000, 83000);
+        usleep(200000); // the last of them taken in
+    }
     uint64_t startCpu = cpuMicroseconds(RUSAGE_SELF);
     int32_t startFrame = exchange.Frame();
     for (auto _ : state) {
@@ -173,6 +180,7 @@ void BM_LockstepFrameRoundTrip(benchmark::State &state) {
 BENCHMARK(BM_LockstepFrameRoundTrip)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Iterations(2000);

@@ -2,19 +2,14 @@
 // announcements of made-up consoles, each with a MAC of its own.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 #include "LobbyConsoles.h"
+#include "MadeUpConsoles.h"
 #include "TestNetwork.h"
-#include "host/Adhoc.h"
-#include "host/AdhocDatagram.h"
 #include "tests/framework/testmodule/ConsoleProcesses.h"
 
 namespace {
@@ -27,36 +22,6 @@ long residentKiB(pid_t pid) {
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atol(line.c_str() + 6);
     return 0;
-}
-
-// `count` announcements, each from a made-up console of its own, broadcast on the network from the
-// namespace of `console` at about `perSecond`.
-void floodAnnouncements(const TestNetwork &network, int console, int count, int perSecond) {
-    ASSERT_TRUE(network.Enter(console));
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    network.Enter(-1);
-    ASSERT_GE(fd, 0);
-    const int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(host::kAdhocDefaultLanPort);
-    inet_pton(AF_INET, "10.213.0.255", &to.sin_addr);
-    uint8_t payload[host::kAdhocAnnounceSize] = {'f', 'l', 'o', 'o', 'd'};
-    payload[128] = 1;
-    const auto start = std::chrono::steady_clock::now();
-    for (int sent = 0; sent < count; ++sent) {
-        const uint8_t mac[6] = {0x02, 0xaa, uint8_t(sent >> 24), uint8_t(sent >> 16), uint8_t(sent >> 8),
-                                uint8_t(sent)};
-        const char group[8] = {'f', 'l', 'o', 'o', 'd', char('a' + sent % 26), 0, 0};
-        const std::vector<uint8_t> bytes =
-            host::adhocFrameDatagram(host::kAdhocKindAnnounce, mac, group, payload, sizeof payload);
-        sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
-        if (sent % 1000 == 999)
-            std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(sent + 1) * 1000000 /
-                                                                            perSecond));
-    }
-    close(fd);
 }
 
 } // namespace
@@ -83,7 +48,7 @@ TEST(LobbyScreenFlood, TwoFrontEndsPlayQuellmawThroughAFloodOfMadeUpConsoles) {
         framesBefore[c] = frameSums(group.Log(c), "QLL").size();
     }
     const auto floodStart = std::chrono::steady_clock::now();
-    floodAnnouncements(network, 2, 200000, 83000);
+    ASSERT_TRUE(broadcastMadeUpConsoles(network, 2, 200000, 83000));
     const double floodSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - floodStart).count();
     for (int c = 0; c < 2; ++c) {

@@ -111,6 +111,10 @@ std::string TestNetwork::Address(int console) {
     return "10.213.0." + std::to_string(console + 1);
 }
 
+std::string TestNetwork::BroadcastAddress() {
+    return "10.213.0.255";
+}
+
 bool TestNetwork::IpIn(int console, const std::string &arguments) const {
     return run("ip -n " + Namespace(console) + " " + arguments);
 }

@@ -19,6 +19,8 @@ public:
     const std::string &Error() const { return error_; }
     const std::string &Namespace(int console) const { return consoles_[size_t(console)]; }
     static std::string Address(int console);
+    // Every console's eth0 hears what is sent here.
+    static std::string BroadcastAddress();
     // Runs "ip -n <namespace of console> <arguments>"; false when it fails.
     bool IpIn(int console, const std::string &arguments) const;
 
