@@ -122,6 +122,24 @@ TEST(NetworkManager, TaskStackHoldsSixteen) {
     EXPECT_EQ(manager.tasks[manager.top].type, kTaskScanLobby);
 }
 
+// A lobby choice pushed over a network start or leave that has not run would run first, on a network that
+// is not there yet or about to go: it is refused until the queue is clear of them.
+TEST(NetworkManager, LobbyChoicesWaitForTheNetworkStart) {
+    privateMedium();
+    cNetworkManager manager;
+    for (int start : {kTaskRestart, kTaskLeaveLobby, kTaskTearDown, kTaskReinitialise})
+        for (int choice : {kTaskScanLobby, kTaskCreateLobby}) {
+            SCOPED_TRACE(std::to_string(start) + " then " + std::to_string(choice));
+            manager.ClearTasks();
+            ASSERT_EQ(manager.QueueTask(start, nullptr), 1);
+            EXPECT_EQ(manager.QueueTask(choice, nullptr), 0);
+            EXPECT_EQ(manager.tasks[manager.top].type, start);
+            manager.ClearTasks();
+            EXPECT_EQ(manager.QueueTask(choice, nullptr), 1);
+        }
+    manager.ClearTasks();
+}
+
 TEST(NetworkManager, SlotRequestsAndTheFrontEndLaunchEvent) {
     privateMedium();
     gEvents.clear();
