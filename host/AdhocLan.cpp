@@ -17,8 +17,6 @@
 namespace host {
 namespace {
 
-constexpr uint64_t kForgetEveryUs = 250000; // how often silent consoles are looked for
-
 class LanTransport : public AdhocTransport {
 public:
     LanTransport(int fd, in_addr self, in_addr broadcast, uint16_t port) : fd_(fd), self_(self) {
@@ -54,7 +52,7 @@ public:
     void Forget(AdhocMac mac) override { peers_.Unbind(mac); }
 
     void Tick(uint64_t nowUs) override {
-        if (nowUs - lastForget_ < kForgetEveryUs)
+        if (nowUs - lastForget_ < kAdhocForgetEveryUs)
             return;
         lastForget_ = nowUs;
         peers_.ForgetSilent(nowUs, kAdhocForgetSilentUs);

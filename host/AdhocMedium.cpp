@@ -36,7 +36,6 @@ constexpr uint64_t kAnnounceEveryUs = 100000;
 constexpr uint64_t kScanUs = 300000;
 constexpr uint64_t kGroupSeenUs = 2000000;
 constexpr uint64_t kMemberFreshUs = 3000000;
-constexpr uint64_t kForgetEveryUs = 250000; // how often silent consoles are looked for
 
 using Mac = AdhocMac;
 constexpr Mac kBroadcast = kAdhocBroadcastMac;
@@ -236,7 +235,7 @@ void takeDatagram(Medium &m, const uint8_t *bytes, size_t size, const sockaddr_i
 void tick(Medium &m) {
     uint64_t now = nowUs();
     m.transport->Tick(now);
-    if (now - m.lastForget >= kForgetEveryUs) {
+    if (now - m.lastForget >= kAdhocForgetEveryUs) {
         m.lastForget = now;
         m.neighbours.ForgetSilent(now, kAdhocForgetSilentUs);
     }
@@ -259,20 +258,19 @@ void tick(Medium &m) {
     if (m.scanDue && now >= m.scanDue) {
         m.scanDue = 0;
         m.scanResults.clear();
-        for (const auto *side : {&m.neighbours.Members(), &m.neighbours.Strangers()})
-            for (const auto &[mac, a] : *side) {
-                if (!a.inGroup || now - a.seenUs > kGroupSeenUs || a.group[0] == 0)
-                    continue;
-                bool known = false;
-                for (const AdhocGroupInfo &g : m.scanResults)
-                    known = known || std::memcmp(g.name, a.group, 8) == 0;
-                if (known)
-                    continue;
-                AdhocGroupInfo g;
-                std::memcpy(g.name, a.group, 8);
-                macBytes(mac, g.mac);
-                m.scanResults.push_back(g);
-            }
+        m.neighbours.ForEach([&](Mac mac, const AdhocAnnouncement &a) {
+            if (!a.inGroup || now - a.seenUs > kGroupSeenUs || a.group[0] == 0)
+                return;
+            bool known = false;
+            for (const AdhocGroupInfo &g : m.scanResults)
+                known = known || std::memcmp(g.name, a.group, 8) == 0;
+            if (known)
+                return;
+            AdhocGroupInfo g;
+            std::memcpy(g.name, a.group, 8);
+            macBytes(mac, g.mac);
+            m.scanResults.push_back(g);
+        });
         m.events.emplace_back(kAdhocEventScanComplete, 0);
         wake(m);
     }
@@ -414,10 +412,10 @@ int hostAdhocJoin(const AdhocGroupInfo &group) {
     std::lock_guard<std::mutex> lock(m->mutex);
     uint64_t now = nowUs();
     bool seen = false;
-    for (const auto *side : {&m->neighbours.Members(), &m->neighbours.Strangers()})
-        for (const auto &[mac, a] : *side)
-            seen = seen ||
-                   (a.inGroup && std::memcmp(a.group, group.name, 8) == 0 && now - a.seenUs <= kGroupSeenUs);
+    m->neighbours.ForEach([&](Mac, const AdhocAnnouncement &a) {
+        seen =
+            seen || (a.inGroup && std::memcmp(a.group, group.name, 8) == 0 && now - a.seenUs <= kGroupSeenUs);
+    });
     if (!seen) {
         m->events.emplace_back(kAdhocEventError, int(kAdhocNotConnected));
         return 0;

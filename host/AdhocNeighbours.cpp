@@ -1,8 +1,8 @@
 #include "AdhocNeighbours.h"
 
 #include <algorithm>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace host {
@@ -73,11 +73,6 @@ void AdhocNeighbours::ForgetSilent(uint64_t nowUs, uint64_t silenceUs) {
     for (auto *side : {&members_, &strangers_})
         for (auto it = side->begin(); it != side->end();)
             it = nowUs - it->second.seenUs > silenceUs ? side->erase(it) : std::next(it);
-}
-
-void AdhocNeighbours::Clear() {
-    members_.clear();
-    strangers_.clear();
 }
 
 } // namespace host

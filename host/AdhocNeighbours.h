@@ -41,7 +41,12 @@ public:
     bool IsMember(AdhocMac mac, uint64_t nowUs, uint64_t freshUs) const;
     // Forgets every console not heard for `silenceUs`.
     void ForgetSilent(uint64_t nowUs, uint64_t silenceUs);
-    void Clear();
+    // Calls visit(mac, announcement) for every console kept, members first.
+    template <class Visit> void ForEach(Visit visit) const {
+        for (const auto *side : {&members_, &strangers_})
+            for (const auto &[mac, a] : *side)
+                visit(mac, a);
+    }
 
     const std::map<AdhocMac, AdhocAnnouncement> &Members() const { return members_; }
     const std::map<AdhocMac, AdhocAnnouncement> &Strangers() const { return strangers_; }

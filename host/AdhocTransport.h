@@ -17,6 +17,9 @@ constexpr AdhocMac kAdhocBroadcastMac = 0xffffffffffffull;
 // A console silent this long is forgotten: what it announced, and the address it was reached at. Longer
 // than a member stays fresh for the medium, so that a member is dropped from the group first.
 constexpr uint64_t kAdhocForgetSilentUs = 6000000;
+// How often silent consoles are looked for: often enough to keep the tables small, rarely enough that a
+// flood of datagrams does not walk them each time.
+constexpr uint64_t kAdhocForgetEveryUs = 250000;
 
 inline AdhocMac adhocMacKey(const uint8_t mac[6]) {
     AdhocMac k = 0;

@@ -94,6 +94,17 @@ protected:
             unsetenv(name);
     }
 
+    // The console's medium open in the group, with the member kPeer announced from `peer`.
+    void OpenInGroupWithPeer(int peer) {
+        ASSERT_TRUE(network_->Enter(0));
+        ASSERT_EQ(host::hostAdhocOpen(), 0);
+        network_->Enter(-1);
+        ASSERT_EQ(host::hostAdhocCreate(kGroup), 0);
+        SendToConsole(peer, announcement(kPeer, kGroup));
+        char name[128];
+        ASSERT_TRUE(eventually([&] { return host::hostAdhocNameByMac(kPeer, name) == 0; }));
+    }
+
     // A socket of the second console's namespace.
     int ForeignSocket(const std::string &ip, uint16_t port) {
         EXPECT_TRUE(network_->Enter(1));
@@ -123,16 +134,12 @@ std::string receive(uint8_t source[6]) {
 }
 
 TEST_F(LanMedium, DropsAndCountsEveryDatagramThatIsNotAMembersOwn) {
-    ASSERT_TRUE(network_->Enter(0));
-    ASSERT_EQ(host::hostAdhocOpen(), 0);
-    network_->Enter(-1);
-    ASSERT_EQ(host::hostAdhocCreate(kGroup), 0);
     const int peer = ForeignSocket(TestNetwork::Address(1), kPort);
     const int otherPort = ForeignSocket(TestNetwork::Address(1), kPort + 1);
     const int newAddress = ForeignSocket("10.213.0.102", kPort);
-    SendToConsole(peer, announcement(kPeer, kGroup));
+    ASSERT_NO_FATAL_FAILURE(OpenInGroupWithPeer(peer));
     char name[128];
-    ASSERT_TRUE(eventually([&] { return host::hostAdhocNameByMac(kPeer, name) == 0; }));
+    ASSERT_EQ(host::hostAdhocNameByMac(kPeer, name), 0);
     EXPECT_STREQ(name, "peer");
 
     std::vector<uint8_t> overLong = data(kPeer, kGroup, "x");
@@ -217,16 +224,11 @@ TEST_F(LanMedium, DropsAndCountsEveryDatagramThatIsNotAMembersOwn) {
 // keep arriving in order, the medium keeps no more consoles than its rooms hold, a second member still
 // finds room, and once the flood has been silent long enough the tables are back to the members alone.
 TEST_F(LanMedium, AFloodOfMadeUpConsolesLeavesTheMembersAndTheTablesAsTheyWere) {
-    ASSERT_TRUE(network_->Enter(0));
-    ASSERT_EQ(host::hostAdhocOpen(), 0);
-    network_->Enter(-1);
-    ASSERT_EQ(host::hostAdhocCreate(kGroup), 0);
     const int peer = ForeignSocket(TestNetwork::Address(1), kPort);
     const int flooder = ForeignSocket(TestNetwork::Address(1), kPort + 5);
     const int latecomer = ForeignSocket("10.213.0.102", kPort);
-    SendToConsole(peer, announcement(kPeer));
+    ASSERT_NO_FATAL_FAILURE(OpenInGroupWithPeer(peer));
     char name[128];
-    ASSERT_TRUE(eventually([&] { return host::hostAdhocNameByMac(kPeer, name) == 0; }));
     const host::AdhocTableSizes before = host::hostAdhocTableSizes();
     EXPECT_EQ(before.announcements, 1u);
     EXPECT_EQ(before.peers, 1u);
@@ -237,8 +239,8 @@ TEST_F(LanMedium, AFloodOfMadeUpConsolesLeavesTheMembersAndTheTablesAsTheyWere) 
     size_t mostAnnouncements = 0, mostPeers = 0;
     for (int sent = 0, round = 0; sent < kFlood; ++round) {
         for (int i = 0; i < kBurst; ++i, ++sent) {
-            const uint8_t madeUp[6] = {0x02, 0xaa, uint8_t(sent >> 24), uint8_t(sent >> 16), uint8_t(sent >> 8),
-                                       uint8_t(sent)};
+            const uint8_t madeUp[6] = {
+                0x02, 0xaa, uint8_t(sent >> 24), uint8_t(sent >> 16), uint8_t(sent >> 8), uint8_t(sent)};
             const char group[8] = {'f', 'l', 'o', 'o', 'd', char('a' + sent % 26), 0, 0};
             SendToConsole(flooder, announcement(madeUp, group));
         }
