@@ -77,13 +77,6 @@ void expectGolden(const std::string &png, const std::string &golden, const std::
     EXPECT_EQ(png, readFile(kGoldenDir + "/" + golden)) << golden << ": capture in " << dir;
 }
 
-size_t countOf(const std::string &text, const std::string &what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 } // namespace
 
 // START ends the prompt, START pauses, DOWN and CROSS open the controls, RIGHT picks the next

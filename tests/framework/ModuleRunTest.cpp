@@ -31,13 +31,6 @@ Stats readStats(const std::string &path) {
     return s;
 }
 
-size_t countOf(const std::string &text, const std::string &what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 // The argument area the sender builds for "-game ulth -clb" from a module started by hand.
 std::vector<uint8_t> expectedAreaPrefix() {
     const char strings[] = "-dvd\0-game\0ulth\0-clb\0";

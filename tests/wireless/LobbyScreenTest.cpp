@@ -203,17 +203,6 @@ TEST_P(LobbyScreen, TwoFrontEndsPlayQuellmawThroughLossAndDelay) {
 INSTANTIATE_TEST_SUITE_P(Loopback, LobbyScreen, testing::Values(Medium::kLoopback));
 INSTANTIATE_TEST_SUITE_P(Lan, LobbyScreen, testing::Values(Medium::kLan));
 
-namespace {
-
-size_t countOf(const std::string &text, const std::string &part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++n;
-    return n;
-}
-
-} // namespace
-
 // A medium that cannot start ends either choice on the error pane (a scan must not say that nobody hosts),
 // after one line that says why and without a lobby error the event hub does not know: a network interface
 // that is not there, and the loopback medium in a namespace whose loopback interface is down.
@@ -271,8 +260,9 @@ TEST(LobbyScreenMedium, AMediumThatCannotStartEndsOnTheErrorPane) {
         ASSERT_EQ(countOf(log, pane), 2u) << log;
         // One line for each failure the player met: none more from starting the network twice.
         const std::string line = "host: ad-hoc: the wireless medium cannot start: ";
-        EXPECT_EQ(countOf(log.substr(0, log.find(pane)), line), 1u) << log;
-        EXPECT_EQ(countOf(log, line), 2u) << log;
+        // (The log writes a line that comes again at once only once: the repeats are counted back in.)
+        EXPECT_EQ(countOf(linesStartingWith(log.substr(0, log.find(pane)), line), line), 1u) << log;
+        EXPECT_EQ(countOf(linesStartingWith(log, line), line), 2u) << log;
         EXPECT_NE(log.find(line + media[c % 2].reason), std::string::npos) << log;
         EXPECT_EQ(log.find("WTF IS THIS EVENT"), std::string::npos) << log;
         EXPECT_EQ(log.find("Unhandled error"), std::string::npos) << log;

@@ -81,6 +81,13 @@ bool updatingGoldens() {
     return v && *v && std::string(v) != "0";
 }
 
+size_t countOf(const std::string &text, const std::string &what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 std::string linesStartingWith(const std::string &log, const std::string &prefix) {
     std::istringstream in(log);
     std::string line, last, out;

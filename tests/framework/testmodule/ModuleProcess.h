@@ -25,6 +25,8 @@ bool updatingGoldens();
 // The lines of a module's log that start with prefix, in order. The log prints a line that comes again at
 // once only the first time, then "(the line above came N more times)": the repeats are counted back in.
 std::string linesStartingWith(const std::string &log, const std::string &prefix);
+// How many times `what` stands in `text`.
+size_t countOf(const std::string &text, const std::string &what);
 std::vector<uint8_t> readBytes(const std::string &path);
 
 // The argument area a captured launch carries (QVL_LAUNCH_CAPTURE: the module's name, a line break, the
